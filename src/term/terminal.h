@@ -1,0 +1,72 @@
+// The terminal as the rest of the program sees it: a grid of PC text cells,
+// a cursor, and a keyboard that yields PC key codes. TtyTerminal drives a real
+// terminal; FakeTerminal scripts one for tests.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace vorn {
+
+// 16-bit key value: a plain character code 1..255, or 0xFF00 | PC scan code
+// for an extended key (F1 = 0xFF3B, Up = 0xFF48, ...).
+using KeyCode = std::uint16_t;
+
+// One screen cell: a code page 437 character and a PC attribute byte
+// (low nibble foreground, bits 4-6 background, bit 7 blink).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct TermSize {
+  int rows = 0;
+  int cols = 0;
+};
+
+enum class CursorShape : std::uint8_t { kInsert, kOverwrite };
+
+enum class WaitResult : std::uint8_t {
+  kKey,          // a decoded key is waiting
+  kCtrlChanged,  // the Ctrl-held state changed
+  kSignal,       // a signal asked the program to end (see TakeExitSignal)
+  kTimeout,
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Size of the terminal in cells, read once when the terminal was opened.
+  virtual TermSize Size() const = 0;
+
+  // Hands cells to the terminal: cells[i] becomes cell first + i of a frame
+  // Size().cols wide, counted row-major. Nothing is sent before Flush.
+  virtual void Show(std::span<const Cell> cells, int first) = 0;
+  virtual void SetCursor(int row, int col) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual void SetCursorShape(CursorShape shape) = 0;
+  // Sends whatever differs from what the terminal shows, in one write.
+  virtual void Flush() = 0;
+
+  // Waits (after a Flush) until a key is waiting, the Ctrl state changes, an
+  // exit signal arrives or timeout_ms passes; timeout_ms < 0 waits forever.
+  virtual WaitResult Wait(int timeout_ms) = 0;
+  // True when a whole decoded key is ready; reads what the tty has without blocking.
+  virtual bool KeyWaiting() = 0;
+  // The next decoded key; call only when KeyWaiting() is true.
+  virtual KeyCode TakeKey() = 0;
+  virtual bool CtrlHeld() = 0;
+  // Discards every key typed ahead.
+  virtual void FlushTypeAhead() = 0;
+  // The signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that asked the program to
+  // end, or 0. Reading it does not clear it.
+  virtual int ExitSignal() = 0;
+
+  virtual void Beep() = 0;
+  // Wall clock in whole seconds.
+  virtual std::int64_t NowSeconds() = 0;
+};
+
+}  // namespace vorn
