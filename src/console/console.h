@@ -42,6 +42,17 @@ struct KeyBarLabels {
 };
 inline constexpr std::string_view kBlankLabels =
     "                                                            ";
+static_assert(kBlankLabels.size() == 60);
+
+// The numbers under the key bar: digit k at index 8k - 7, "10" at 72 and 73.
+inline constexpr std::string_view kKeyNumberLine =
+    " 1       2       3       4       5       6       7       8       9      10       ";
+static_assert(kKeyNumberLine.size() == 81);
+static_assert(kKeyNumberLine[1] == '1' && kKeyNumberLine[65] == '9' &&
+              kKeyNumberLine.substr(72, 2) == "10");
+
+// Title of the error boxes: the product word between two 0xFA dots.
+inline constexpr std::string_view kMessageTitle = "\xFA" "Vorn" "\xFA";
 
 // A window image of (w + 8) x (h + 4) characters, without attributes.
 struct FrameImage {
@@ -69,6 +80,9 @@ inline constexpr std::string_view kOffsetFilter = kFilterTable.substr(1);
 
 class Console {
  public:
+  static constexpr int kKeyStackSize = 64;
+  static constexpr int kMaxWindows = 4;
+
   explicit Console(Terminal& terminal);
   ~Console();
   Console(const Console&) = delete;
@@ -119,13 +133,20 @@ class Console {
   // --- key bar and keyboard -------------------------------------------------
   void DrawKeyNumbers();
   void DrawKeyBar(KeyBarLabels labels);
+  // Draws the labels, discards type-ahead (not the key stack), shows the
+  // Ctrl set while Ctrl is held and returns the next key.
   KeyCode ReadKeyWithBar(KeyBarLabels labels, KeyBarLabels ctrl_labels);
+  // The top of the key stack, else the next key of the keyboard. Every key
+  // read sees a flushed picture; an exit signal leaves through ExitProgram.
   KeyCode ReadKey();
   void PushKey(KeyCode key);
   bool KeyWaiting();
   bool CtrlHeld();
   void FlushKeyboard();
+  // The abort test of long operations: consumes waiting keyboard keys up to
+  // and including the first Esc (true), or all of them (false).
   bool EscPending();
+  // At most one beep per ten seconds, and none when beeping is disabled.
   void Beep();
   int keys_stacked() const { return static_cast<int>(key_stack_.size()); }
 
@@ -133,10 +154,13 @@ class Console {
   FrameImage BuildFrame(int h, int w, std::string_view title, char title_align,
                         std::string_view bottom, char bottom_align,
                         std::span<const std::string_view> lines, char lines_align) const;
+  // Opens a centred window with its shadow, saving what they cover; a fifth
+  // window is not drawn. Parts off the screen are neither saved nor drawn.
   void OpenWindow(int h, int w, FrameImage image, std::uint8_t attr, int row_offset);
   void CloseWindow();
   void DropWindow();
-  int windows_open() const { return static_cast<int>(windows_.size()); }
+  int windows_open() const;
+  // Shows text in a one-line window until a key; returns the key AND 0x5F.
   KeyCode MessageBox(std::string_view text, std::string_view title, std::string_view bottom,
                      int row_offset);
   KeyCode ShowError(std::string_view text);
@@ -144,6 +168,8 @@ class Console {
   KeyCode AskYesNo(std::string_view question);
   void ShowBusy(std::string_view text = {});
   void HideBusy();
+  // A scrolling list; top and current are kept by the caller. Returns the
+  // current index on Enter, -1 on Esc, 0..9 for F1..F10 when they select.
   int PickList(std::span<const std::string_view> items, int height, int width, int& top,
                int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
                std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr);
@@ -157,6 +183,8 @@ class Console {
   int AskString(std::string_view title, std::string& text);
   void PutStatus(int col, int width, std::string_view text);
   void DrawStatus(const StatusFields& fields);
+  // The position of offset in a file of length bytes: a bar in the free
+  // column, or a percentage in the status line with the "P" setting.
   void DrawIndicator(std::uint32_t offset, std::uint32_t length);
 
   // Called for Alt-H inside the console's own loops with the section name
@@ -170,7 +198,22 @@ class Console {
 
  private:
   struct WindowEntry;
+  // Leaves through ExitProgram when the terminal reports an exit signal.
   void CheckExitSignal();
+  // Waits for a key, a Ctrl change or a signal; the wait flushes the picture.
+  WaitResult WaitForEvent();
+  // Flushes what was shown since the last flush or wait.
+  void Present();
+  // Hands the buffer cells [first, first + count) to the terminal, row by row.
+  void ShowLinear(int first, int count);
+  // The buffer cell at a linear address, or null outside the buffer.
+  Cell* CellAtAddress(int address);
+  // Writes count cells of text (a zero byte, or a byte past the text, as a
+  // blank) from a linear address without showing them.
+  void WriteCells(int first, std::string_view text, int count, std::uint8_t attr);
+  // The cell at (row, col), or null when that lies off the screen.
+  Cell* CellOnScreen(int row, int col);
+  void DarkenShadow(WindowEntry& entry, int row, int col);
 
   Terminal& terminal_;
   int rows_ = 0, cols_ = 0;
@@ -178,6 +221,8 @@ class Console {
   char indicator_ = 'L';
   bool beep_enabled_ = true;
   std::int64_t last_beep_ = 0;
+  bool beeped_ = false;  // the first beep of a run always sounds
+  bool dirty_ = false;   // shown or cursor changed since the last flush
   ColorTable colors_ = kDefaultColors;
   std::vector<Cell> screen_;
   std::vector<KeyCode> key_stack_;

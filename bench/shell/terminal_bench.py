@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Measures Vorn on a pseudo-terminal: bytes written for one key in the Hex
+view (beside hexedit in the same run), CPU time while idle, peak memory on a
+4 GiB - 1 sparse file and on a 1 KiB file, and the time to the first screen.
+
+usage: terminal_bench.py PATH/TO/vorn
+"""
+import os
+import pty
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import fcntl
+import time
+
+PGDN = b"\x1b[6~"
+DOWN = b"\x1b[B"
+CTRL_END = b"\x1b[1;5F"
+QUIET = 0.3  # seconds without output that count as "drawn"
+
+
+class PtyProgram:
+    def __init__(self, argv, rows, cols):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            # The size is set on the child's side before the program starts.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+            os.environ["TERM"] = "xterm-256color"
+            os.execvp(argv[0], argv)
+        self.started = time.monotonic()
+
+    def drain(self, quiet=QUIET, limit=10.0):
+        """Reads until the program has been quiet for `quiet` seconds; returns
+        the bytes and the time the last byte arrived."""
+        data, last = b"", time.monotonic()
+        end = last + limit
+        while time.monotonic() < end:
+            ready, _, _ = select.select([self.fd], [], [], quiet)
+            if not ready:
+                break
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            data += chunk
+            last = time.monotonic()
+        return data, last
+
+    def key(self, seq):
+        os.write(self.fd, seq)
+        return len(self.drain()[0])
+
+    def cpu_seconds(self):
+        fields = open(f"/proc/{self.pid}/stat").read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def peak_rss_kib(self):
+        for line in open(f"/proc/{self.pid}/status"):
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+        return -1
+
+    def close(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+            os.waitpid(self.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+        os.close(self.fd)
+
+
+def ensure_hexedit():
+    if shutil.which("hexedit"):
+        return True
+    subprocess.run(["apt-get", "install", "-y", "-qq", "hexedit"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    return shutil.which("hexedit") is not None
+
+
+def bytes_per_key(argv, rows, cols):
+    p = PtyProgram(argv, rows, cols)
+    p.drain(quiet=1.0)
+    p.key(DOWN)  # settle: the first move may also redraw status fields
+    pgdn = p.key(PGDN)
+    down = p.key(DOWN)
+    p.close()
+    return pgdn, down
+
+
+def main():
+    vorn = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp()
+    data = os.path.join(work, "data.bin")
+    with open(data, "wb") as f:
+        f.write(os.urandom(1 << 20))
+    small = os.path.join(work, "small.bin")
+    with open(small, "wb") as f:
+        f.write(os.urandom(1024))
+    sparse = os.path.join(work, "sparse.bin")
+    with open(sparse, "wb") as f:
+        f.truncate(0xFFFFFFFF)
+
+    peers = [("vorn", [vorn, data])]
+    if ensure_hexedit():
+        peers.append(("hexedit", ["hexedit", data]))
+    print("Bytes written to the terminal for one key in the hex view")
+    print(f"{'program':10} {'size':>8} {'PgDn':>8} {'Down':>8}")
+    results = {}
+    for rows, cols in ((25, 80), (60, 132)):
+        for name, argv in peers:
+            pgdn, down = bytes_per_key(argv, rows, cols)
+            results[(name, rows)] = (pgdn, down)
+            print(f"{name:10} {cols:>4}x{rows:<3} {pgdn:8} {down:8}")
+    if ("hexedit", 25) in results:
+        for rows in (25, 60):
+            v, h = results[("vorn", rows)], results[("hexedit", rows)]
+            print(f"ratio vorn/hexedit at {rows} rows: PgDn {v[0] / max(h[0], 1):.2f}, "
+                  f"Down {v[1] / max(h[1], 1):.2f}")
+
+    p = PtyProgram([vorn, data], 25, 80)
+    _, drawn = p.drain()
+    print(f"\nTime from start to the first full screen: {(drawn - p.started) * 1000:.1f} ms")
+    before = p.cpu_seconds()
+    time.sleep(10)
+    print(f"CPU time while idle for 10 s: {(p.cpu_seconds() - before) * 1000:.1f} ms")
+    p.close()
+
+    for label, path in (("4 GiB - 1 sparse file, at its end", sparse), ("1 KiB file, at its end", small)):
+        p = PtyProgram([vorn, path], 25, 80)
+        p.drain()
+        p.key(CTRL_END)
+        print(f"Peak RSS, {label}: {p.peak_rss_kib()} KiB")
+        p.close()
+    shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,108 @@
+// Geometry, cursor, and the link to the terminal: showing, flushing, waiting
+// and the signals that end the program.
+#include "console/console.h"
+
+#include <algorithm>
+#include <csignal>
+
+#include "console/exit.h"
+#include "console/window_entry.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kMaxRows = 76;
+constexpr int kMaxCols = 132;
+
+}  // namespace
+
+Console::Console(Terminal& terminal) : terminal_(terminal) {
+  const TermSize size = terminal_.Size();
+  rows_ = std::clamp(size.rows, 0, kMaxRows);
+  cols_ = std::clamp(size.cols, 0, kMaxCols);
+  screen_.assign(static_cast<size_t>(rows_ * cols_), Cell{});
+  key_stack_.reserve(static_cast<size_t>(kKeyStackSize));
+  SetIndicator('L');
+}
+
+Console::~Console() = default;
+
+int Console::windows_open() const { return static_cast<int>(windows_.size()); }
+
+void Console::SetIndicator(char letter) {
+  indicator_ = letter;
+  left_column_ = letter == 'L' ? 1 : 0;
+  content_width_ = letter == 'P' ? cols_ : cols_ - 1;
+  key_number_start_ = letter == 'L' ? 0 : 1;
+}
+
+int Console::CenterRow(int height) const { return (last_row() - height) / 2 + 1; }
+
+int Console::CenterColumn(int width) const { return (cols_ - width) / 2; }
+
+void Console::SetCursor(int row, int col) {
+  terminal_.SetCursor(row, col);
+  terminal_.SetCursorVisible(true);
+  dirty_ = true;
+}
+
+void Console::HideCursor(bool reset_shape) {
+  terminal_.SetCursorVisible(false);
+  if (reset_shape) terminal_.SetCursorShape(CursorShape::kOverwrite);
+  dirty_ = true;
+}
+
+void Console::SetCursorShape(bool insert) {
+  terminal_.SetCursorShape(insert ? CursorShape::kInsert : CursorShape::kOverwrite);
+  dirty_ = true;
+}
+
+Cell* Console::CellAtAddress(int address) {
+  if (address < 0 || address >= rows_ * cols_) return nullptr;
+  return &screen_[static_cast<size_t>(address)];
+}
+
+// The terminal may be wider than the buffer (which stops at 132 columns), so
+// each buffer row goes to the terminal separately at its own offset.
+void Console::ShowLinear(int first, int count) {
+  int begin = std::max(first, 0);
+  const int end = std::min(first + std::max(count, 0), rows_ * cols_);
+  const int term_cols = terminal_.Size().cols;
+  while (begin < end) {
+    const int row = begin / cols_, col = begin % cols_;
+    const int n = std::min(end - begin, cols_ - col);
+    terminal_.Show(std::span<const Cell>(screen_).subspan(static_cast<size_t>(begin),
+                                                          static_cast<size_t>(n)),
+                   row * term_cols + col);
+    begin += n;
+  }
+  dirty_ = true;
+}
+
+void Console::ShowCells(int row, int col, int count) { ShowLinear(CellAddress(row, col), count); }
+
+void Console::ShowScreen() { ShowLinear(0, rows_ * cols_); }
+
+void Console::Present() {
+  if (!dirty_) return;
+  terminal_.Flush();
+  dirty_ = false;
+}
+
+WaitResult Console::WaitForEvent() {
+  dirty_ = false;  // Wait flushes before it blocks
+  const WaitResult result = terminal_.Wait(-1);
+  CheckExitSignal();
+  return result;
+}
+
+// SIGINT is the terminal's Ctrl-Break; the other exit signals leave with the
+// status a shell expects of a program that such a signal ended.
+void Console::CheckExitSignal() {
+  const int signo = terminal_.ExitSignal();
+  if (signo == 0) return;
+  if (signo == SIGINT) ExitProgram("Ctrl-Break pressed", kExitInterrupted);
+  ExitProgram({}, 128 + signo);
+}
+
+}  // namespace vorn

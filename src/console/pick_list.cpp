@@ -1,0 +1,123 @@
+// The scrolling pick list behind the menus, the files list and the help.
+#include <algorithm>
+#include <optional>
+
+#include "console/console.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::uint8_t kCutMarker = 0x10;  // the item goes on beyond the list width
+constexpr int kSimpleListWidth = 25;
+
+struct ListPosition {
+  int count;   // items in the list
+  int height;  // visible rows
+  int& top;
+  int& current;
+};
+
+void MoveHome(ListPosition& p) { p.current = p.top = 0; }
+
+void MoveUp(ListPosition& p) {
+  if (p.current <= 0) return;
+  --p.current;
+  if (p.current < p.top) --p.top;
+}
+
+void MovePageUp(ListPosition& p) {
+  p.top = std::max(p.top - p.height, 0);
+  p.current = p.top;
+}
+
+void MoveEnd(ListPosition& p) {
+  p.current = p.count - 1;
+  p.top = p.count - 1 < p.height ? 0 : p.count - p.height;
+}
+
+void MoveDown(ListPosition& p) {
+  if (p.current + 1 >= p.count) return;
+  ++p.current;
+  if (p.current >= p.top + p.height) ++p.top;
+}
+
+void MovePageDown(ListPosition& p) {
+  if (p.count <= p.height) {
+    p.current = p.count - 1;
+    return;
+  }
+  p.top = std::min(p.top + p.height, p.count - p.height);
+  p.current = p.top + p.height - 1;
+}
+
+// Moves for a movement key; false for any other key. An empty list only
+// takes Home and Up.
+bool Move(ListPosition& p, KeyCode key) {
+  switch (key) {
+    case key::kHome: MoveHome(p); return true;
+    case key::kUp: MoveUp(p); return true;
+    default: break;
+  }
+  if (key != key::kPgUp && key != key::kEnd && key != key::kDown && key != key::kPgDn) {
+    return false;
+  }
+  if (p.count <= 0) return true;
+  switch (key) {
+    case key::kPgUp: MovePageUp(p); break;
+    case key::kEnd: MoveEnd(p); break;
+    case key::kDown: MoveDown(p); break;
+    default: MovePageDown(p); break;
+  }
+  return true;
+}
+
+// Enter takes the current item, Esc gives -1, F1..F10 pick items 0..9 when
+// the list lets them; nothing for every other key.
+std::optional<int> ListResult(KeyCode key, int current, FKeys fkeys) {
+  if (key == key::kEnter) return current;
+  if (key == key::kEsc) return -1;
+  if (fkeys == FKeys::kSelect && key >= key::kF1 && key <= key::kF10) return key - key::kF1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int Console::PickList(std::span<const std::string_view> items, int height, int width, int& top,
+                      int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
+                      std::uint8_t window_attr, std::uint8_t item_attr,
+                      std::uint8_t current_attr) {
+  DrawKeyBar({kBlankLabels, nullptr});
+  OpenWindow(height, width, BuildFrame(height, width, title, 'C', bottom, 'C', {}, 'C'),
+             window_attr, 0);
+  const int count = static_cast<int>(items.size());
+  const int first_row = CenterRow(height), first_col = CenterColumn(width);
+  ListPosition position{count, height, top, current};
+  for (;;) {
+    for (int k = 0; k < height && top + k < count; ++k) {
+      const int index = top + k;
+      const std::string_view text = items[static_cast<size_t>(index)];
+      FillThenPutChars(first_row + k, first_col, text, width, ' ',
+                       index == current ? current_attr : item_attr);
+      if (static_cast<int>(text.size()) > width) {
+        const char marker = static_cast<char>(kCutMarker);
+        PutChars(first_row + k, first_col + width - 1, std::string_view(&marker, 1), 1);
+      }
+    }
+    const KeyCode key = ReadKey();
+    if (const std::optional<int> result = ListResult(key, current, fkeys)) {
+      CloseWindow();
+      return *result;
+    }
+    Move(position, key);
+  }
+}
+
+int Console::SimplePickList(std::span<const std::string_view> items, int& current,
+                            std::string_view title, std::string_view bottom) {
+  int top = 0;
+  return PickList(items, static_cast<int>(items.size()), kSimpleListWidth, top, current, title,
+                  bottom, FKeys::kSelect, Color(kColorList), Color(kColorListItem),
+                  Color(kColorListCurrent));
+}
+
+}  // namespace vorn

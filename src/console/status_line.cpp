@@ -1,0 +1,59 @@
+// The status line on row 0 and the position indicator.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kStateFieldColumn = 19;
+constexpr int kStateFieldWidth = 41;
+constexpr int kPercentWidth = 4;
+constexpr std::uint8_t kBarFull = 0xB2, kBarEmpty = 0xB0;
+
+// Percentage of the file up to and including offset, in 64 bits so neither
+// offset + 1 nor the product with 100 wraps for any 32-bit length; an offset
+// at or past the end (including 0xFFFFFFFF, "end of file") gives 100.
+int FilePercent(std::uint32_t offset, std::uint32_t length) {
+  if (length == 0) return 0;
+  const std::uint64_t position = std::min<std::uint64_t>(std::uint64_t{offset} + 1, length);
+  return static_cast<int>(position * 100 / length);
+}
+
+}  // namespace
+
+void Console::PutStatus(int col, int width, std::string_view text) {
+  FillThenPutChars(0, col, text, width, ' ', Color(kColorStatus));
+}
+
+void Console::DrawStatus(const StatusFields& fields) {
+  const std::string view_text(fields.view_text), marks(fields.marks);
+  char field[81];
+  std::snprintf(field, sizeof field, "%c        %c%.8lX %3s %8s %8lu", fields.state_letter,
+                fields.base_set ? '*' : ' ', static_cast<unsigned long>(fields.shown_offset),
+                view_text.c_str(), marks.c_str(), static_cast<unsigned long>(fields.file_length));
+  PutStatus(kStateFieldColumn, kStateFieldWidth, field);
+}
+
+// The bar fills the free column from the top, status line and key bar rows
+// included; the "P" setting shows a percentage in the status line instead.
+void Console::DrawIndicator(std::uint32_t offset, std::uint32_t length) {
+  const int percent = FilePercent(offset, length);
+  if (indicator_ == 'P') {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d%%", percent);
+    PutStatus(0, kPercentWidth, text);
+    return;
+  }
+  const int col = indicator_ == 'L' ? 0 : cols_ - 1;
+  const int dark_rows = rows_ * percent / 100;
+  for (int r = 0; r < rows_; ++r) {
+    const bool dark = length != 0 && r < dark_rows;
+    if (Cell* cell = CellOnScreen(r, col)) *cell = Cell{dark ? kBarFull : kBarEmpty, Color(kColorIndicator)};
+  }
+  ShowScreen();
+}
+
+}  // namespace vorn

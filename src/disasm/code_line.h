@@ -1,0 +1,32 @@
+// One line of the Code view, as the view draws it and as the code dump
+// prints it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "disasm/decoder.h"
+
+namespace vorn::disasm {
+
+// Clears line, writes the offset plus the base offset (8 digits) at columns
+// 2..9 and ":" at column 10 and, when source.file_offset lies inside the file,
+// synchronises the operand sizes and decodes the instruction there at top
+// level. Returns the instruction's length; a line at or past the end of the
+// file shows only its offset and counts 1.
+uint16_t BuildCodeLine(DecoderState& state, InstructionLine& line, const DecodeSource& source,
+                       ReferenceList* references);
+
+// The text of a line from column 2: zero characters as blanks, trailing
+// blanks removed. Characters of immediates' comments are passed through as
+// they are (code page 437 bytes).
+struct CodeLineText {
+  std::array<char, kLineLength - kOffsetColumn> chars{};
+  std::size_t length = 0;
+
+  std::string_view View() const { return {chars.data(), length}; }
+};
+CodeLineText DumpText(const InstructionLine& line);
+
+}  // namespace vorn::disasm

@@ -1,0 +1,82 @@
+// The decoder's state, its output line and the description of the bytes it
+// decodes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vorn::disasm {
+
+// One decoded line, 132 characters. The caller clears it to zeros before each
+// decode; a zero shows as a blank. Fixed columns:
+//     0..11   the caller's (the Code view puts the offset at 2..9, ":" at 10)
+//     12..    the instruction's bytes, two digits each (top-level calls only)
+//     41..47  the mnemonic, blank-padded; longer names run on into 48
+//     48..    the operands, zero-terminated
+//     58..    the reference marker of a recorded branch
+inline constexpr int kLineLength = 132;
+inline constexpr int kOffsetColumn = 2;
+inline constexpr int kColonColumn = 10;
+inline constexpr int kBytesColumn = 12;
+inline constexpr int kMnemonicColumn = 41;
+inline constexpr int kMnemonicWidth = 7;
+inline constexpr int kOperandColumn = 48;
+inline constexpr int kMarkerColumn = 58;
+
+struct InstructionLine {
+  std::array<char, kLineLength> chars{};
+
+  void Clear() { chars.fill(0); }
+};
+
+inline constexpr int kOperandBufferLength = 32;
+inline constexpr int kSegmentNameLength = 3;  // "es:" .. "gs:"
+
+// The decoder's working state for the whole run.
+struct DecoderState {
+  uint16_t default_size = 16;  // the code size chosen with the 16/32 key
+  uint16_t other_size = 32;    // the size that is not the default
+  uint16_t operand_size = 16;  // attributes in force for the instruction at hand
+  uint16_t address_size = 16;
+  // The byte after the (last) opcode byte split as ModRM:
+  //     7   6 5   3 2   0
+  //     [mod][ reg ][ rm ]
+  // and the byte after that split as SIB: [scale][index][base], same widths.
+  uint16_t mod = 0;
+  uint16_t reg = 0;
+  uint16_t rm = 0;
+  uint16_t scale = 0;
+  uint16_t index = 0;
+  uint16_t base = 0;
+  // Name of a segment prefix ("es:" ...) waiting for a memory operand; empty
+  // between instructions.
+  std::array<char, kSegmentNameLength + 1> pending_segment{};
+  uint16_t last_first_byte = 0;  // first byte of the innermost decode
+  std::array<char, kOperandBufferLength> operand_buffer_1{};
+  std::array<char, kOperandBufferLength> operand_buffer_2{};
+  // Nonzero: no character comment behind immediates (code editor, text
+  // search).
+  uint16_t quiet_immediates = 0;
+};
+
+// Chooses the code size (16 or 32) and starts afresh: the Code view's 16/32
+// key and the save-state reader use this.
+void SelectDefaultSize(DecoderState& state, uint16_t size);
+
+// Where the bytes of one decode come from. The caller guarantees that
+// bytes[0..15] are readable (the file window keeps 16 guard bytes of 0xFF
+// behind its last byte); the decoder never reads further.
+struct DecodeSource {
+  const uint8_t* bytes;  // the first byte of the instruction
+  uint32_t file_offset;  // file offset of bytes[0] (branch targets count from it)
+  uint32_t file_length;  // bytes at or past this offset are decoded but not shown;
+                         // branch targets at or past it are not recorded
+  int32_t base_offset;   // added to every offset shown
+};
+
+// Whether a decode writes the instruction's bytes at column 12: the Code view's
+// page drawing and the code editor decode at top level, backward stepping and
+// the searches do not.
+enum class TopLevel : uint8_t { kNo, kYes };
+
+}  // namespace vorn::disasm

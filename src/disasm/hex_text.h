@@ -1,0 +1,31 @@
+// Upper-case hexadecimal digits of little-endian numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace vorn {
+
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Writes 2 * count digits of the count-byte little-endian number at source,
+// most significant digit first, without a terminator. The digits are filled in
+// from the end of the destination backwards while the source is read
+// forwards, which is what turns little-endian bytes into a readable number.
+constexpr void HexToText(const uint8_t* source, char* destination, int count) {
+  char* digit = destination + 2 * count;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t byte = source[i];
+    *--digit = kHexDigits[byte & 0x0F];
+    *--digit = kHexDigits[byte >> 4];
+  }
+}
+
+// The same digits for a value held in a register: 2 * count digits of the low
+// count (1..4) bytes of value.
+constexpr void HexValueToText(uint32_t value, char* destination, int count) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  HexToText(bytes, destination, count);
+}
+
+}  // namespace vorn

@@ -1,0 +1,402 @@
+// The decoder's opcode maps: for every first opcode byte (OpcodeMap) and every
+// byte after 0F (OpcodeMap0F) a mnemonic selector and an operand form.
+//
+// A mnemonic selector is one of
+//     0..8      a group: the name is GroupTable[selector][reg of the next byte]
+//     9..220    a name of MnemonicTable
+//     300..314  an operand-size pair: SizePairTable[selector - 300], first name
+//               under operand size 16, second under 32
+//     500       jcxz under address size 16, jecxz under 32
+// The operand form is the routine that reads the ModRM, SIB, displacement and
+// immediate bytes and writes the operands; its number is part of the map.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "disasm/mnemonic_table.h"
+
+namespace vorn::disasm {
+
+// Operand forms. "w" is bit 0 and "d" bit 1 of the (last) opcode byte; acc is
+// al/ax/eax by w and the operand size.
+enum OperandForm : uint8_t {
+  kShiftImm8 = 0,            // C0 C1           r/m,imm8
+  kRmReg = 1,                // 00-3B 84-8B     r/m,reg (d=0) or reg,r/m (d=1)
+  kAccImm = 2,               // 04 05 ... A9    acc,imm of 1/2/4 bytes
+  kSegRegInOpcode = 3,       // 06 07 0E 16 ... es/cs/ss/ds from opcode bits 4-3
+  kNoOperands = 4,           //                 nothing, length 1
+  kRegInOpcode = 5,          // 40-5F           r16/r32 from opcode bits 2-0
+  kShortBranch = 6,          // 70-7F E0-E3 EB  rel8 target
+  kArithImm = 7,             // 80-83           r/m,imm (full width for 81 only)
+  kMovSegReg = 8,            // 8C 8E           r/m,sreg or sreg,r/m
+  kRm = 9,                   // 8F FF ...       size letter, r/m
+  kRegMem = 10,              // 62 8D C4 C5 ... reg,r/m
+  kFarPointer = 11,          // 9A EA           seg:offset
+  kAccDirect = 12,           // A0-A3           acc,[moffs] or [moffs],acc
+  kAccDx = 13,               // EC-EF           acc,dx or dx,acc
+  kMovRegImm = 14,           // B0-BF           reg,imm
+  kImmWord = 15,             // 68 C2 CA        imm16 (imm32 for 68 under 32)
+  kRmImm = 16,               // C6 C7, F6/F7 /0 r/m,imm (full width when w=1)
+  kImmByteHex = 17,          // 6A CD D4 D5     two digits of imm8
+  kShiftOneCl = 18,          // D0-D3           r/m,1 or r/m,cl
+  kNoOperandsLength2 = 19,   // (no opcode)     nothing, length 2
+  kEscape = 20,              // D8-DF           nothing; ModRM counted
+  kPortImm = 21,             // E4-E7           acc,port or port,acc
+  kNearBranch = 22,          // E8 E9 0F 80-8F  rel16/rel32 target
+  kUnaryGroup = 23,          // F6 F7 FE        form 16 for F6/F7 /0, else form 9
+  kEnterFrame = 24,          // C8              imm16,imm8
+  kXchgAcc = 25,             // 91-97           reg,acc
+  kRepeatPrefix = 26,        // F2 F3           repne/repe, string op as operand
+  kImulImm = 27,             // 69 6B           reg,r/m,imm
+  kTwoByte = 28,             // 0F              second map
+  kMovSpecial = 29,          // 0F 20-26        r32,crN/drN/trN or the reverse
+  kPushPopFsGs = 30,         // 0F A0 A1 A8 A9  fs or gs
+  kBitOp = 31,               // 0F A3 AB ...    r/m,reg (d=1) or reg,r/m (d=0)
+  kBitOpImm = 32,            // 0F BA           r/m,imm8 with w taken as 1
+  kSystemRm = 33,            // 0F 00 0F 01     r/m16
+  kRegRmSystem = 34,         // 0F 02 0F 03     reg,r/m
+  kMovExtend = 35,           // 0F B6 B7 BE BF  reg,b/w r/m
+  kSetByte = 36,             // 0F 90-9F        r/m8
+  kDoubleShift = 37,         // 0F A4 A5 AC AD  r/m,reg,imm8 or r/m,reg,cl
+  kArplRm16 = 38,            // 63              r/m16,r16
+  kSegmentPrefix = 64,       // 26 2E 36 3E 64 65
+  kOperandSizePrefix = 66,   // 66
+  kAddressSizePrefix = 67,   // 67
+};
+
+// Mnemonic selectors below 9: groups chosen by the reg field of ModRM.
+enum GroupSelector : uint16_t {
+  kGroupIncDecCallJmpPush = 0,  // FE FF
+  kGroupArith = 1,              // 80-83
+  kGroupUnary = 2,              // F6 F7
+  kGroupShift = 3,              // C0 C1 D0-D3
+  kGroupSystem0F00 = 4,         // 0F 00
+  kGroupSystem0F01 = 5,         // 0F 01
+  kGroupBitTest = 6,            // 0F BA
+};
+inline constexpr int kGroupCount = 9;  // 7 and 8 exist but no map uses them
+
+// Mnemonic selectors 300..314: names chosen by the operand size.
+enum SizePairSelector : uint16_t {
+  kPairCwd = 300,    // cwd   cdq
+  kPairCbw = 301,    // cbw   cwde
+  kPairCmps = 302,   // cmpsw cmpsd
+  kPairLods = 303,   // lodsw lodsd
+  kPairMovs = 304,   // movsw movsd
+  kPairPopf = 305,   // popf  popfd
+  kPairPushf = 306,  // pushf pushfd
+  kPairScas = 307,   // scasw scasd
+  kPairStos = 308,   // stosw stosd
+  kPairUnused = 309,
+  kPairIns = 310,    // insw  insd
+  kPairOuts = 311,   // outsw outsd
+  kPairPopa = 312,   // popa  popad
+  kPairPusha = 313,  // pusha pushad
+  kPairIret = 314,   // iret  iretd
+};
+inline constexpr uint16_t kFirstSizePair = kPairCwd;
+inline constexpr int kSizePairCount = 15;
+
+// Mnemonic selector 500: chosen by the address size.
+inline constexpr uint16_t kAddressPairJcxz = 500;
+
+//                        reg = 0     1       2       3       4       5       6         7
+inline constexpr std::array<std::array<uint16_t, 8>, kGroupCount> GroupTable{{
+    /* 0 FE FF  */ {kInc,     kDec,     kCall,    kCall,    kJmp,  kJmp,     kPush,    kUnknown},
+    /* 1 80-83  */ {kAdd,     kOr,      kAdc,     kSbb,     kAnd,  kSub,     kXor,     kCmp},
+    /* 2 F6 F7  */ {kTest,    kUnknown, kNot,     kNeg,     kMul,  kImul,    kDiv,     kIdiv},
+    /* 3 shifts */ {kRol,     kRor,     kRcl,     kRcr,     kShl,  kShr,     kUnknown, kSar},
+    /* 4 0F 00  */ {kSldt,    kStr,     kLldt,    kLtr,     kVerr, kVerw,    kUnknown, kUnknown},
+    /* 5 0F 01  */ {kSgdt,    kSidt,    kLgdt,    kLidt,    kSmsw, kUnknown, kLmsw,    kUnknown},
+    /* 6 0F BA  */ {kUnknown, kUnknown, kUnknown, kUnknown, kBt,   kBts,     kBtr,     kBtc},
+    /* 7 unused */ {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
+    /* 8 unused */ {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
+}};
+
+//                                        operand size 16  32
+inline constexpr std::array<std::array<uint16_t, 2>, kSizePairCount> SizePairTable{{
+    /* 300 */ {kCwd, kCdq},
+    /* 301 */ {kCbw, kCwde},
+    /* 302 */ {kCmpsw, kCmpsd},
+    /* 303 */ {kLodsw, kLodsd},
+    /* 304 */ {kMovsw, kMovsd},
+    /* 305 */ {kPopf, kPopfd},
+    /* 306 */ {kPushf, kPushfd},
+    /* 307 */ {kScasw, kScasd},
+    /* 308 */ {kStosw, kStosd},
+    /* 309 */ {kUnknown, kUnknown},
+    /* 310 */ {kInsw, kInsd},
+    /* 311 */ {kOutsw, kOutsd},
+    /* 312 */ {kPopa, kPopad},
+    /* 313 */ {kPusha, kPushad},
+    /* 314 */ {kIret, kIretd},
+}};
+
+struct OpcodeEntry {
+  uint16_t mnemonic;  // selector as described at the top of this file
+  OperandForm form;
+};
+using OpcodeMapTable = std::array<OpcodeEntry, 256>;
+
+// One row of a map as written below: opcodes first..last share the entry.
+struct OpcodeRange {
+  uint8_t first;
+  uint8_t last;
+  uint16_t mnemonic;
+  OperandForm form;
+};
+
+// Expands the rows into a 256-entry map. The rows must cover 00..FF in order
+// without gaps or overlaps; anything else fails to compile.
+template <std::size_t N>
+consteval OpcodeMapTable ExpandOpcodeRows(const OpcodeRange (&rows)[N]) {
+  OpcodeMapTable map{};
+  int next = 0;
+  for (const OpcodeRange& row : rows) {
+    if (row.first != next || row.last < row.first) throw "opcode rows out of order";
+    for (int opcode = row.first; opcode <= row.last; ++opcode) {
+      map[static_cast<std::size_t>(opcode)] = {row.mnemonic, row.form};
+    }
+    next = row.last + 1;
+  }
+  if (next != 256) throw "opcode rows do not reach FF";
+  return map;
+}
+
+// The one-byte map.
+//  first last  mnemonic selector       operand form
+inline constexpr OpcodeRange kOneByteRows[] = {
+    {0x00, 0x03, kAdd,                    kRmReg},
+    {0x04, 0x05, kAdd,                    kAccImm},
+    {0x06, 0x06, kPush,                   kSegRegInOpcode},
+    {0x07, 0x07, kPop,                    kSegRegInOpcode},
+    {0x08, 0x0B, kOr,                     kRmReg},
+    {0x0C, 0x0D, kOr,                     kAccImm},
+    {0x0E, 0x0E, kPush,                   kSegRegInOpcode},
+    {0x0F, 0x0F, kUnknown,                kTwoByte},
+    {0x10, 0x13, kAdc,                    kRmReg},
+    {0x14, 0x15, kAdc,                    kAccImm},
+    {0x16, 0x16, kPush,                   kSegRegInOpcode},
+    {0x17, 0x17, kPop,                    kSegRegInOpcode},
+    {0x18, 0x1B, kSbb,                    kRmReg},
+    {0x1C, 0x1D, kSbb,                    kAccImm},
+    {0x1E, 0x1E, kPush,                   kSegRegInOpcode},
+    {0x1F, 0x1F, kPop,                    kSegRegInOpcode},
+    {0x20, 0x23, kAnd,                    kRmReg},
+    {0x24, 0x25, kAnd,                    kAccImm},
+    {0x26, 0x26, kEsPrefix,               kSegmentPrefix},
+    {0x27, 0x27, kDaa,                    kNoOperands},
+    {0x28, 0x2B, kSub,                    kRmReg},
+    {0x2C, 0x2D, kSub,                    kAccImm},
+    {0x2E, 0x2E, kCsPrefix,               kSegmentPrefix},
+    {0x2F, 0x2F, kDas,                    kNoOperands},
+    {0x30, 0x33, kXor,                    kRmReg},
+    {0x34, 0x35, kXor,                    kAccImm},
+    {0x36, 0x36, kSsPrefix,               kSegmentPrefix},
+    {0x37, 0x37, kAaa,                    kNoOperands},
+    {0x38, 0x3B, kCmp,                    kRmReg},
+    {0x3C, 0x3D, kCmp,                    kAccImm},
+    {0x3E, 0x3E, kDsPrefix,               kSegmentPrefix},
+    {0x3F, 0x3F, kAas,                    kNoOperands},
+    {0x40, 0x47, kInc,                    kRegInOpcode},
+    {0x48, 0x4F, kDec,                    kRegInOpcode},
+    {0x50, 0x57, kPush,                   kRegInOpcode},
+    {0x58, 0x5F, kPop,                    kRegInOpcode},
+    {0x60, 0x60, kPairPusha,              kNoOperands},
+    {0x61, 0x61, kPairPopa,               kNoOperands},
+    {0x62, 0x62, kBound,                  kRegMem},
+    {0x63, 0x63, kArpl,                   kArplRm16},
+    {0x64, 0x64, kFsPrefix,               kSegmentPrefix},
+    {0x65, 0x65, kGsPrefix,               kSegmentPrefix},
+    {0x66, 0x66, kUnknown,                kOperandSizePrefix},
+    {0x67, 0x67, kUnknown,                kAddressSizePrefix},
+    {0x68, 0x68, kPush,                   kImmWord},
+    {0x69, 0x69, kImul,                   kImulImm},
+    {0x6A, 0x6A, kPush,                   kImmByteHex},
+    {0x6B, 0x6B, kImul,                   kImulImm},
+    {0x6C, 0x6C, kInsb,                   kNoOperands},
+    {0x6D, 0x6D, kPairIns,                kNoOperands},
+    {0x6E, 0x6E, kOutsb,                  kNoOperands},
+    {0x6F, 0x6F, kPairOuts,               kNoOperands},
+    {0x70, 0x70, kJo,                     kShortBranch},
+    {0x71, 0x71, kJno,                    kShortBranch},
+    {0x72, 0x72, kJb,                     kShortBranch},
+    {0x73, 0x73, kJae,                    kShortBranch},
+    {0x74, 0x74, kJe,                     kShortBranch},
+    {0x75, 0x75, kJne,                    kShortBranch},
+    {0x76, 0x76, kJbe,                    kShortBranch},
+    {0x77, 0x77, kJa,                     kShortBranch},
+    {0x78, 0x78, kJs,                     kShortBranch},
+    {0x79, 0x79, kJns,                    kShortBranch},
+    {0x7A, 0x7A, kJp,                     kShortBranch},
+    {0x7B, 0x7B, kJnp,                    kShortBranch},
+    {0x7C, 0x7C, kJl,                     kShortBranch},
+    {0x7D, 0x7D, kJge,                    kShortBranch},
+    {0x7E, 0x7E, kJle,                    kShortBranch},
+    {0x7F, 0x7F, kJg,                     kShortBranch},
+    {0x80, 0x83, kGroupArith,             kArithImm},        // 82 reads like 80
+    {0x84, 0x85, kTest,                   kRmReg},
+    {0x86, 0x87, kXchg,                   kRmReg},
+    {0x88, 0x8B, kMov,                    kRmReg},
+    {0x8C, 0x8C, kMov,                    kMovSegReg},
+    {0x8D, 0x8D, kLea,                    kRegMem},
+    {0x8E, 0x8E, kMov,                    kMovSegReg},
+    {0x8F, 0x8F, kPop,                    kRm},
+    {0x90, 0x90, kNop,                    kNoOperands},
+    {0x91, 0x97, kXchg,                   kXchgAcc},
+    {0x98, 0x98, kPairCbw,                kNoOperands},
+    {0x99, 0x99, kPairCwd,                kNoOperands},
+    {0x9A, 0x9A, kCall,                   kFarPointer},
+    {0x9B, 0x9B, kWait,                   kNoOperands},
+    {0x9C, 0x9C, kPairPushf,              kNoOperands},
+    {0x9D, 0x9D, kPairPopf,               kNoOperands},
+    {0x9E, 0x9E, kSahf,                   kNoOperands},
+    {0x9F, 0x9F, kLahf,                   kNoOperands},
+    {0xA0, 0xA3, kMov,                    kAccDirect},
+    {0xA4, 0xA4, kMovsb,                  kNoOperands},
+    {0xA5, 0xA5, kPairMovs,               kNoOperands},
+    {0xA6, 0xA6, kCmpsb,                  kNoOperands},
+    {0xA7, 0xA7, kPairCmps,               kNoOperands},
+    {0xA8, 0xA9, kTest,                   kAccImm},
+    {0xAA, 0xAA, kStosb,                  kNoOperands},
+    {0xAB, 0xAB, kPairStos,               kNoOperands},
+    {0xAC, 0xAC, kLodsb,                  kNoOperands},
+    {0xAD, 0xAD, kPairLods,               kNoOperands},
+    {0xAE, 0xAE, kScasb,                  kNoOperands},
+    {0xAF, 0xAF, kPairScas,               kNoOperands},
+    {0xB0, 0xBF, kMov,                    kMovRegImm},
+    {0xC0, 0xC1, kGroupShift,             kShiftImm8},
+    {0xC2, 0xC2, kRetn,                   kImmWord},
+    {0xC3, 0xC3, kRetn,                   kNoOperands},
+    {0xC4, 0xC4, kLes,                    kRegMem},
+    {0xC5, 0xC5, kLds,                    kRegMem},
+    {0xC6, 0xC7, kMov,                    kRmImm},
+    {0xC8, 0xC8, kEnter,                  kEnterFrame},
+    {0xC9, 0xC9, kLeave,                  kNoOperands},
+    {0xCA, 0xCA, kRetf,                   kImmWord},
+    {0xCB, 0xCB, kRetf,                   kNoOperands},
+    {0xCC, 0xCC, kInt3,                   kNoOperands},
+    {0xCD, 0xCD, kInt,                    kImmByteHex},
+    {0xCE, 0xCE, kInto,                   kNoOperands},
+    {0xCF, 0xCF, kPairIret,               kNoOperands},
+    {0xD0, 0xD3, kGroupShift,             kShiftOneCl},
+    {0xD4, 0xD4, kAam,                    kImmByteHex},
+    {0xD5, 0xD5, kAad,                    kImmByteHex},
+    {0xD6, 0xD6, kSetalc,                 kNoOperands},
+    {0xD7, 0xD7, kXlat,                   kNoOperands},
+    {0xD8, 0xDF, kEsc,                    kEscape},
+    {0xE0, 0xE0, kLoopne,                 kShortBranch},
+    {0xE1, 0xE1, kLoope,                  kShortBranch},
+    {0xE2, 0xE2, kLoop,                   kShortBranch},
+    {0xE3, 0xE3, kAddressPairJcxz,        kShortBranch},
+    {0xE4, 0xE5, kIn,                     kPortImm},
+    {0xE6, 0xE7, kOut,                    kPortImm},
+    {0xE8, 0xE8, kCall,                   kNearBranch},
+    {0xE9, 0xE9, kJmp,                    kNearBranch},
+    {0xEA, 0xEA, kJmp,                    kFarPointer},
+    {0xEB, 0xEB, kJmps,                   kShortBranch},
+    {0xEC, 0xED, kIn,                     kAccDx},
+    {0xEE, 0xEF, kOut,                    kAccDx},
+    {0xF0, 0xF0, kLock,                   kNoOperands},
+    {0xF1, 0xF1, kUnknown,                kNoOperands},
+    {0xF2, 0xF2, kRepne,                  kRepeatPrefix},
+    {0xF3, 0xF3, kRepe,                   kRepeatPrefix},
+    {0xF4, 0xF4, kHlt,                    kNoOperands},
+    {0xF5, 0xF5, kCmc,                    kNoOperands},
+    {0xF6, 0xF7, kGroupUnary,             kUnaryGroup},
+    {0xF8, 0xF8, kClc,                    kNoOperands},
+    {0xF9, 0xF9, kStc,                    kNoOperands},
+    {0xFA, 0xFA, kCli,                    kNoOperands},
+    {0xFB, 0xFB, kSti,                    kNoOperands},
+    {0xFC, 0xFC, kCld,                    kNoOperands},
+    {0xFD, 0xFD, kStd,                    kNoOperands},
+    {0xFE, 0xFE, kGroupIncDecCallJmpPush, kUnaryGroup},      // FE shares the FF group
+    {0xFF, 0xFF, kGroupIncDecCallJmpPush, kRm},
+};
+
+// The two-byte map, indexed by the byte after 0F. Undefined bytes are "???  "
+// without operands: with the 0F they are 2 bytes long.
+//  first last  mnemonic selector       operand form
+inline constexpr OpcodeRange kTwoByteRows[] = {
+    {0x00, 0x00, kGroupSystem0F00,        kSystemRm},
+    {0x01, 0x01, kGroupSystem0F01,        kSystemRm},
+    {0x02, 0x02, kLar,                    kRegRmSystem},
+    {0x03, 0x03, kLsl,                    kRegRmSystem},
+    {0x04, 0x04, kUnknown,                kNoOperands},
+    {0x05, 0x05, kLoadall286,             kNoOperands},
+    {0x06, 0x06, kClts,                   kNoOperands},
+    {0x07, 0x07, kLoadall386,             kNoOperands},
+    {0x08, 0x1F, kUnknown,                kNoOperands},
+    {0x20, 0x24, kMov,                    kMovSpecial},      // cr, dr, cr, dr, tr
+    {0x25, 0x25, kUnknown,                kNoOperands},
+    {0x26, 0x26, kMov,                    kMovSpecial},      // tr
+    {0x27, 0x7F, kUnknown,                kNoOperands},
+    {0x80, 0x80, kJo,                     kNearBranch},
+    {0x81, 0x81, kJno,                    kNearBranch},
+    {0x82, 0x82, kJb,                     kNearBranch},
+    {0x83, 0x83, kJae,                    kNearBranch},
+    {0x84, 0x84, kJe,                     kNearBranch},
+    {0x85, 0x85, kJne,                    kNearBranch},
+    {0x86, 0x86, kJbe,                    kNearBranch},
+    {0x87, 0x87, kJa,                     kNearBranch},
+    {0x88, 0x88, kJs,                     kNearBranch},
+    {0x89, 0x89, kJns,                    kNearBranch},
+    {0x8A, 0x8A, kJp,                     kNearBranch},
+    {0x8B, 0x8B, kJnp,                    kNearBranch},
+    {0x8C, 0x8C, kJl,                     kNearBranch},
+    {0x8D, 0x8D, kJge,                    kNearBranch},
+    {0x8E, 0x8E, kJle,                    kNearBranch},
+    {0x8F, 0x8F, kJg,                     kNearBranch},
+    {0x90, 0x90, kSeto,                   kSetByte},
+    {0x91, 0x91, kSetno,                  kSetByte},
+    {0x92, 0x92, kSetb,                   kSetByte},
+    {0x93, 0x93, kSetae,                  kSetByte},
+    {0x94, 0x94, kSete,                   kSetByte},
+    {0x95, 0x95, kSetne,                  kSetByte},
+    {0x96, 0x96, kSetbe,                  kSetByte},
+    {0x97, 0x97, kSeta,                   kSetByte},
+    {0x98, 0x98, kSets,                   kSetByte},
+    {0x99, 0x99, kSetns,                  kSetByte},
+    {0x9A, 0x9A, kSetp,                   kSetByte},
+    {0x9B, 0x9B, kSetnp,                  kSetByte},
+    {0x9C, 0x9C, kSetl,                   kSetByte},
+    {0x9D, 0x9D, kSetge,                  kSetByte},
+    {0x9E, 0x9E, kSetle,                  kSetByte},
+    {0x9F, 0x9F, kSetg,                   kSetByte},
+    {0xA0, 0xA0, kPush,                   kPushPopFsGs},
+    {0xA1, 0xA1, kPop,                    kPushPopFsGs},
+    {0xA2, 0xA2, kUnknown,                kNoOperands},
+    {0xA3, 0xA3, kBt,                     kBitOp},
+    {0xA4, 0xA5, kShld,                   kDoubleShift},
+    {0xA6, 0xA7, kUnknown,                kNoOperands},
+    {0xA8, 0xA8, kPush,                   kPushPopFsGs},
+    {0xA9, 0xA9, kPop,                    kPushPopFsGs},
+    {0xAA, 0xAA, kUnknown,                kNoOperands},
+    {0xAB, 0xAB, kBts,                    kBitOp},
+    {0xAC, 0xAD, kShrd,                   kDoubleShift},
+    {0xAE, 0xAE, kUnknown,                kNoOperands},
+    {0xAF, 0xAF, kImul,                   kRmReg},
+    {0xB0, 0xB0, kUnknown,                kNoOperands},
+    {0xB1, 0xB1, kUnknown,                kBitOp},           // unnamed, but with operands
+    {0xB2, 0xB2, kLss,                    kRegMem},
+    {0xB3, 0xB3, kBtr,                    kBitOp},
+    {0xB4, 0xB4, kLfs,                    kRegMem},
+    {0xB5, 0xB5, kLgs,                    kRegMem},
+    {0xB6, 0xB7, kMovzx,                  kMovExtend},
+    {0xB8, 0xB9, kUnknown,                kNoOperands},
+    {0xBA, 0xBA, kGroupBitTest,           kBitOpImm},
+    {0xBB, 0xBB, kBtc,                    kBitOp},
+    {0xBC, 0xBC, kBsf,                    kBitOp},
+    {0xBD, 0xBD, kBsr,                    kBitOp},
+    {0xBE, 0xBF, kMovsx,                  kMovExtend},
+    {0xC0, 0xFF, kUnknown,                kNoOperands},
+};
+
+inline constexpr OpcodeMapTable OpcodeMap = ExpandOpcodeRows(kOneByteRows);
+inline constexpr OpcodeMapTable OpcodeMap0F = ExpandOpcodeRows(kTwoByteRows);
+static_assert(OpcodeMap.size() == 256 && OpcodeMap0F.size() == 256);
+static_assert(GroupTable.size() == 9 && SizePairTable.size() == 15);
+
+}  // namespace vorn::disasm

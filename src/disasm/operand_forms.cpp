@@ -1,0 +1,416 @@
+#include "disasm/operand_forms.h"
+
+#include <array>
+
+#include "disasm/operand_text.h"
+
+namespace vorn::disasm {
+namespace {
+
+// Bits of the opcode byte that several forms look at.
+unsigned WBit(const uint8_t* opcode) { return opcode[0] & 1u; }
+unsigned DBit(const uint8_t* opcode) { return (opcode[0] >> 1) & 1u; }
+
+int ImmediateBytes(const DecoderState& state) { return state.operand_size == 32 ? 4 : 2; }
+
+// Runs body with the operand size held at 16, as the forms that only know
+// 16-bit registers need.
+template <typename Body>
+uint16_t WithOperandSize16(DecoderState& state, Body body) {
+  const uint16_t saved = state.operand_size;
+  state.operand_size = 16;
+  const uint16_t count = body();
+  state.operand_size = saved;
+  return count;
+}
+
+const char* Acc(const DecoderState& state, const uint8_t* opcode) {
+  return RegName(RowByW(state, WBit(opcode)), 0);
+}
+
+// Form 0, C0 C1: shift r/m by an 8-bit count.
+uint16_t ShiftImm8(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  return RmImm(c.state, out, op, ImmWidth::kByte, WBit(op));
+}
+
+// Form 1: r/m and reg; the d bit puts reg first.
+uint16_t RmReg(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const unsigned w = WBit(op);
+  const char* reg = RegName(RowByW(c.state, w), c.state.reg);
+  if (DBit(op) == 1) {
+    out.Put(reg);
+    out.Put(',');
+    return MemOperand(c.state, out, op, w);
+  }
+  const uint16_t count = MemOperand(c.state, out, op, w);
+  out.Put(',');
+  out.Put(reg);
+  return count;
+}
+
+// Form 2: acc and an immediate of the accumulator's width.
+uint16_t AccImm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const int n = WBit(op) == 0 ? 1 : ImmediateBytes(c.state);
+  out.Put(Acc(c.state, op));
+  out.Put(',');
+  ImmText(c.state, out, op + 1, n);
+  return static_cast<uint16_t>(1 + n);
+}
+
+// Form 3: push/pop of es, cs, ss, ds, numbered by opcode bits 4-3.
+uint16_t SegRegInOpcode(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.Put(SegRegName((op[0] >> 3) & 3));
+  return 1;
+}
+
+// Form 4.
+uint16_t NoOperands(DecodeContext&, const uint8_t*) { return 1; }
+
+// Form 5: a 16/32-bit register numbered by opcode bits 2-0.
+uint16_t RegInOpcode(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.Put(RegName(RowBySize(c.state), op[0] & 7));
+  return 1;
+}
+
+// Form 6: rel8, counted from the end of the two-byte branch.
+uint16_t ShortBranch(DecodeContext& c, const uint8_t* op) {
+  const auto displacement = static_cast<int8_t>(op[1]);
+  const uint32_t target = c.FileOffsetOf(op) + 2 + static_cast<uint32_t>(displacement);
+  BranchTarget(c.line, target, c.source, c.references);
+  return 2;
+}
+
+// Form 7, 80-83: only 81 has a full-width immediate; 83 sign-extends a byte.
+uint16_t ArithImm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const ImmWidth width = op[0] == 0x81 ? ImmWidth::kFull : ImmWidth::kByte;
+  return RmImm(c.state, out, op, width, WBit(op));
+}
+
+// Form 8, 8C 8E: moves between r/m and a segment register. Registers 6 and 7
+// do not exist, and cs cannot be loaded.
+uint16_t MovSegReg(DecodeContext& c, const uint8_t* op) {
+  TextSink rm_text = BufferSink(c.state.operand_buffer_1);
+  const uint16_t count = MemOperand(c.state, rm_text, op, 1);
+  if (c.state.reg > 5 || (c.state.reg == 1 && op[0] == 0x8E)) return 0;
+  TextSink out = OperandSink(c.line);
+  const char* sreg = SegRegName(c.state.reg);
+  out.Put(op[0] == 0x8C ? c.state.operand_buffer_1.data() : sreg);
+  out.Put(',');
+  out.Put(op[0] == 0x8C ? sreg : c.state.operand_buffer_1.data());
+  return count;
+}
+
+// Form 9: one r/m operand with its size letter.
+uint16_t SizedRm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  SizeLetter(c.state, out, WBit(op));
+  return MemOperand(c.state, out, op, WBit(op));
+}
+
+// Form 10: a register and a memory operand (lea, les, lds, bound, lss ...).
+uint16_t RegMem(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.Put(RegName(RowBySize(c.state), c.state.reg));
+  out.Put(',');
+  return MemOperand(c.state, out, op, 1);
+}
+
+// Form 11, 9A EA: offset then segment in the bytes, shown segment:offset.
+// Only 16-bit far pointers are recorded, as load-image offsets.
+uint16_t FarPointer(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const int offset_bytes = ImmediateBytes(c.state);
+  const uint8_t* segment = op + 1 + offset_bytes;
+  out.PutHex(segment, 2);
+  out.Put(':');
+  out.PutHex(op + 1, offset_bytes);
+  if (offset_bytes == 2 && c.references != nullptr) {
+    const uint32_t paragraph = static_cast<uint32_t>(segment[0] | segment[1] << 8);
+    const uint32_t offset = static_cast<uint32_t>(op[1] | op[2] << 8);
+    const uint32_t target = c.references->image_start + paragraph * 16 + offset;
+    RecordReference(c.line, target, c.source.file_length, c.references);
+  }
+  return static_cast<uint16_t>(3 + offset_bytes);
+}
+
+// Form 12, A0-A3: acc and a direct address; the override goes on the address.
+uint16_t AccDirect(DecodeContext& c, const uint8_t* op) {
+  TextSink address_text = BufferSink(c.state.operand_buffer_1);
+  address_text.Put(c.state.pending_segment.data());
+  c.state.pending_segment.fill(0);
+  const uint16_t length = DirectAddress(address_text, op + 1, c.state.address_size);
+  TextSink out = OperandSink(c.line);
+  const bool acc_first = DBit(op) == 0;
+  out.Put(acc_first ? Acc(c.state, op) : c.state.operand_buffer_1.data());
+  out.Put(',');
+  out.Put(acc_first ? c.state.operand_buffer_1.data() : Acc(c.state, op));
+  return length;
+}
+
+// Form 13, EC-EF: in/out through the port in dx.
+uint16_t AccDx(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const bool acc_first = DBit(op) == 0;
+  out.Put(acc_first ? Acc(c.state, op) : "dx");
+  out.Put(',');
+  out.Put(acc_first ? "dx" : Acc(c.state, op));
+  return 1;
+}
+
+// Form 14, B0-BF: opcode bit 3 is the w bit, bits 2-0 the register.
+uint16_t MovRegImm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const bool wide = (op[0] & 8) != 0;
+  const int n = wide ? ImmediateBytes(c.state) : 1;
+  out.Put(RegName(wide ? RowBySize(c.state) : 0, op[0] & 7));
+  out.Put(',');
+  ImmText(c.state, out, op + 1, n);
+  return static_cast<uint16_t>(1 + n);
+}
+
+// Form 15: push imm16/imm32; the return counts are always 16-bit.
+uint16_t ImmWord(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const int n = op[0] == 0x68 ? ImmediateBytes(c.state) : 2;
+  ImmText(c.state, out, op + 1, n);
+  return static_cast<uint16_t>(1 + n);
+}
+
+// Form 16: r/m and an immediate of its own width.
+uint16_t RmImmByW(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const ImmWidth width = WBit(op) == 1 ? ImmWidth::kFull : ImmWidth::kByte;
+  return RmImm(c.state, out, op, width, WBit(op));
+}
+
+// Form 17: a byte shown as two bare digits (int 21, push 12, aam 0A).
+uint16_t ImmByteHex(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.PutHex(op + 1, 1);
+  return 2;
+}
+
+// Form 18, D0-D3: shift by 1 or, with d set, by cl.
+uint16_t ShiftOneCl(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  SizeLetter(c.state, out, WBit(op));
+  const uint16_t count = MemOperand(c.state, out, op, WBit(op));
+  out.Put(DBit(op) == 1 ? ",cl" : ",1");
+  return count;
+}
+
+// Form 19.
+uint16_t NoOperandsLength2(DecodeContext&, const uint8_t*) { return 2; }
+
+// Form 20, D8-DF: coprocessor escapes are only measured. The operand is
+// formatted into scratch so that a segment override is still consumed.
+uint16_t Escape(DecodeContext& c, const uint8_t* op) {
+  TextSink scratch = BufferSink(c.state.operand_buffer_1);
+  return MemOperand(c.state, scratch, op, 1);
+}
+
+// Form 21, E4-E7: in/out with an immediate port number.
+uint16_t PortImm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const bool acc_first = DBit(op) == 0;
+  if (acc_first) {
+    out.Put(Acc(c.state, op));
+    out.Put(',');
+  }
+  out.PutHex(op + 1, 1);
+  if (!acc_first) {
+    out.Put(',');
+    out.Put(Acc(c.state, op));
+  }
+  return 2;
+}
+
+// Form 22: rel16 wraps inside the 64 KB block that holds the instruction;
+// rel32 uses all 32 bits.
+uint16_t NearBranch(DecodeContext& c, const uint8_t* op) {
+  const uint32_t offset = c.FileOffsetOf(op);
+  uint32_t target = 0;
+  uint16_t length = 0;
+  if (c.state.operand_size == 32) {
+    const uint32_t displacement = static_cast<uint32_t>(op[1] | op[2] << 8 | op[3] << 16) |
+                                  static_cast<uint32_t>(op[4]) << 24;
+    target = offset + 5 + displacement;
+    length = 5;
+  } else {
+    const uint32_t displacement = static_cast<uint32_t>(op[1] | op[2] << 8);
+    target = (offset & 0xFFFF0000u) | ((offset + 3 + displacement) & 0xFFFFu);
+    length = 3;
+  }
+  BranchTarget(c.line, target, c.source, c.references);
+  return length;
+}
+
+// Form 23, F6 F7 FE: test (F6/F7 with reg 0) has an immediate, the rest of
+// the group has one r/m operand.
+uint16_t UnaryGroup(DecodeContext& c, const uint8_t* op) {
+  if (op[0] != 0xFE && c.state.reg == 0) return RmImmByW(c, op);
+  return SizedRm(c, op);
+}
+
+// Form 24, C8: enter imm16,imm8.
+uint16_t Enter(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.PutHex(op + 1, 2);
+  out.Put(',');
+  out.PutHex(op + 3, 1);
+  return 4;
+}
+
+// Form 25, 91-97: xchg reg,acc.
+uint16_t XchgAcc(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const int row = RowBySize(c.state);
+  out.Put(RegName(row, op[0] & 7));
+  out.Put(',');
+  out.Put(RegName(row, 0));
+  return 1;
+}
+
+// Form 27, 69 6B: imul reg,r/m,imm.
+uint16_t ImulImm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.Put(RegName(RowByW(c.state, WBit(op)), c.state.reg));
+  out.Put(',');
+  const ImmWidth width = op[0] == 0x69 ? ImmWidth::kFull : ImmWidth::kByte;
+  return RmImm(c.state, out, op, width, WBit(op));
+}
+
+// Form 29, 0F 20-26: mov between a 32-bit register and a control, debug or
+// test register. The mod field is not examined: rm always names a register.
+uint16_t MovSpecial(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  static constexpr SpecialRegKind kKinds[8] = {
+      SpecialRegKind::kControl, SpecialRegKind::kDebug, SpecialRegKind::kControl,
+      SpecialRegKind::kDebug,   SpecialRegKind::kTest,  SpecialRegKind::kTest,
+      SpecialRegKind::kTest,    SpecialRegKind::kTest};
+  const char* general = RegName(2, c.state.rm);
+  const char* special = SpecialRegName(kKinds[op[0] & 7], c.state.reg);
+  const bool general_first = DBit(op) == 0;
+  out.Put(general_first ? general : special);
+  out.Put(',');
+  out.Put(general_first ? special : general);
+  return 2;
+}
+
+// Form 30, 0F A0 A1 A8 A9: bit 3 picks fs or gs.
+uint16_t PushPopFsGs(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.Put((op[0] & 8) == 0 ? "fs" : "gs");
+  return 1;
+}
+
+// Form 31: bit tests and scans; unlike form 1, d = 1 puts r/m first.
+uint16_t BitOp(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const char* reg = RegName(RowBySize(c.state), c.state.reg);
+  if (DBit(op) == 1) {
+    const uint16_t count = MemOperand(c.state, out, op, 1);
+    out.Put(',');
+    out.Put(reg);
+    return count;
+  }
+  out.Put(reg);
+  out.Put(',');
+  return MemOperand(c.state, out, op, 1);
+}
+
+// Form 32, 0F BA: bit test with an 8-bit bit number; the operand is word
+// or dword although BA has w = 0.
+uint16_t BitOpImm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  return RmImm(c.state, out, op, ImmWidth::kByte, 1);
+}
+
+// Form 33, 0F 00 0F 01: descriptor-table and task registers are 16-bit
+// operands (or memory without a size letter).
+uint16_t SystemRm(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  return WithOperandSize16(c.state, [&] { return MemOperand(c.state, out, op, 1); });
+}
+
+// Form 34, 0F 02 0F 03: lar, lsl.
+uint16_t RegRmSystem(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.Put(RegName(RowBySize(c.state), c.state.reg));
+  out.Put(',');
+  return MemOperand(c.state, out, op, 1);
+}
+
+// Form 35, 0F B6 B7 BE BF: the source is a byte (w = 0) or a word (w = 1).
+uint16_t MovExtend(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  out.Put(RegName(RowBySize(c.state), c.state.reg));
+  out.Put(',');
+  return WithOperandSize16(c.state, [&] {
+    if (c.state.mod != 3) out.Put(WBit(op) == 0 ? "b," : "w,");
+    return MemOperand(c.state, out, op, WBit(op));
+  });
+}
+
+// Form 36, 0F 90-9F: setcc on a byte.
+uint16_t SetByte(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  return MemOperand(c.state, out, op, 0);
+}
+
+// Form 37, 0F A4 A5 AC AD: shld/shrd by an 8-bit count or by cl (w = 1).
+uint16_t DoubleShift(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  const uint16_t count = MemOperand(c.state, out, op, 1);
+  out.Put(',');
+  out.Put(RegName(RowBySize(c.state), c.state.reg));
+  out.Put(',');
+  if (WBit(op) == 1) {
+    out.Put("cl");
+    return count;
+  }
+  out.PutHex(op + count, 1);
+  return static_cast<uint16_t>(count + 1);
+}
+
+// Form 38, 63: arpl r/m16,r16.
+uint16_t Arpl(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  return WithOperandSize16(c.state, [&] {
+    const uint16_t count = MemOperand(c.state, out, op, 1);
+    out.Put(',');
+    out.Put(RegName(1, c.state.reg));
+    return count;
+  });
+}
+
+using FormFunction = uint16_t (*)(DecodeContext&, const uint8_t*);
+
+// Indexed by form number; the prefix and escape forms (26, 28) are the
+// decoder's own and never reach this table.
+constexpr std::array<FormFunction, 39> kForms = {
+    ShiftImm8,      RmReg,      AccImm,      SegRegInOpcode,    NoOperands,  RegInOpcode,
+    ShortBranch,    ArithImm,   MovSegReg,   SizedRm,           RegMem,      FarPointer,
+    AccDirect,      AccDx,      MovRegImm,   ImmWord,           RmImmByW,    ImmByteHex,
+    ShiftOneCl,     NoOperandsLength2, Escape, PortImm,         NearBranch,  UnaryGroup,
+    Enter,          XchgAcc,    nullptr,     ImulImm,           nullptr,     MovSpecial,
+    PushPopFsGs,    BitOp,      BitOpImm,    SystemRm,          RegRmSystem, MovExtend,
+    SetByte,        DoubleShift, Arpl,
+};
+static_assert(kForms[kShortBranch] == ShortBranch && kForms[kNearBranch] == NearBranch);
+static_assert(kForms[kEnterFrame] == Enter && kForms[kArplRm16] == Arpl);
+
+}  // namespace
+
+uint16_t RunOperandForm(DecodeContext& context, const uint8_t* opcode, OperandForm form) {
+  if (form >= kForms.size() || kForms[form] == nullptr) return 1;
+  return kForms[form](context, opcode);
+}
+
+}  // namespace vorn::disasm

@@ -1,0 +1,243 @@
+#include "disasm/operand_text.h"
+
+#include "disasm/hex_text.h"
+
+namespace vorn::disasm {
+namespace {
+
+constexpr const char* kRegNames[3][8] = {
+    {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"},
+    {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"},
+    {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"},
+};
+constexpr const char* kSegRegNames[6] = {"es", "cs", "ss", "ds", "fs", "gs"};
+constexpr const char* kSpecialRegNames[3][8] = {
+    /* control */ {"cr0", "?", "cr2", "cr3", "?", "?", "?", "?"},
+    /* test    */ {"?", "?", "?", "?", "?", "?", "tr6", "tr7"},
+    /* debug   */ {"dr0", "dr1", "dr2", "dr3", "?", "?", "dr6", "dr7"},
+};
+
+// 16-bit addressing: rm selects a base/index combination; mod 0 rm 6 is a
+// bare disp16 instead of [bp].
+constexpr const char* kMemoryBases16[8] = {"[bx][si]", "[bx][di]", "[bp][si]", "[bp][di]",
+                                           "[si]",     "[di]",     "[bp]",     "[bx]"};
+// 32-bit addressing: rm 4 means a SIB byte follows; mod 0 rm 5 is a bare
+// disp32 instead of [ebp].
+constexpr const char* kIndirect32[8] = {"[eax]", "[ecx]", "[edx]", "[ebx]",
+                                        "[esp]", "[ebp]", "[esi]", "[edi]"};
+constexpr const char* kScaleSuffixes[4] = {"", "*2", "*4", "*8"};
+
+// "[0" and 2n digits and "]": an unsigned displacement or direct address.
+void PutBracketedHex(TextSink& destination, const uint8_t* source, int n) {
+  destination.Put("[0");
+  destination.PutHex(source, n);
+  destination.Put(']');
+}
+
+// An 8-bit displacement, sign-extended and shown by its magnitude:
+// +12h is [00012], -2 is [-0002], -80h is [-0080].
+void PutDisplacement8(TextSink& destination, uint8_t byte) {
+  const bool negative = byte >= 0x80;
+  const uint32_t magnitude = negative ? 0x100u - byte : byte;
+  destination.Put('[');
+  destination.Put(negative ? '-' : '0');
+  destination.PutHexValue(magnitude, 2);
+  destination.Put(']');
+}
+
+void PutPendingSegment(DecoderState& state, TextSink& destination) {
+  if (state.pending_segment[0] == 0) return;
+  destination.Put(state.pending_segment.data());
+  state.pending_segment.fill(0);
+}
+
+void PutSibIndex(const DecoderState& state, TextSink& destination) {
+  if (state.index == 4) return;  // index 4 means "no index"
+  destination.Put(kIndirect32[state.index]);
+  destination.Put(kScaleSuffixes[state.scale]);
+}
+
+// ModRM at bytes[1], SIB at bytes[2], displacement from bytes[3].
+uint16_t SibOperand(const DecoderState& state, TextSink& destination, const uint8_t* bytes) {
+  if (state.mod == 0) {
+    uint16_t count = 3;
+    if (state.base == 5) {  // no base register: a disp32 stands in its place
+      PutBracketedHex(destination, bytes + 3, 4);
+      count = 7;
+    } else {
+      destination.Put(kIndirect32[state.base]);
+    }
+    PutSibIndex(state, destination);
+    return count;
+  }
+  destination.Put(kIndirect32[state.base]);
+  PutSibIndex(state, destination);
+  if (state.mod == 1) {
+    PutDisplacement8(destination, bytes[3]);
+    return 4;
+  }
+  PutBracketedHex(destination, bytes + 3, 4);
+  return 7;
+}
+
+uint16_t MemoryOperand32(const DecoderState& state, TextSink& destination, const uint8_t* bytes) {
+  if (state.rm == 4) return SibOperand(state, destination, bytes);
+  if (state.mod == 0) {
+    if (state.rm == 5) {
+      PutBracketedHex(destination, bytes + 2, 4);
+      return 6;
+    }
+    destination.Put(kIndirect32[state.rm]);
+    return 2;
+  }
+  destination.Put(kIndirect32[state.rm]);
+  if (state.mod == 1) {
+    PutDisplacement8(destination, bytes[2]);
+    return 3;
+  }
+  PutBracketedHex(destination, bytes + 2, 4);
+  return 6;
+}
+
+uint16_t MemoryOperand16(const DecoderState& state, TextSink& destination, const uint8_t* bytes) {
+  if (state.mod == 0 && state.rm == 6) {
+    PutBracketedHex(destination, bytes + 2, 2);
+    return 4;
+  }
+  destination.Put(kMemoryBases16[state.rm]);
+  if (state.mod == 0) return 2;
+  if (state.mod == 1) {
+    PutDisplacement8(destination, bytes[2]);
+    return 3;
+  }
+  PutBracketedHex(destination, bytes + 2, 2);
+  return 4;
+}
+
+int ImmediateSize(const DecoderState& state, ImmWidth width) {
+  if (width == ImmWidth::kByte) return 1;
+  return state.operand_size == 32 ? 4 : 2;
+}
+
+}  // namespace
+
+void TextSink::PutHex(const uint8_t* source, int count) {
+  char digits[8];
+  HexToText(source, digits, count);
+  for (int i = 0; i < 2 * count; ++i) Put(digits[i]);
+}
+
+void TextSink::PutHexValue(uint32_t value, int count) {
+  char digits[8];
+  HexValueToText(value, digits, count);
+  for (int i = 0; i < 2 * count; ++i) Put(digits[i]);
+}
+
+TextSink OperandSink(InstructionLine& line) {
+  return TextSink(line.chars.data() + kOperandColumn, line.chars.data() + kLineLength);
+}
+
+TextSink BufferSink(std::array<char, kOperandBufferLength>& buffer) {
+  return TextSink(buffer.data(), buffer.data() + buffer.size());
+}
+
+const char* RegName(int row, int number) { return kRegNames[row][number & 7]; }
+
+const char* SegRegName(int number) { return number >= 0 && number < 6 ? kSegRegNames[number] : "?"; }
+
+const char* SpecialRegName(SpecialRegKind kind, int number) {
+  return kSpecialRegNames[static_cast<int>(kind)][number & 7];
+}
+
+int RowByW(const DecoderState& state, unsigned w) {
+  if ((w & 1) == 0) return 0;
+  return RowBySize(state);
+}
+
+int RowBySize(const DecoderState& state) { return state.operand_size == 32 ? 2 : 1; }
+
+uint16_t MemOperand(DecoderState& state, TextSink& destination, const uint8_t* bytes, unsigned w) {
+  if (state.mod == 3) {
+    destination.Put(RegName(RowByW(state, w), state.rm));
+    return 2;
+  }
+  PutPendingSegment(state, destination);
+  return state.address_size == 32 ? MemoryOperand32(state, destination, bytes)
+                                  : MemoryOperand16(state, destination, bytes);
+}
+
+uint16_t SizeLetter(const DecoderState& state, TextSink& destination, unsigned w) {
+  if (state.mod == 3) return 0;
+  if ((w & 1) == 0) {
+    destination.Put('b');
+  } else {
+    destination.Put(state.operand_size == 32 ? 'd' : 'w');
+  }
+  destination.Put(',');
+  return 2;
+}
+
+void ImmText(const DecoderState& state, TextSink& destination, const uint8_t* source, int n) {
+  destination.Put('0');
+  destination.PutHex(source, n);
+  if (state.quiet_immediates != 0) return;
+  for (int i = 0; i < n; ++i) {
+    if (source[i] < 0x20) return;  // control characters get no comment
+  }
+  destination.Put("  ;\"");
+  for (int i = n - 1; i >= 0; --i) destination.Put(static_cast<char>(source[i]));
+  destination.Put('"');
+}
+
+void SignedByteText(const DecoderState& state, TextSink& destination, const uint8_t* source) {
+  if (source[0] < 0x80) {
+    ImmText(state, destination, source, 1);
+    return;
+  }
+  const uint8_t magnitude = static_cast<uint8_t>(0x100 - source[0]);
+  destination.Put('-');
+  ImmText(state, destination, &magnitude, 1);
+}
+
+uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmWidth width,
+               unsigned w) {
+  state.operand_buffer_1.fill(0);
+  state.operand_buffer_2.fill(0);
+  TextSink rm_text = BufferSink(state.operand_buffer_1);
+  TextSink immediate_text = BufferSink(state.operand_buffer_2);
+  const int size = ImmediateSize(state, width);
+  uint16_t length = 0;
+  if (state.mod != 3) {
+    SizeLetter(state, rm_text, w);
+    const uint16_t count = MemOperand(state, rm_text, bytes, w);
+    ImmText(state, immediate_text, bytes + count, size);  // unsigned, even for one byte
+    length = static_cast<uint16_t>(count + size);
+  } else {
+    rm_text.Put(RegName(RowByW(state, w), state.rm));
+    if (width == ImmWidth::kFull) {
+      ImmText(state, immediate_text, bytes + 2, size);
+    } else {
+      SignedByteText(state, immediate_text, bytes + 2);
+    }
+    length = static_cast<uint16_t>(2 + size);
+  }
+  destination.Put(state.operand_buffer_1.data());
+  destination.Put(',');
+  destination.Put(state.operand_buffer_2.data());
+  return length;
+}
+
+uint16_t DirectAddress(TextSink& destination, const uint8_t* source, uint16_t address_size) {
+  const int n = address_size == 32 ? 4 : 2;
+  PutBracketedHex(destination, source, n);
+  return static_cast<uint16_t>(1 + n);
+}
+
+void BranchTarget(InstructionLine& line, uint32_t target, const DecodeSource& source,
+                  ReferenceList* references) {
+  const uint32_t shown = target + static_cast<uint32_t>(source.base_offset);  // wraps mod 2^32
+  HexValueToText(shown, line.chars.data() + kOperandColumn, 4);
+  RecordReference(line, target, source.file_length, references);
+}
+
+}  // namespace vorn::disasm

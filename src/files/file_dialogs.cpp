@@ -1,0 +1,123 @@
+// Opening files and moving among them, with the console's boxes and lists.
+#include "files/file_dialogs.h"
+
+#include <unistd.h>
+
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/exit.h"
+#include "files/file_name.h"
+#include "files/file_open.h"
+#include "files/positions.h"
+
+namespace vorn {
+namespace {
+
+// Status line cells 5..17 hold the leaf name; a longer name is cut at 12
+// characters and marked with 0x10 in the 13th cell.
+constexpr int kNameColumn = 5;
+constexpr int kNameCells = 13;
+constexpr size_t kNameShown = 12;
+constexpr int kCutMarkColumn = 17;
+constexpr std::string_view kCutMark = "\x10";
+
+void ShowLeafName(Console& console, std::string_view name) {
+  const std::string leaf = DisplayLeafName(name);
+  console.PutStatus(kNameColumn, kNameCells, leaf);
+  if (leaf.size() > kNameShown) console.PutStatus(kCutMarkColumn, 1, kCutMark);
+}
+
+// "C" creates the missing file; any other key ends the program.
+void OfferToCreate(Console& console, const std::string& name) {
+  const KeyCode key = console.MessageBox("File not found", kMessageTitle, " Press 'C' for create ", 0);
+  if (key != 'C') ExitProgram();
+  close(CreateFile(console, name, CreateFailure::kFatal));
+}
+
+void FailOn(Console& console, FileStatus status) {
+  if (status != FileStatus::kOk) FatalError(console, StatusMessage(status));
+}
+
+[[noreturn]] void SwitchTo(FileList& list, ListPosition position) {
+  list.current = position.entry;
+  list.first_visible = position.first_visible;
+  throw FileSwitch{position.entry + 1};
+}
+
+}  // namespace
+
+void OpenFile(Console& console, FileAccess& files, Block& block, SearchState& search,
+              const std::string& name) {
+  CurrentFile& file = files.file;
+  CloseFile(file, block);
+  file.name = name;
+  ShowLeafName(console, name);
+  ClearPerFileFlags(file.flags);
+  const WriteAccess access = TestWriteAccess(name);
+  file.writable_at_open = access == WriteAccess::kWritable;
+  if (access == WriteAccess::kMissing) {
+    OfferToCreate(console, name);
+    file.writable_at_open = true;
+  }
+  const FileStatus opened = OpenReadOnly(file);
+  // A file that went away after the test can't be opened either.
+  FailOn(console, opened == FileStatus::kNotFound ? FileStatus::kCantOpen : opened);
+  std::uint32_t length = 0;
+  FailOn(console, QueryLength(file.handle, length));
+  if (length <= kBufferSize) files.buffer.top = 0;
+  ValidatePositions(files.buffer, block, search, length);
+  FillBuffer(console, files);
+  console.DrawKeyNumbers();
+}
+
+int CreateFile(Console& console, const std::string& name, CreateFailure on_failure) {
+  const CreateResult created = CreateFile(name);
+  if (created.status == FileStatus::kOk) return created.handle;
+  if (on_failure == CreateFailure::kFatal) FatalError(console, StatusMessage(created.status));
+  console.ShowError(StatusMessage(created.status));
+  return kNoHandle;
+}
+
+std::int16_t EnsureWritable(Console& console, CurrentFile& file) {
+  if (EnsureWritable(file) != FileStatus::kOk) console.ShowError(StatusMessage(FileStatus::kReadOnlyMode));
+  return file.flags.write_state;
+}
+
+void FillBuffer(Console& console, FileAccess& files) {
+  FailOn(console, FillBuffer(files.buffer, files.file.handle));
+}
+
+void EnsureRange(Console& console, FileAccess& files, std::uint32_t offset, std::uint16_t span) {
+  FailOn(console, EnsureRange(files.buffer, files.file.handle, offset, span));
+}
+
+void ReloadAroundFrame(Console& console, FileAccess& files) {
+  FailOn(console, ReloadAroundFrame(files.buffer, files.file.handle));
+}
+
+void ShowFileList(Console& console, FileList& list) {
+  if (list.count() < 2) return;
+  const std::vector<std::string_view> items(list.names.begin(), list.names.end());
+  int highlighted = list.current;
+  const int chosen = console.PickList(items, list.height, list.width, list.first_visible,
+                                      highlighted, {}, {}, FKeys::kIgnored,
+                                      console.Color(kColorList), console.Color(kColorListItem),
+                                      console.Color(kColorListCurrent));
+  // Enter switches even to the file already open, which is then read afresh.
+  if (chosen >= 0 && chosen < list.count()) SwitchTo(list, {chosen, list.first_visible});
+  // Esc: the list keeps its scrolling, but the current entry stays the open
+  // file, so that the next and previous file keys step from the file shown.
+  list.first_visible = EntryInView(list, list.current).first_visible;
+}
+
+void NextFile(FileList& list) {
+  if (list.count() >= 2) SwitchTo(list, NextFileEntry(list));
+}
+
+void PrevFile(FileList& list) {
+  if (list.count() >= 2) SwitchTo(list, PrevFileEntry(list));
+}
+
+}  // namespace vorn

@@ -1,0 +1,57 @@
+// Opening, creating, making writable and closing the examined file. Only
+// regular files and block devices are opened; nothing here blocks on a FIFO
+// or takes a terminal as controlling terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/block.h"
+#include "files/current_file.h"
+#include "files/file_status.h"
+
+namespace vorn {
+
+// The largest file the program handles: offsets are 32-bit.
+inline constexpr std::uint64_t kMaxFileLength = 0xFFFFFFFF;
+
+enum class WriteAccess : std::uint8_t {
+  kWritable,     // the owner's write bit is set
+  kNotWritable,  // it is not, or the name could not be examined
+  kMissing,      // nothing has that name
+};
+
+// The write-access test of opening: the owner's write permission bit stands
+// for the file's read-only attribute.
+WriteAccess TestWriteAccess(const std::string& name);
+
+// Opens file.name for reading into file.handle and saves its mode and times.
+// kNotFound, kCantOpen or kTooLarge on failure (file.handle stays kNoHandle).
+FileStatus OpenReadOnly(CurrentFile& file);
+
+struct CreateResult {
+  FileStatus status;  // kOk or kCantCreate
+  int handle;         // kNoHandle on failure
+};
+// Opens name for reading and writing, creating it (mode 0666 less the umask)
+// when missing; an existing file is not truncated.
+CreateResult CreateFile(const std::string& name);
+
+// Makes the open file writable: adds the owner's write bit when it is missing
+// and reopens for reading and writing. kOk with write state 1 (or the state it
+// already had), or kReadOnlyMode with the file still open for reading only
+// and its mode unchanged.
+FileStatus EnsureWritable(CurrentFile& file);
+
+// Closes the file: a written file gets its saved access and modification
+// times back when keep time stamp is set, and its original mode when
+// EnsureWritable changed it. A block still being marked is dropped. Does
+// nothing when no file is open. kCantRestore when a time stamp or the mode
+// could not be put back (the file is closed all the same).
+FileStatus CloseFile(CurrentFile& file, Block& block);
+
+// The length of an open regular file or block device. kTooLarge (with length
+// set to kMaxFileLength) when it is longer; kReadError when it can't be asked.
+FileStatus QueryLength(int handle, std::uint32_t& length);
+
+}  // namespace vorn

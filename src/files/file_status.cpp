@@ -1,0 +1,20 @@
+// The words the user sees for each file status.
+#include "files/file_status.h"
+
+namespace vorn {
+
+std::string_view StatusMessage(FileStatus status) {
+  switch (status) {
+    case FileStatus::kOk: return {};
+    case FileStatus::kNotFound: return "File not found";
+    case FileStatus::kCantOpen: return "Can't open file";
+    case FileStatus::kTooLarge: return "File too large (over 4 GiB)";
+    case FileStatus::kCantCreate: return "Can't create file";
+    case FileStatus::kReadError: return "Read error";
+    case FileStatus::kReadOnlyMode: return "Read-only mode";
+    case FileStatus::kCantRestore: return "Can't restore file mode or time stamp";
+  }
+  return "Can't open file";
+}
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+// The positions that belong together: the window's top and bottom, the
+// frame, the Text view's second line, the page end, the current offset and
+// the block's ends. They are kept across a file switch when they fit the new
+// file and reset together when they don't.
+#pragma once
+
+#include <cstdint>
+
+#include "files/block.h"
+#include "files/file_buffer.h"
+#include "search/search_state.h"
+
+namespace vorn {
+
+// Checks the positions against the length of a newly opened file; sets and
+// returns the block state (a block that no longer fits is dropped).
+std::int16_t ValidatePositions(FileBuffer& buffer, Block& block, SearchState& search,
+                               std::uint32_t length);
+
+}  // namespace vorn

@@ -1,0 +1,36 @@
+// The command line: options, file names and the batch dump request.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+inline constexpr std::string_view kDefaultSaveStateName = "VORN.SAV";
+
+enum class DumpKind : std::uint8_t { kNone, kHex, kCode16, kCode32 };
+
+struct CommandLine {
+  std::string save_state_name{kDefaultSaveStateName};
+  std::vector<std::string> files;
+  bool help = false;
+  DumpKind dump = DumpKind::kNone;
+  std::uint32_t dump_from = 0;
+  std::uint32_t dump_length = 0xFFFFFFFF;  // to the end of the file
+  bool dump_length_given = false;
+};
+
+struct ParseResult {
+  CommandLine command_line;
+  std::string error;  // empty when the arguments were understood
+};
+
+// Options begin with "-" (or are the old "/FS=NAME"); "--" ends them; every
+// other argument, including one that begins with "/", is a file name.
+ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments);
+
+std::string UsageText();
+
+}  // namespace vorn

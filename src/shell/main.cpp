@@ -1,0 +1,78 @@
+// The process entry: the command line, then either a batch dump or the
+// full-screen program on the terminal.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/exit.h"
+#include "shell/command_line.h"
+#include "shell/dump.h"
+#include "shell/program.h"
+#include "term/tty_terminal.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kMinRows = 21;
+constexpr int kMinCols = 80;
+
+// Runs the program on the terminal and returns the exit code. The terminal is
+// given back before the exit message is printed below the user's screen.
+int RunInteractive(const CommandLine& command_line) {
+  winsize ws{};
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) {
+    std::fputs("vorn: standard input and output must be a terminal\n", stderr);
+    return kExitFailure;
+  }
+  if (ws.ws_row < kMinRows || ws.ws_col < kMinCols) {
+    std::puts("Unsupported videomode");
+    return kExitFailure;
+  }
+  ProgramExit exit;
+  {
+    std::string error;
+    std::unique_ptr<TtyTerminal> terminal = OpenTty(&error);
+    if (!terminal) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    try {
+      Program program(*terminal, command_line);
+      program.Run();
+    } catch (const ProgramExit& e) {
+      exit = e;
+    } catch (const std::bad_alloc&) {
+      exit = {"No free memory in heap", kExitFailure};
+    } catch (const std::exception& e) {
+      exit = {std::string("Internal error: ") + e.what(), kExitFailure};
+    }
+  }
+  if (!exit.message.empty()) std::printf("%s\n", exit.message.c_str());
+  if (std::fflush(stdout) != 0 && exit.code == kExitOk) return kExitFailure;
+  return exit.code;
+}
+
+}  // namespace
+}  // namespace vorn
+
+int main(int argc, char** argv) {
+  using namespace vorn;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const ParseResult parsed = ParseCommandLine(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vorn: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    return kExitUsage;
+  }
+  if (parsed.command_line.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (parsed.command_line.dump != DumpKind::kNone) return RunDump(parsed.command_line);
+  return RunInteractive(parsed.command_line);
+}

@@ -1,0 +1,98 @@
+#include "shell/program.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "console/exit.h"
+#include "files/file_dialogs.h"
+#include "files/file_open.h"
+#include "views/hex_view.h"
+
+namespace vorn {
+namespace {
+
+// 60 blanks, then the banner: a double bar, a blank, name, version and makers.
+constexpr std::string_view kTitleText =
+    "                                                            "
+    "\xBA Vorn 1.0 VornTeam ";
+static_assert(kTitleText.size() == 80);
+
+// Settings are read from the settings file once it exists; until then the
+// defaults stand: Text view first, indicator on the left, beep on.
+constexpr char kDefaultStartMode = 'T';
+
+int StartMode(char letter) {
+  if (letter == 'C') return kModeCode;
+  if (letter == 'H') return kModeHex;
+  return kModeText;
+}
+
+// No saved state can be resumed yet; say which of the two reasons it is.
+[[noreturn]] void NoFileNamed(const std::string& save_state_name) {
+  struct stat st;
+  if (::stat(save_state_name.c_str(), &st) != 0) ExitProgram("Can't open savefile", kExitFailure);
+  ExitProgram("Resuming a saved state is not supported by this version; name a file to open",
+              kExitFailure);
+}
+
+}  // namespace
+
+Program::Program(Terminal& terminal, const CommandLine& command_line) : console_(terminal) {
+  const auto content_rows = static_cast<std::uint32_t>(console_.content_rows());
+  state_.hex_page_size = content_rows * 16;
+  state_.code_page_bound = content_rows * 15;
+  state_.text_buffer_size = content_rows * 296;
+  state_.save_state_name = command_line.save_state_name;
+  state_.view_mode = StartMode(kDefaultStartMode);
+  if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
+  console_.HideCursor(true);
+  state_.files.list = BuildFileList(command_line.files, console_.content_rows());
+  if (state_.files.list.names.empty()) NoFileNamed(state_.save_state_name);
+}
+
+Program::~Program() { CloseFile(state_.files.file, state_.block); }
+
+void Program::DrawTitleLine() {
+  console_.FillThenPutChars(0, 0, kTitleText, console_.cols(), 0xB1, console_.Color(kColorStatus));
+}
+
+void Program::Run() {
+  DrawTitleLine();
+  int file_number = 1;
+  for (;;) {
+    try {
+      OpenFile(console_, state_.files, state_.block, state_.search,
+               state_.files.list.names[static_cast<size_t>(file_number - 1)]);
+      RunModes();
+      ExitProgram();
+    } catch (const FileSwitch& request) {
+      // The file being left gets back the time stamp it had when it was opened.
+      state_.files.file.flags.keep_time_stamp = true;
+      file_number = request.file_number;
+    }
+  }
+}
+
+void Program::RunModes() {
+  if (!ViewBuilt(state_.view_mode)) state_.view_mode = kModeHex;
+  while (state_.view_mode != kModeExit) {
+    int next = RunView(console_, state_, state_.view_mode);
+    if (next >= kModeText && next <= kModeCode && !ViewBuilt(next)) {
+      console_.Beep();  // that view is not part of this version: stay
+      next = state_.view_mode;
+    }
+    state_.view_mode = (next >= kModeText && next <= kModeCode) ? next : kModeExit;
+  }
+}
+
+bool ViewBuilt(int mode) { return mode == kModeHex; }
+
+int RunView(Console& console, ProgramState& state, int mode) {
+  switch (mode) {
+    case kModeHex: return HexView(console, state);
+    default: return kModeExit;
+  }
+}
+
+}  // namespace vorn

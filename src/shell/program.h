@@ -1,0 +1,39 @@
+// The program: start-up in order, the file opening with its resume point for
+// file switches, and the mode loop.
+#pragma once
+
+#include "console/console.h"
+#include "shell/command_line.h"
+#include "shell/program_state.h"
+
+namespace vorn {
+
+class Program {
+ public:
+  Program(Terminal& terminal, const CommandLine& command_line);
+  // Closes the file (its mode and time stamp restored where due).
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Runs until the user leaves; always leaves by throwing ProgramExit.
+  [[noreturn]] void Run();
+
+  Console& console() { return console_; }
+  ProgramState& state() { return state_; }
+
+ private:
+  void DrawTitleLine();
+  void RunModes();
+
+  Console console_;
+  ProgramState state_;
+};
+
+// Whether this version has the view of that mode; the mode loop stays in
+// the current view when asked for one it does not have.
+bool ViewBuilt(int mode);
+// Runs the view of the mode and returns the next mode.
+int RunView(Console& console, ProgramState& state, int mode);
+
+}  // namespace vorn

@@ -1,0 +1,46 @@
+// Drawing the Hex view's page: lines of 16 bytes with offset, digits and characters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/color_table.h"
+#include "files/block.h"
+#include "files/file_buffer.h"
+
+namespace vorn {
+
+class Console;
+
+inline constexpr int kLineImageWidth = 132;
+
+// One line as it would be drawn across a 132-column screen; only the part
+// from the console's left column is written.
+struct LineImage {
+  std::array<std::uint8_t, kLineImageWidth> chars;
+  std::array<std::uint8_t, kLineImageWidth> attrs;
+};
+
+// What a hex page is drawn from.
+struct HexPageSource {
+  const FileBuffer& buffer;
+  const Block& block;
+  std::int32_t base_offset;
+  const ColorTable& colors;
+  // The batch dump shows no cursor and stops at its own end.
+  bool show_cursor = true;
+  std::uint64_t end = UINT64_MAX;  // bytes at or past it are not shown
+};
+
+// Column of the first digit of byte i and of its character.
+constexpr int HexDigitColumn(int i) { return 13 + 3 * i; }
+constexpr int HexCharColumn(int i) { return 62 + i; }
+
+std::uint8_t ByteAttribute(const HexPageSource& source, std::uint32_t offset);
+// Fills the image of the line starting at offset o and returns the offset of the next line.
+std::uint32_t BuildHexLine(const HexPageSource& source, std::uint32_t o, LineImage& image);
+std::uint32_t DrawHexLine(Console& console, const HexPageSource& source, int row, std::uint32_t o);
+// Draws the content rows from the frame; returns the page end.
+std::uint32_t DrawHexPage(Console& console, const HexPageSource& source);
+
+}  // namespace vorn

@@ -1,0 +1,272 @@
+// Framed windows: the image, the shadow, restoring what they covered, the
+// window stack, message boxes and the busy notice.
+#include <array>
+
+#include "console_fixture.h"
+
+namespace vorn {
+namespace {
+
+using testing::PaintScreen;
+using testing::RecordingTerminal;
+using testing::Repeat;
+using testing::Shown;
+using testing::Snapshot;
+
+// Where a window of content h x w lands on the screen.
+struct Placement {
+  int top, left, W, H;
+};
+
+Placement Place(const Console& console, int h, int w, int row_offset) {
+  return {console.CenterRow(h + 4) + row_offset, console.CenterColumn(w + 8), w + 8, h + 4};
+}
+
+bool InWindow(const Placement& p, int r, int c) {
+  return r >= p.top && r < p.top + p.H && c >= p.left && c < p.left + p.W;
+}
+
+// Two columns on the right from the second row down to one row below, and
+// the row below from the third column on.
+bool InShadow(const Placement& p, int r, int c) {
+  const bool right = r >= p.top + 1 && r <= p.top + p.H && (c == p.left + p.W || c == p.left + p.W + 1);
+  const bool below = r == p.top + p.H && c >= p.left + 2 && c < p.left + p.W;
+  return right || below;
+}
+
+// Checks every cell outside the window: shadowed cells keep their character
+// and lose intensity and background, all others are as before.
+void ExpectShadowAndRest(const std::vector<Cell>& before, const Snapshot& now, const Placement& p,
+                         int cols) {
+  for (size_t i = 0; i < before.size(); ++i) {
+    const int r = static_cast<int>(i) / cols, c = static_cast<int>(i) % cols;
+    if (InWindow(p, r, c)) continue;
+    Cell want = before[i];
+    if (InShadow(p, r, c)) want.attr = static_cast<std::uint8_t>(want.attr & 0x87);
+    ASSERT_EQ(now.At(r, c), want) << "cell " << r << "," << c;
+  }
+}
+
+TEST(BuildFrame, DrawsTheFrameAndPlacesTexts) {
+  FakeTerminal term;
+  Console console(term);
+  const std::array<std::string_view, 2> lines{"one", "three"};
+  const FrameImage image = console.BuildFrame(2, 6, "T", 'C', "BOT", 'R', lines, 'L');
+  ASSERT_EQ(image.width, 14);
+  ASSERT_EQ(image.height, 6);
+  const std::string want =
+      "              "
+      "  \xC9\xCD\xCD\xCDT\xCD\xCD\xCD\xCD\xBB  "
+      "  \xBA one    \xBA  "
+      "  \xBA three  \xBA  "
+      "  \xC8\xCD\xCD\xCD\xCD" "BOT" "\xCD\xBC  "
+      "              ";
+  const std::string got(image.chars.begin(), image.chars.end());
+  ASSERT_EQ(got.size(), want.size());
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(got.substr(static_cast<size_t>(r * 14), 14), want.substr(static_cast<size_t>(r * 14), 14))
+        << "image row " << r;
+  }
+}
+
+TEST(BuildFrame, AlignmentLetters) {
+  struct Case {
+    char align;
+    int start;
+  };
+  FakeTerminal term;
+  Console console(term);
+  for (const Case& c : {Case{'C', 8}, Case{'L', 4}, Case{'R', 12}, Case{'?', 0}}) {
+    const std::array<std::string_view, 1> lines{"abcd"};
+    const FrameImage image = console.BuildFrame(1, 12, {}, 'C', {}, 'C', lines, c.align);
+    const std::string row(image.chars.begin() + 2 * 20, image.chars.begin() + 3 * 20);
+    EXPECT_EQ(row.find("abcd"), static_cast<size_t>(c.start)) << c.align;
+  }
+}
+
+TEST(MessageBox, TenCharacterMessageOpensACentredWindowWithShadow) {
+  RecordingTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  const std::vector<Cell> before = Shown(term);
+  term.PushKey('x');
+  EXPECT_EQ(console.ShowError("0123456789"), 'X');
+  EXPECT_EQ(term.beeps(), 1);
+
+  ASSERT_EQ(term.at_take.size(), 1u);
+  const Snapshot& open = term.at_take[0];
+  const Placement p{10, 16, 48, 5};
+  const std::string rows[5] = {
+      Repeat(48, ' '),
+      "  \xC9" + Repeat(18, '\xCD') + "\xFAVorn\xFA" + Repeat(18, '\xCD') + "\xBB  ",
+      "  \xBA" + Repeat(16, ' ') + "0123456789" + Repeat(16, ' ') + "\xBA  ",
+      "  \xC8" + Repeat(42, '\xCD') + "\xBC  ",
+      Repeat(48, ' '),
+  };
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(open.RowText(10 + r, 16, 48), rows[r]) << "window row " << r;
+    for (int c = 0; c < 48; ++c) EXPECT_EQ(open.At(10 + r, 16 + c).attr, 0x4E) << r << "," << c;
+  }
+  ExpectShadowAndRest(before, open, p, 80);
+  EXPECT_EQ(Shown(term), before) << "closing restores every cell";
+}
+
+TEST(MessageBox, LongTextWidensTheWindowAndBottomTextSitsOnTheFrame) {
+  RecordingTerminal term;
+  Console console(term);
+  const std::string text = Repeat(50, 'm');
+  term.PushKey('c');
+  EXPECT_EQ(console.MessageBox(text, {}, " Press 'C' for create ", 2), 'C');
+  const Snapshot& open = term.at_take.at(0);
+  const Placement p = Place(console, 1, 50, 2);
+  EXPECT_EQ(p.W, 58);
+  EXPECT_EQ(open.RowText(p.top + 2, p.left + 4, 50), text);
+  EXPECT_EQ(open.RowText(p.top + 3, p.left + (58 - 22) / 2, 22), " Press 'C' for create ");
+  EXPECT_EQ(term.beeps(), 0) << "a plain message box does not beep";
+}
+
+TEST(MessageBox, WindowAtTheRightEdgeRestoresEveryCell) {
+  // 72 characters make the window as wide as the screen; its right shadow
+  // falls off the screen and must not darken the start of the next rows.
+  RecordingTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  const std::vector<Cell> before = Shown(term);
+  term.PushKey(key::kEsc);
+  console.ShowError(Repeat(72, 'e'));
+  const Placement p = Place(console, 1, 72, 0);
+  ASSERT_EQ(p.left, 0);
+  ExpectShadowAndRest(before, term.at_take.at(0), p, 80);
+  EXPECT_EQ(Shown(term), before);
+}
+
+TEST(ShowError2, ShowsBothTextsInOneBox) {
+  RecordingTerminal term;
+  Console console(term);
+  term.PushKey('x');
+  console.ShowError2("Section not found: ", "[Foo]");
+  const Placement p = Place(console, 1, 40, 0);
+  EXPECT_EQ(term.at_take.at(0).RowText(p.top + 2, p.left + 4 + 8, 24), "Section not found: [Foo]");
+  EXPECT_EQ(term.beeps(), 1);
+}
+
+TEST(AskYesNo, FoldsTheKeyWithoutBeeping) {
+  struct Case {
+    KeyCode key;
+    KeyCode result;
+  };
+  for (const Case& c : {Case{'y', 89}, Case{'Y', 89}, Case{'n', 'N'}, Case{key::kF1, 27},
+                        Case{key::kEsc, 27}, Case{key::kEnter, 13}}) {
+    RecordingTerminal term;
+    Console console(term);
+    term.PushKey(c.key);
+    EXPECT_EQ(console.AskYesNo("Overwrite?"), c.result) << "key " << c.key;
+    EXPECT_EQ(term.beeps(), 0);
+    const Placement p = Place(console, 1, 40, 0);
+    EXPECT_EQ(term.at_take.at(0).RowText(p.top + 3, p.left + (48 - 17) / 2, 17), " (Y)es or (N)o ? ");
+  }
+}
+
+TEST(Windows, NestedWindowsCloseInReverseOrder) {
+  FakeTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  const std::vector<Cell> start = Shown(term);
+  console.OpenWindow(3, 20, console.BuildFrame(3, 20, "A", 'C', {}, 'C', {}, 'C'), 0x70, 0);
+  const std::vector<Cell> after_first = Shown(term);
+  console.OpenWindow(1, 30, console.BuildFrame(1, 30, "B", 'C', {}, 'C', {}, 'C'), 0x30, 2);
+  EXPECT_EQ(console.windows_open(), 2);
+  EXPECT_NE(Shown(term), after_first);
+  console.CloseWindow();
+  EXPECT_EQ(Shown(term), after_first);
+  console.CloseWindow();
+  EXPECT_EQ(Shown(term), start);
+  EXPECT_EQ(console.windows_open(), 0);
+}
+
+TEST(Windows, FifthWindowIsNotDrawnAndTheNextCloseClosesTheFourth) {
+  FakeTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  std::vector<std::vector<Cell>> screens{Shown(term)};
+  for (int i = 0; i < 4; ++i) {
+    const int w = 10 + 6 * i;
+    console.OpenWindow(1, w, console.BuildFrame(1, w, {}, 'C', {}, 'C', {}, 'C'),
+                       static_cast<std::uint8_t>(0x10 * (i + 1)), 2 * i - 3);
+    screens.push_back(Shown(term));
+  }
+  console.OpenWindow(2, 40, console.BuildFrame(2, 40, "5th", 'C', {}, 'C', {}, 'C'), 0x4E, 0);
+  EXPECT_EQ(console.windows_open(), 4);
+  EXPECT_EQ(Shown(term), screens[4]);
+  for (int i = 3; i >= 0; --i) {
+    console.CloseWindow();
+    EXPECT_EQ(Shown(term), screens[static_cast<size_t>(i)]) << "after closing window " << i + 1;
+  }
+}
+
+TEST(Windows, CloseAndDropOnAnEmptyStackDoNothing) {
+  FakeTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  const std::vector<Cell> start = Shown(term);
+  console.CloseWindow();
+  console.DropWindow();
+  EXPECT_EQ(Shown(term), start);
+  EXPECT_EQ(console.windows_open(), 0);
+}
+
+TEST(Windows, DropForgetsTheTopWindowWithoutTouchingTheScreen) {
+  FakeTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  const std::vector<Cell> start = Shown(term);
+  console.OpenWindow(1, 12, console.BuildFrame(1, 12, {}, 'C', {}, 'C', {}, 'C'), 0x70, -4);
+  console.OpenWindow(1, 20, console.BuildFrame(1, 20, {}, 'C', {}, 'C', {}, 'C'), 0x30, 4);
+  const std::vector<Cell> both = Shown(term);
+  console.DropWindow();
+  EXPECT_EQ(Shown(term), both);
+  EXPECT_EQ(console.windows_open(), 1);
+  console.CloseWindow();  // restores what the first window covered, nothing more
+  const std::vector<Cell> now = Shown(term);
+  const Placement second = Place(console, 1, 20, 4);
+  for (size_t i = 0; i < now.size(); ++i) {
+    const int r = static_cast<int>(i) / 80, c = static_cast<int>(i) % 80;
+    const bool second_area = InWindow(second, r, c) || InShadow(second, r, c);
+    EXPECT_EQ(now[i], second_area ? both[i] : start[i]) << r << "," << c;
+  }
+}
+
+TEST(ShowBusy, StaysOpenAndFlushedUntilHidden) {
+  FakeTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  const std::vector<Cell> start = Shown(term);
+  const int flushes = term.flushes();
+  console.ShowBusy();
+  EXPECT_GT(term.flushes(), flushes) << "visible without a key read";
+  const Placement p = Place(console, 1, 21, -3);
+  EXPECT_EQ(p.top, 7);
+  EXPECT_EQ(term.RowText(p.top + 2, p.left, 29), "  \xBA     Processing...     \xBA  ");
+  EXPECT_EQ(term.At(p.top + 2, p.left + 10).attr, 0x2E);
+  console.HideBusy();
+  EXPECT_EQ(Shown(term), start);
+
+  console.ShowBusy("Writing");
+  EXPECT_EQ(term.RowText(p.top + 2, console.CenterColumn(23), 23), "  \xBA     Writing     \xBA  ");
+  console.HideBusy();
+}
+
+TEST(FatalError, ShowsTheMessageThenExitsAsAFailure) {
+  RecordingTerminal term;
+  Console console(term);
+  term.PushKey(' ');
+  const ProgramExit exit = testing::CatchExit([&] { FatalError(console, "Read error"); });
+  EXPECT_EQ(exit.code, kExitFailure);
+  EXPECT_EQ(exit.message, "");
+  EXPECT_EQ(term.beeps(), 1);
+  const Placement p = Place(console, 1, 40, 0);
+  EXPECT_EQ(term.at_take.at(0).RowText(p.top + 2, p.left + 19, 10), "Read error");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,235 @@
+// Opening files and moving among them as the user sees it, through the
+// console on a scripted terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/exit.h"
+#include "files/file_dialogs.h"
+#include "files/file_open.h"
+#include "files/temp_dir.h"
+#include "files/window_check.h"
+#include "term/fake_terminal.h"
+
+namespace vorn {
+namespace {
+
+using test::TempDir;
+
+// Remembers the screen as it stood whenever a key was taken, so that a box
+// that is closed again can still be checked.
+class RecordingTerminal : public FakeTerminal {
+ public:
+  using FakeTerminal::FakeTerminal;
+  KeyCode TakeKey() override {
+    std::string screen;
+    for (int r = 0; r < Size().rows; ++r) screen += RowText(r) + "\n";
+    screens.push_back(screen);
+    return FakeTerminal::TakeKey();
+  }
+  bool Showed(const std::string& text) const {
+    for (const std::string& screen : screens) {
+      if (screen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> screens;
+};
+
+class FileDialogs : public ::testing::Test {
+ protected:
+  FileDialogs() : console(terminal) { EXPECT_TRUE(AllocateStorage(files.buffer)); }
+  ~FileDialogs() override { CloseFile(files.file, block); }
+
+  void Open(const std::string& name) { OpenFile(console, files, block, search, name); }
+  // The name cells of the status line, 5 .. 17.
+  std::string StatusName() const { return terminal.RowText(0, 5, 13); }
+  template <typename F>
+  int SwitchedTo(F action) {
+    try {
+      action();
+    } catch (const FileSwitch& request) {
+      return request.file_number;
+    }
+    return 0;
+  }
+
+  TempDir dir;
+  RecordingTerminal terminal{25, 80};
+  Console console;
+  FileAccess files;
+  Block block;
+  SearchState search;
+};
+
+TEST_F(FileDialogs, OpeningShowsTheLeafNameAndTheKeyNumbers) {
+  Open(dir.WritePattern("name1234.bin", 5000));
+  EXPECT_EQ(StatusName(), "NAME1234.BIN ");
+  EXPECT_EQ(terminal.RowText(24, 0, 11), " 1       2 ");
+  EXPECT_EQ(files.buffer.length, 5000u);
+  EXPECT_TRUE(test::WindowIsSound(files.buffer, TempDir::Pattern));
+  EXPECT_EQ(files.file.name, dir.Path("name1234.bin"));  // opened as typed
+  EXPECT_TRUE(files.file.writable_at_open);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+}
+
+TEST_F(FileDialogs, ALongLeafNameIsCutAt12AndMarked) {
+  Open(dir.WritePattern("abcdefghijklm.bin", 10));  // 17 characters
+  EXPECT_EQ(StatusName(), "ABCDEFGHIJKL\x10");
+}
+
+TEST_F(FileDialogs, FileNotFoundAndCCreatesAnEmptyFile) {
+  const std::string name = dir.Path("created.bin");
+  terminal.PushKey('c');
+  Open(name);
+  EXPECT_TRUE(terminal.Showed("File not found"));
+  EXPECT_TRUE(terminal.Showed(" Press 'C' for create "));
+  EXPECT_TRUE(terminal.Showed("\xFAVorn\xFA"));
+  EXPECT_EQ(terminal.beeps(), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(name.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_NE(files.file.handle, kNoHandle);
+  EXPECT_TRUE(files.file.writable_at_open);
+  EXPECT_EQ(files.buffer.length, 0u);
+  EXPECT_EQ(files.buffer.bottom, 0u);
+  EXPECT_EQ(StatusName(), "CREATED.BIN  ");
+}
+
+TEST_F(FileDialogs, FileNotFoundAndAnyOtherKeyEndsTheProgram) {
+  const std::string name = dir.Path("never.bin");
+  terminal.PushKey(key::kEsc);
+  try {
+    Open(name);
+    ADD_FAILURE() << "OpenFile returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, kExitOk);
+    EXPECT_EQ(exit.message, "");
+  }
+  EXPECT_NE(access(name.c_str(), F_OK), 0);
+}
+
+TEST_F(FileDialogs, WhatCantBeOpenedEndsTheProgramWithItsMessage) {
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string huge = dir.Path("huge.bin");
+  const int fd = open(huge.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(ftruncate(fd, 0x100000000ll), 0);
+  close(fd);
+  struct Case {
+    std::string name, message;
+  };
+  for (const Case& c : {Case{dir.path(), "Can't open file"}, Case{fifo, "Can't open file"},
+                        Case{huge, "File too large (over 4 GiB)"}}) {
+    terminal.screens.clear();
+    terminal.PushKey(key::kEnter);  // dismisses the error box
+    try {
+      Open(c.name);
+      ADD_FAILURE() << c.name << " was opened";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, kExitFailure) << c.name;
+    }
+    EXPECT_TRUE(terminal.Showed(c.message)) << c.name;
+    EXPECT_EQ(files.file.handle, kNoHandle);
+  }
+}
+
+TEST_F(FileDialogs, PositionsSurviveASwitchOnlyWhenTheyFit) {
+  Open(dir.WritePattern("long.bin", 1'048'576));
+  files.buffer.frame = 19'900;
+  files.buffer.current_offset = 20'000;
+  block = Block{kBlockMarked, 100, 200};
+  Open(dir.WritePattern("mid.bin", 30'000));
+  EXPECT_EQ(files.buffer.current_offset, 20'000u);
+  EXPECT_EQ(files.buffer.frame, 19'900u);
+  EXPECT_EQ(files.buffer.top, 0u);
+  EXPECT_EQ(files.buffer.bottom, 30'000u);
+  EXPECT_EQ(block.state, kBlockMarked);
+  Open(dir.WritePattern("short.bin", 10'000));
+  EXPECT_EQ(files.buffer.current_offset, 0u);
+  EXPECT_EQ(files.buffer.frame, 0u);
+  EXPECT_EQ(block.state, kBlockNone);
+  EXPECT_EQ(block.top, 0u);
+  EXPECT_TRUE(test::WindowIsSound(files.buffer, TempDir::Pattern));
+}
+
+TEST_F(FileDialogs, EnsureWritableShowsReadOnlyModeWhenItFails) {
+  const std::string name = dir.WritePattern("ro.bin", 100);
+  ASSERT_EQ(chmod(name.c_str(), 0444), 0);
+  Open(name);
+  EXPECT_FALSE(files.file.writable_at_open);
+  EXPECT_EQ(EnsureWritable(console, files.file), kWriteOpen);  // no box, no key read
+  EXPECT_EQ(terminal.beeps(), 0);
+
+  Open(name);
+  ASSERT_EQ(unlink(name.c_str()), 0);
+  ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+  terminal.PushKey(key::kEnter);
+  EXPECT_EQ(EnsureWritable(console, files.file), kWriteNone);
+  EXPECT_TRUE(terminal.Showed("Read-only mode"));
+  EXPECT_EQ(terminal.beeps(), 1);
+}
+
+TEST_F(FileDialogs, CreateFileReportsOrEndsAsAsked) {
+  const std::string bad = dir.Path("no-dir/x.bin");
+  terminal.PushKey(key::kEnter);
+  EXPECT_EQ(CreateFile(console, bad, CreateFailure::kReport), kNoHandle);
+  EXPECT_TRUE(terminal.Showed("Can't create file"));
+  terminal.PushKey(key::kEnter);
+  EXPECT_THROW(CreateFile(console, bad, CreateFailure::kFatal), ProgramExit);
+  const int handle = CreateFile(console, dir.Path("ok.bin"), CreateFailure::kFatal);
+  EXPECT_GE(handle, 0);
+  close(handle);
+}
+
+FileList ListOf(int count, int current) {
+  FileList list;
+  for (int i = 0; i < count; ++i) list.names.push_back("file" + std::to_string(i) + ".bin");
+  list.height = 17;
+  list.current = current;
+  return list;
+}
+
+TEST_F(FileDialogs, NextAndPreviousWrapAndTheListShowsTheFileOpened) {
+  FileList list = ListOf(3, 2);
+  EXPECT_EQ(SwitchedTo([&] { NextFile(list); }), 1);
+  EXPECT_EQ(list.current, 0);
+  EXPECT_EQ(SwitchedTo([&] { PrevFile(list); }), 3);
+  EXPECT_EQ(list.current, 2);
+  terminal.PushKey(key::kEnter);
+  EXPECT_EQ(SwitchedTo([&] { ShowFileList(console, list); }), 3);
+  EXPECT_TRUE(terminal.Showed("file2.bin"));
+
+  FileList single = ListOf(1, 0);
+  EXPECT_EQ(SwitchedTo([&] { NextFile(single); }), 0);
+  EXPECT_EQ(SwitchedTo([&] { PrevFile(single); }), 0);
+  EXPECT_EQ(SwitchedTo([&] { ShowFileList(console, single); }), 0);
+  EXPECT_EQ(terminal.screens.size(), 1u);  // a single name shows no list
+}
+
+TEST_F(FileDialogs, FileListEnterSwitchesToTheHighlightedName) {
+  FileList list = ListOf(3, 0);
+  terminal.PushKeys({key::kDown, key::kEnter});
+  EXPECT_EQ(SwitchedTo([&] { ShowFileList(console, list); }), 2);
+  EXPECT_EQ(list.current, 1);
+  EXPECT_EQ(console.windows_open(), 0);
+}
+
+TEST_F(FileDialogs, FileListEscKeepsTheScrollingButNotTheHighlight) {
+  FileList list = ListOf(30, 20);
+  list.first_visible = 10;
+  terminal.PushKeys({key::kPgDn, key::kEsc});
+  EXPECT_EQ(SwitchedTo([&] { ShowFileList(console, list); }), 0);
+  EXPECT_EQ(list.current, 20);
+  EXPECT_EQ(list.first_visible, 13);
+  // Ctrl-F9 steps from the open file, not from where the highlight was.
+  EXPECT_EQ(SwitchedTo([&] { NextFile(list); }), 22);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,54 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+struct Case {
+  std::vector<std::string_view> args;
+  std::vector<std::string> files;
+  std::string save_state;
+  bool error;
+};
+
+TEST(CommandLine, OptionsAndFileNames) {
+  const Case cases[] = {
+      {{"/fs=work.sav", "file.bin"}, {"file.bin"}, "work.sav", false},
+      {{"a", "--fs=x.sav", "b"}, {"a", "b"}, "x.sav", false},  // options anywhere; order kept
+      {{"-FS=Y.SAV", "c"}, {"c"}, "Y.SAV", false},
+      {{"/tmp/File.Bin"}, {"/tmp/File.Bin"}, "VORN.SAV", false},  // "/" starts a path, case kept
+      {{"--", "-odd-name", "--fs=z"}, {"-odd-name", "--fs=z"}, "VORN.SAV", false},
+      {{"-"}, {"-"}, "VORN.SAV", false},
+      {{"/X"}, {"/X"}, "VORN.SAV", false},
+      {{"-x", "file"}, {}, "", true},
+      {{"--fs="}, {}, "", true},
+      {{"--from=10", "f"}, {}, "", true},  // dump options without --dump
+  };
+  for (const Case& c : cases) {
+    ParseResult r = ParseCommandLine(c.args);
+    SCOPED_TRACE(c.args.empty() ? "" : std::string(c.args[0]));
+    EXPECT_EQ(!r.error.empty(), c.error) << r.error;
+    if (c.error) continue;
+    EXPECT_EQ(r.command_line.files, c.files);
+    EXPECT_EQ(r.command_line.save_state_name, c.save_state);
+  }
+}
+
+TEST(CommandLine, DumpRequest) {
+  ParseResult r = ParseCommandLine({"--dump=code32", "--from=1A0", "--length=0x40", "prog"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.command_line.dump, DumpKind::kCode32);
+  EXPECT_EQ(r.command_line.dump_from, 0x1A0u);
+  EXPECT_EQ(r.command_line.dump_length, 0x40u);
+
+  EXPECT_FALSE(ParseCommandLine({"--dump=code8", "f"}).error.empty());
+  EXPECT_FALSE(ParseCommandLine({"--dump=hex", "--from=zz", "f"}).error.empty());
+  EXPECT_FALSE(ParseCommandLine({"--dump=hex", "--from=100000000", "f"}).error.empty());  // over 32 bits
+  EXPECT_FALSE(ParseCommandLine({"--dump=hex"}).error.empty());
+  EXPECT_FALSE(ParseCommandLine({"--dump=hex", "a", "b"}).error.empty());
+  EXPECT_TRUE(ParseCommandLine({"--help"}).command_line.help);
+}
+
+}  // namespace
+}  // namespace vorn
