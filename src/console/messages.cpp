@@ -13,9 +13,16 @@ constexpr int kMessageMinWidth = 40;
 constexpr std::string_view kYesNoBottom = " (Y)es or (N)o ? ";
 constexpr std::string_view kBusyText = "Processing...";
 constexpr int kBusyRowOffset = -3;
-// Folds lower-case letters to upper case; an extended key comes back as its
-// scan code's low bits (F1 gives 27, like Esc).
+// Folds lower-case letters to upper case.
 constexpr KeyCode kMessageKeyMask = 0x5F;
+
+// An extended key answers like Esc. Masked as a plain character it would
+// come out as a letter (F9 as "C", Shift-F6 as "Y") and answer a question
+// the user never answered.
+KeyCode MessageAnswer(KeyCode key) {
+  if (key >= key::kFirstExtended) return key::kEsc;
+  return static_cast<KeyCode>(key & kMessageKeyMask);
+}
 
 }  // namespace
 
@@ -27,7 +34,7 @@ KeyCode Console::MessageBox(std::string_view text, std::string_view title,
              row_offset);
   const KeyCode key = ReadKey();
   CloseWindow();
-  return static_cast<KeyCode>(key & kMessageKeyMask);
+  return MessageAnswer(key);
 }
 
 KeyCode Console::ShowError(std::string_view text) {

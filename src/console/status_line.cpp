@@ -34,7 +34,15 @@ void Console::DrawStatus(const StatusFields& fields) {
   std::snprintf(field, sizeof field, "%c        %c%.8lX %3s %8s %8lu", fields.state_letter,
                 fields.base_set ? '*' : ' ', static_cast<unsigned long>(fields.shown_offset),
                 view_text.c_str(), marks.c_str(), static_cast<unsigned long>(fields.file_length));
-  PutStatus(kStateFieldColumn, kStateFieldWidth, field);
+  // A length of ten digits makes the text one longer than the field: one of
+  // the blanks after the state letter gives way so that no digit is lost.
+  std::string_view text(field);
+  std::string shifted;
+  if (text.size() > static_cast<size_t>(kStateFieldWidth)) {
+    shifted = std::string(text.substr(0, 1)) + std::string(text.substr(2));
+    text = shifted;
+  }
+  PutStatus(kStateFieldColumn, kStateFieldWidth, text);
 }
 
 // The bar fills the free column from the top, status line and key bar rows

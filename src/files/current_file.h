@@ -18,9 +18,9 @@ namespace vorn {
 inline constexpr int kNoHandle = -1;
 
 enum WriteState : std::int16_t {
-  kWriteNone = 0,      // open for reading only
-  kWriteOpen = 1,      // reopened for reading and writing
-  kWriteUpdated = 2,   // written since it was opened (set by the writers)
+  kWriteNone = 0,     // open for reading only
+  kWriteOpen = 1,     // reopened for reading and writing
+  kWriteUpdated = 2,  // written since it was opened (set by the writers)
 };
 
 // Cleared every time a file is opened.

@@ -62,6 +62,7 @@ bool AllocateStorage(FileBuffer& buffer) {
 }
 
 FileStatus FillBuffer(FileBuffer& buffer, int handle) {
+  assert(buffer.storage != nullptr);
   std::uint8_t* window = buffer.storage.get();
   std::memset(window, 0, kBufferSize);
   // No byte lies at offset 4 GiB - 1 or beyond, and bottom must not wrap.

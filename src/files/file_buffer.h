@@ -16,7 +16,8 @@ inline constexpr std::uint32_t kBackStep = 24576;    // a refill starts this far
 inline constexpr std::uint32_t kGuardBytes = 16;     // 0xFF behind the window, never written
 inline constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
 inline constexpr std::uint32_t kStorageSize = kBufferSize + kGuardBytes;
-static_assert(kBackStep * 2 == kBufferSize, "a refill puts the position in the middle of the window");
+static_assert(kBackStep * 2 == kBufferSize,
+              "a refill puts the position in the middle of the window");
 
 struct FileBuffer {
   // kBufferSize window bytes followed by kGuardBytes of 0xFF.

@@ -31,7 +31,8 @@ void ShowLeafName(Console& console, std::string_view name) {
 
 // "C" creates the missing file; any other key ends the program.
 void OfferToCreate(Console& console, const std::string& name) {
-  const KeyCode key = console.MessageBox("File not found", kMessageTitle, " Press 'C' for create ", 0);
+  const KeyCode key =
+      console.MessageBox("File not found", kMessageTitle, " Press 'C' for create ", 0);
   if (key != 'C') ExitProgram();
   close(CreateFile(console, name, CreateFailure::kFatal));
 }
@@ -81,7 +82,8 @@ int CreateFile(Console& console, const std::string& name, CreateFailure on_failu
 }
 
 std::int16_t EnsureWritable(Console& console, CurrentFile& file) {
-  if (EnsureWritable(file) != FileStatus::kOk) console.ShowError(StatusMessage(FileStatus::kReadOnlyMode));
+  if (EnsureWritable(file) != FileStatus::kOk)
+    console.ShowError(StatusMessage(FileStatus::kReadOnlyMode));
   return file.flags.write_state;
 }
 
@@ -101,10 +103,9 @@ void ShowFileList(Console& console, FileList& list) {
   if (list.count() < 2) return;
   const std::vector<std::string_view> items(list.names.begin(), list.names.end());
   int highlighted = list.current;
-  const int chosen = console.PickList(items, list.height, list.width, list.first_visible,
-                                      highlighted, {}, {}, FKeys::kIgnored,
-                                      console.Color(kColorList), console.Color(kColorListItem),
-                                      console.Color(kColorListCurrent));
+  const int chosen = console.PickList(
+      items, list.height, list.width, list.first_visible, highlighted, {}, {}, FKeys::kIgnored,
+      console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent));
   // Enter switches even to the file already open, which is then read afresh.
   if (chosen >= 0 && chosen < list.count()) SwitchTo(list, {chosen, list.first_visible});
   // Esc: the list keeps its scrolling, but the current entry stays the open

@@ -58,8 +58,7 @@ FileList BuildFileList(std::span<const std::string> arguments, int content_rows)
   }
   size_t longest = 0;
   for (const std::string& name : list.names) longest = std::max(longest, name.size());
-  list.width = static_cast<int>(
-      std::clamp(longest, size_t{kMinListWidth}, size_t{kMaxListWidth}));
+  list.width = static_cast<int>(std::clamp(longest, size_t{kMinListWidth}, size_t{kMaxListWidth}));
   list.height = content_rows - kListRowsReserved;
   return list;
 }

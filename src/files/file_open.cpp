@@ -16,7 +16,9 @@ constexpr mode_t kPermissionBits = 07777;
 
 // A regular file or a block device; a directory, FIFO, socket or character
 // device is no file to examine.
-bool IsExaminable(const struct stat& info) { return S_ISREG(info.st_mode) || S_ISBLK(info.st_mode); }
+bool IsExaminable(const struct stat& info) {
+  return S_ISREG(info.st_mode) || S_ISBLK(info.st_mode);
+}
 
 FileStatus LengthOf(int handle, const struct stat& info, std::uint64_t& length) {
   if (S_ISBLK(info.st_mode)) {
@@ -57,12 +59,13 @@ Opened OpenChecked(const std::string& name, int flags, mode_t create_mode = 0) {
   FileStatus status = FileStatus::kCantOpen;
   if (fstat(handle, &opened.info) == 0 && IsExaminable(opened.info)) {
     status = LengthOf(handle, opened.info, length) == FileStatus::kOk ? FileStatus::kOk
-                                                                       : FileStatus::kCantOpen;
+                                                                      : FileStatus::kCantOpen;
     if (status == FileStatus::kOk && length > kMaxFileLength) status = FileStatus::kTooLarge;
   }
   if (status == FileStatus::kOk) {
     const int current = fcntl(handle, F_GETFL);
-    if (current < 0 || fcntl(handle, F_SETFL, current & ~O_NONBLOCK) < 0) status = FileStatus::kCantOpen;
+    if (current < 0 || fcntl(handle, F_SETFL, current & ~O_NONBLOCK) < 0)
+      status = FileStatus::kCantOpen;
   }
   if (status != FileStatus::kOk) {
     CloseKeepingErrno(handle);
@@ -133,7 +136,8 @@ FileStatus CloseFile(CurrentFile& file, Block& block) {
   }
   if (file.mode_changed) {
     // Changing the mode leaves the access and modification times alone.
-    if (fchmod(file.handle, file.saved.mode & kPermissionBits) != 0) status = FileStatus::kCantRestore;
+    if (fchmod(file.handle, file.saved.mode & kPermissionBits) != 0)
+      status = FileStatus::kCantRestore;
     file.mode_changed = false;
   }
   close(file.handle);

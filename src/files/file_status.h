@@ -9,9 +9,9 @@ namespace vorn {
 
 enum class FileStatus : std::uint8_t {
   kOk,
-  kNotFound,     // the name names nothing
-  kCantOpen,     // no access, or a directory, FIFO, socket or character device
-  kTooLarge,     // longer than 4 GiB - 1: offsets are 32-bit in every format of the program
+  kNotFound,  // the name names nothing
+  kCantOpen,  // no access, or a directory, FIFO, socket or character device
+  kTooLarge,  // longer than 4 GiB - 1: offsets are 32-bit in every format of the program
   kCantCreate,
   kReadError,
   kReadOnlyMode,  // the file could not be made writable; it stays open for reading

@@ -12,9 +12,10 @@ using Bytes = std::span<const std::uint8_t>;
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr int kMaxParamValue = 999999;
 
-ScanResult Found(size_t length, const InputToken& token) { return {Status::kToken, length, token}; }
-ScanResult Incomplete() { return {Status::kIncomplete, 0, {}}; }
-ScanResult Invalid(size_t length) { return {Status::kInvalid, std::max<size_t>(length, 1), {}}; }
+ScanResult Found(size_t length, const InputToken& token) { return {Status::kToken, length, false, token}; }
+ScanResult Incomplete() { return {Status::kIncomplete, 0, false, {}}; }
+ScanResult Invalid(size_t length) { return {Status::kInvalid, std::max<size_t>(length, 1), false, {}}; }
+ScanResult Overlong(size_t length) { return {Status::kInvalid, length, true, {}}; }
 
 ScanResult SingleByte(std::uint8_t byte, bool alt) {
   InputToken t;
@@ -108,7 +109,7 @@ ScanResult ScanCsi(Bytes in) {
   if (in[i] >= '<' && in[i] <= '?') t.marker = static_cast<char>(in[i++]);
   ParamReader params(t);
   for (; i < in.size(); ++i) {
-    if (i >= kMaxSequence) return Invalid(i);
+    if (i >= kMaxSequence) return Overlong(i);
     const std::uint8_t b = in[i];
     if (t.intermediate == 0 && params.Take(b)) continue;
     if (b == '$' && t.marker == 0 && t.intermediate == 0) {
@@ -136,7 +137,7 @@ ScanResult ScanSs3(Bytes in) {
   t.kind = Kind::kSs3;
   ParamReader params(t);
   for (size_t i = 2; i < in.size(); ++i) {
-    if (i >= kMaxSequence) return Invalid(i);
+    if (i >= kMaxSequence) return Overlong(i);
     const std::uint8_t b = in[i];
     if (b != ':' && params.Take(b)) continue;
     if (b < 0x40 || b > 0x7E) return Invalid(i);

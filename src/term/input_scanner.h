@@ -60,6 +60,10 @@ struct ScanResult {
   };
   Status status = Status::kIncomplete;
   size_t length = 0;
+  // kInvalid for a CSI or SS3 sequence longer than kMaxSequence: the rest of
+  // it (parameter and intermediate bytes, then its final) is to be skipped
+  // too, so it is dropped whole.
+  bool overlong = false;
   InputToken token;
 };
 

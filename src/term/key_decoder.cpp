@@ -13,6 +13,7 @@ constexpr std::uint8_t kEsc = 0x1B;
 
 void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::int64_t now_ms) {
   if (bytes.empty()) return;
+  Tick(now_ms);  // what waited too long is settled before new bytes join it
   last_input_ms_ = now_ms;
   while (!bytes.empty()) {
     const size_t n = std::min(kPendingSize - pending_length_, bytes.size());
@@ -27,6 +28,9 @@ void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::int64_t now_ms) 
 }
 
 void KeyDecoder::Tick(std::int64_t now_ms) {
+  // The rest of an overlong sequence comes at once or not at all: a key
+  // typed much later must not be taken for its final byte.
+  if (skipping_ && now_ms - last_input_ms_ >= options_.sequence_timeout_ms) skipping_ = false;
   if (pending_length_ > 0 && MsUntilDeadline(now_ms) == 0) Process(true);
 }
 
@@ -51,6 +55,10 @@ bool KeyDecoder::PendingIsShort() const {
 void KeyDecoder::Process(bool at_timeout) {
   size_t pos = 0;
   while (pos < pending_length_) {
+    if (skipping_) {
+      pos = SkipOverlong(pos);
+      continue;
+    }
     const std::span<const std::uint8_t> rest(pending_.data() + pos, pending_length_ - pos);
     // Each unit is scanned with the current setting: DA1 ends the replies
     // and so changes how a later ESC P reads.
@@ -63,10 +71,22 @@ void KeyDecoder::Process(bool at_timeout) {
     if (r.status == ScanResult::Status::kToken) {
       Apply(MapToken(r.token, rest.first(r.length), shift_state_));
     }
+    skipping_ = r.overlong;
     pos += r.length;
   }
   pending_length_ -= pos;
   std::memmove(pending_.data(), pending_.data() + pos, pending_length_);
+}
+
+// Drops the parameter and intermediate bytes (0x20..0x3F) of an overlong
+// sequence and then its final byte; any other byte ends the skipping.
+size_t KeyDecoder::SkipOverlong(size_t pos) {
+  while (pos < pending_length_ && pending_[pos] >= 0x20 && pending_[pos] <= 0x3F) ++pos;
+  if (pos < pending_length_) {
+    if (pending_[pos] >= 0x40 && pending_[pos] <= 0x7E) ++pos;
+    skipping_ = false;
+  }
+  return pos;
 }
 
 void KeyDecoder::Apply(const InputEvent& event) {

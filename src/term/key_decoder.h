@@ -81,6 +81,7 @@ class KeyDecoder {
 
  private:
   void Process(bool at_timeout);
+  size_t SkipOverlong(size_t pos);
   void Apply(const InputEvent& event);
   void PushKey(KeyCode key);
   void SetCtrl(bool left, bool right);
@@ -89,6 +90,7 @@ class KeyDecoder {
   DecoderOptions options_;
   std::array<std::uint8_t, kPendingSize> pending_{};
   size_t pending_length_ = 0;
+  bool skipping_ = false;  // inside the rest of an overlong sequence
   std::int64_t last_input_ms_ = 0;
   std::array<KeyCode, kQueueSize> keys_{};
   size_t key_head_ = 0, key_count_ = 0;

@@ -74,6 +74,8 @@ TEST(DrawStatus, LaysOutTheStateField) {
       {{'R', false, 0, "", "12345678", 0}, "R         00000000     12345678        0 "},
       {{'U', false, 0xFFFFFFFF, "999", "        ", 999999999u},  // nine digits fill cell 59
        "U         FFFFFFFF 999          999999999"},
+      {{'R', false, 0xFFFFFFFE, "", "--------", 4294967295u},  // ten digits: one blank gives way
+       "R        FFFFFFFE     -------- 4294967295"},
   };
   for (const Case& c : cases) {
     FakeTerminal term;

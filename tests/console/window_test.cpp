@@ -155,8 +155,11 @@ TEST(AskYesNo, FoldsTheKeyWithoutBeeping) {
     KeyCode key;
     KeyCode result;
   };
+  // Extended keys answer like Esc, also those whose scan code would mask to
+  // a letter: F9 (0x43 "C") and Shift-F6 (0x59 "Y").
   for (const Case& c : {Case{'y', 89}, Case{'Y', 89}, Case{'n', 'N'}, Case{key::kF1, 27},
-                        Case{key::kEsc, 27}, Case{key::kEnter, 13}}) {
+                        Case{key::kEsc, 27}, Case{key::kEnter, 13}, Case{key::kF9, 27},
+                        Case{0xFF59, 27}}) {
     RecordingTerminal term;
     Console console(term);
     term.PushKey(c.key);

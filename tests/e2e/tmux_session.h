@@ -46,7 +46,10 @@ class TmuxSession {
   TmuxSession(const std::string& dir, const std::string& command, int cols = 80, int rows = 25)
       : dir_(dir), socket_("vorn-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter()++)) {
     const std::string script = dir_ + "/wrapper.sh";
-    std::ofstream(script) << "stty -g > " << dir_ << "/stty.before\n"
+    // The trap keeps the wrapper alive through Ctrl-C (a handler, unlike an
+    // ignored signal, is not inherited by the program).
+    std::ofstream(script) << "trap : INT\n"
+                          << "stty -g > " << dir_ << "/stty.before\n"
                           << command << "\n"
                           << "echo $? > " << dir_ << "/status.tmp\n"
                           << "stty -g > " << dir_ << "/stty.after\n"

@@ -1,5 +1,7 @@
 // The window: filling, keeping the needed span in it, reloading, and the
 // positions checked when another file is opened.
+#include "files/file_buffer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "files/current_file.h"
-#include "files/file_buffer.h"
 #include "files/file_open.h"
 #include "files/positions.h"
 #include "files/temp_dir.h"
@@ -316,8 +317,10 @@ TEST(ValidatePositions, DropsABlockThatReachesPastTheEnd) {
     std::int16_t state;
   };
   const Case cases[] = {
-      {100, 200, 201, kBlockMarked}, {100, 200, 200, kBlockNone},
-      {300, 200, 300, kBlockNone},   {0, 0, 0, kBlockNone},
+      {100, 200, 201, kBlockMarked},
+      {100, 200, 200, kBlockNone},
+      {300, 200, 300, kBlockNone},
+      {0, 0, 0, kBlockNone},
   };
   for (const Case& c : cases) {
     FileBuffer buffer;

@@ -1,5 +1,7 @@
 // Opening files and moving among them as the user sees it, through the
 // console on a scripted terminal.
+#include "files/file_dialogs.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 
 #include "console/console.h"
 #include "console/exit.h"
-#include "files/file_dialogs.h"
 #include "files/file_open.h"
 #include "files/temp_dir.h"
 #include "files/window_check.h"

@@ -135,7 +135,8 @@ TEST(OpenReadOnly, AcceptsFourGiBLessOneAndRefusesFourGiB) {
   TempDir dir;
   const std::string largest = dir.Path("largest.bin");
   const std::string too_large = dir.Path("too-large.bin");
-  for (const auto& [name, length] : {std::pair{largest, 0xFFFFFFFFull}, std::pair{too_large, 0x100000000ull}}) {
+  for (const auto& [name, length] :
+       {std::pair{largest, 0xFFFFFFFFull}, std::pair{too_large, 0x100000000ull}}) {
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, static_cast<off_t>(length)), 0) << "sparse files needed";
@@ -310,8 +311,9 @@ TEST(CloseFile, KeepsTheTimesOfAnUnwrittenFileAsTheSystemLeftThem) {
 TEST(CloseFile, DropsABlockStillBeingMarkedAndKeepsAMarkedOne) {
   TempDir dir;
   const std::string name = dir.WritePattern("block.bin", 100);
-  for (const auto& [state, after] : {std::pair{kBlockNone, kBlockNone}, std::pair{kBlockMarking, kBlockNone},
-                                     std::pair{kBlockMarked, kBlockMarked}}) {
+  for (const auto& [state, after] :
+       {std::pair{kBlockNone, kBlockNone}, std::pair{kBlockMarking, kBlockNone},
+        std::pair{kBlockMarked, kBlockMarked}}) {
     CurrentFile file;
     file.name = name;
     ASSERT_EQ(OpenReadOnly(file), FileStatus::kOk);

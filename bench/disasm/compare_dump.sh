@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Times `vorn --dump=code16|code32 FILE` against objdump and ndisasm on the
+# same files, output to /dev/null, and prints the times and ratios.
+#
+#   bench/disasm/compare_dump.sh PATH/TO/vorn [RUNS]
+#
+# Files: the boot loader's 16-bit images and the VGA BIOS images (16-bit), the
+# .text sections of the boot loader's i386 modules (32-bit), and 4 MB of
+# random bytes in both sizes. Missing packages (binutils, nasm, grub-pc-bin,
+# seabios) are installed with apt-get. Each time is the best of RUNS runs
+# (default 3).
+set -euo pipefail
+
+vorn=${1:?usage: compare_dump.sh PATH/TO/vorn [RUNS]}
+runs=${2:-3}
+[[ -x "$vorn" ]] || { echo "not executable: $vorn" >&2; exit 2; }
+
+grub=/usr/lib/grub/i386-pc
+seabios=/usr/share/seabios
+
+need() {  # need PACKAGE PROBE-FILE
+  [[ -e "$2" ]] && return 0
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$1" >/dev/null 2>&1 ||
+    { apt-get update -q >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$1" >/dev/null 2>&1; } ||
+    true
+  [[ -e "$2" ]] || { echo "cannot install $1" >&2; exit 1; }
+}
+need binutils /usr/bin/objdump
+need nasm /usr/bin/ndisasm
+need grub-pc-bin "$grub/boot.img"
+need seabios "$seabios/bios.bin"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 16-bit: real-mode images one after the other.
+cat "$grub"/{boot,diskboot,cdboot,lnxboot,pxeboot}.img "$seabios"/vgabios-*.bin >"$work/real16.bin"
+# 32-bit: the modules' code sections one after the other.
+for module in "$grub"/*.mod; do
+  objcopy -O binary -j .text "$module" "$work/one.text" 2>/dev/null && cat "$work/one.text" >>"$work/real32.bin"
+done
+python3 -c 'import random,sys; sys.stdout.buffer.write(random.Random(1).randbytes(4 << 20))' >"$work/random.bin"
+
+# best_time COMMAND...: the shortest wall time of $runs runs, in seconds.
+best_time() {
+  local best="" start end elapsed
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo "nan"; return; }
+    end=$(date +%s.%N)
+    elapsed=$(echo "$end - $start" | bc -l)
+    if [[ -z "$best" ]] || (($(echo "$elapsed < $best" | bc -l))); then best=$elapsed; fi
+  done
+  printf '%.3f' "$best"
+}
+
+ratio() { [[ "$1" == nan || "$2" == nan ]] && echo "  -" || printf '%5.1fx' "$(echo "$2 / $1" | bc -l)"; }
+
+command -v bc >/dev/null || need bc /usr/bin/bc
+
+printf '%-22s %9s %9s %9s %9s %12s %12s\n' file bytes vorn objdump ndisasm objdump/vorn ndisasm/vorn
+compare() {  # compare LABEL FILE BITS
+  local file=$2 bits=$3 machine
+  machine=$([[ $bits == 16 ]] && echo i8086 || echo i386)
+  local t_vorn t_objdump t_ndisasm
+  t_vorn=$(best_time "$vorn" "--dump=code$bits" "$file")
+  t_objdump=$(best_time objdump -D -b binary "-m$machine" -z "$file")
+  t_ndisasm=$(best_time ndisasm -b "$bits" "$file")
+  printf '%-22s %9d %8ss %8ss %8ss %12s %12s\n' "$1" "$(stat -c %s "$file")" "$t_vorn" "$t_objdump" "$t_ndisasm" \
+    "$(ratio "$t_vorn" "$t_objdump")" "$(ratio "$t_vorn" "$t_ndisasm")"
+}
+compare "16-bit images" "$work/real16.bin" 16
+compare "16-bit random 4 MB" "$work/random.bin" 16
+compare "32-bit module code" "$work/real32.bin" 32
+compare "32-bit random 4 MB" "$work/random.bin" 32

@@ -1,0 +1,133 @@
+// Decoder throughput, in instructions per second.
+//
+// "Real" code is a buffer of varied instruction encodings (below) repeated to
+// 64 KB, or the file named by VORN_BENCH_CODE16 / VORN_BENCH_CODE32 when set
+// (for example a boot sector image or a module's .text). "Random" code is
+// 64 KB of random bytes with a fixed seed.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "disasm/code_line.h"
+#include "disasm/decoder.h"
+
+namespace {
+
+using namespace vorn::disasm;
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kGuard = 16;
+
+// Encodings as compilers and hand-written 16/32-bit code use them; each is
+// one instruction in either code size.
+const std::vector<std::vector<uint8_t>> kEncodings = {
+    {0x55},                                      // push bp
+    {0x89, 0xE5},                                // mov bp,sp
+    {0x83, 0xEC, 0x10},                          // sub sp,010
+    {0x8B, 0x46, 0x08},                          // mov ax,[bp][00008]
+    {0x8B, 0x04, 0x88},                          // mov with SIB (32-bit)
+    {0x8B, 0x84, 0x8B, 0x00, 0x10, 0x00, 0x00},  // mov with SIB and disp32
+    {0x26, 0x8B, 0x07},                          // mov ax,es:[bx]
+    {0x66, 0x8B, 0x07},                          // operand-size prefix
+    {0x3D, 0x34, 0x12, 0x00, 0x00},              // cmp acc,imm
+    {0x74, 0x05},                                // je
+    {0x0F, 0x84, 0x00, 0x01, 0x00, 0x00},        // je near
+    {0xE8, 0x00, 0x10, 0x00, 0x00},              // call
+    {0xC7, 0x45, 0xFC, 0x01, 0x00, 0x00, 0x00},  // mov d,[ebp][-0004],imm
+    {0x81, 0xC3, 0x78, 0x56, 0x34, 0x12},        // add bx,imm
+    {0xB8, 0x41, 0x42, 0x43, 0x44},              // mov acc,imm with a comment
+    {0x0F, 0xB6, 0x45, 0x08},                    // movzx
+    {0xF3, 0xA5},                                // repe movsw
+    {0xCD, 0x21},                                // int 21
+    {0xD1, 0xE0},                                // shl ax,1
+    {0xFF, 0x76, 0x04},                          // push w,[bp][00004]
+    {0x31, 0xC0},                                // xor ax,ax
+    {0xC9},                                      // leave
+    {0xC3},                                      // retn
+    {0x90},                                      // nop
+};
+
+std::vector<uint8_t> WithGuard(std::vector<uint8_t> bytes) {
+  bytes.insert(bytes.end(), kGuard, 0xFF);
+  return bytes;
+}
+
+std::vector<uint8_t> RealCode(const char* variable) {
+  if (const char* path = std::getenv(variable)) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!bytes.empty()) return WithGuard(bytes);
+  }
+  std::vector<uint8_t> bytes;
+  while (bytes.size() < kBufferSize) {
+    for (const auto& encoding : kEncodings) bytes.insert(bytes.end(), encoding.begin(), encoding.end());
+  }
+  return WithGuard(bytes);
+}
+
+std::vector<uint8_t> RandomCode() {
+  std::mt19937 random(7);
+  std::vector<uint8_t> bytes(kBufferSize);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+  return WithGuard(bytes);
+}
+
+// Decodes the whole buffer as the Code view's scans do: no byte columns, no
+// references.
+void DecodeBuffer(benchmark::State& bench, const std::vector<uint8_t>& buffer, uint16_t size) {
+  const uint32_t length = static_cast<uint32_t>(buffer.size() - kGuard);
+  DecoderState state;
+  SelectDefaultSize(state, size);
+  InstructionLine line;
+  int64_t instructions = 0;
+  for (auto _ : bench) {
+    for (uint32_t at = 0; at < length;) {
+      SyncOperandSizes(state);
+      line.Clear();
+      at += DecodeInstruction(state, line, DecodeSource{buffer.data() + at, at, length, 0}, nullptr, TopLevel::kNo);
+      ++instructions;
+    }
+    benchmark::DoNotOptimize(line.chars.data());
+  }
+  bench.SetItemsProcessed(instructions);
+  bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) * length);
+}
+
+// The full line of the Code view and the dump: offset, bytes, text.
+void DumpBuffer(benchmark::State& bench, const std::vector<uint8_t>& buffer, uint16_t size) {
+  const uint32_t length = static_cast<uint32_t>(buffer.size() - kGuard);
+  DecoderState state;
+  SelectDefaultSize(state, size);
+  InstructionLine line;
+  int64_t instructions = 0;
+  std::size_t characters = 0;
+  for (auto _ : bench) {
+    for (uint32_t at = 0; at < length;) {
+      at += BuildCodeLine(state, line, DecodeSource{buffer.data() + at, at, length, 0}, nullptr);
+      characters += DumpText(line).length;
+      ++instructions;
+    }
+  }
+  benchmark::DoNotOptimize(characters);
+  bench.SetItemsProcessed(instructions);
+}
+
+void BM_Decode16Real(benchmark::State& bench) { DecodeBuffer(bench, RealCode("VORN_BENCH_CODE16"), 16); }
+void BM_Decode32Real(benchmark::State& bench) { DecodeBuffer(bench, RealCode("VORN_BENCH_CODE32"), 32); }
+void BM_Decode16Random(benchmark::State& bench) { DecodeBuffer(bench, RandomCode(), 16); }
+void BM_Decode32Random(benchmark::State& bench) { DecodeBuffer(bench, RandomCode(), 32); }
+void BM_DumpLine16Real(benchmark::State& bench) { DumpBuffer(bench, RealCode("VORN_BENCH_CODE16"), 16); }
+void BM_DumpLine32Real(benchmark::State& bench) { DumpBuffer(bench, RealCode("VORN_BENCH_CODE32"), 32); }
+
+BENCHMARK(BM_Decode16Real);
+BENCHMARK(BM_Decode32Real);
+BENCHMARK(BM_Decode16Random);
+BENCHMARK(BM_Decode32Random);
+BENCHMARK(BM_DumpLine16Real);
+BENCHMARK(BM_DumpLine32Real);
+
+}  // namespace

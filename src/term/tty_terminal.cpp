@@ -1,0 +1,244 @@
+// Opening, closing and suspending the real terminal. The Terminal operations
+// themselves are in tty_terminal_ops.cpp.
+#include "term/tty_terminal.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "term/sequences.h"
+#include "term/tty_io.h"
+#include "term/tty_signals.h"
+
+namespace vorn {
+namespace {
+
+bool SetTermios(int fd, int when, const termios& t) {
+  while (tcsetattr(fd, when, &t) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+int EnvNumber(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::atoi(v) : 0;
+}
+
+// The tty's special characters, where set; a disabled one never matches.
+std::uint8_t SpecialChar(const termios& t, int index) {
+  const cc_t c = t.c_cc[index];
+  return c == _POSIX_VDISABLE ? 0 : static_cast<std::uint8_t>(c);
+}
+
+}  // namespace
+
+std::unique_ptr<TtyTerminal> OpenTty(std::string* error, const TtyOptions& options) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (!isatty(STDIN_FILENO)) {
+    *error = "standard input is not a terminal";
+    return nullptr;
+  }
+  if (!isatty(STDOUT_FILENO)) {
+    *error = "standard output is not a terminal";
+    return nullptr;
+  }
+  std::unique_ptr<TtyTerminal> terminal(new TtyTerminal(STDIN_FILENO, STDOUT_FILENO, options));
+  if (!terminal->Start(error)) return nullptr;  // the destructor undoes what was done
+  return terminal;
+}
+
+TtyTerminal::TtyTerminal(int in_fd, int out_fd, const TtyOptions& options)
+    : in_fd_(in_fd), out_fd_(out_fd), options_(options) {
+  out_.reserve(64 * 1024);
+}
+
+TtyTerminal::~TtyTerminal() { Close(); }
+
+bool TtyTerminal::ReadSize(TermSize& size) const {
+  if (tty_io::WindowSize(out_fd_, size) || tty_io::WindowSize(in_fd_, size)) return true;
+  size = {EnvNumber("LINES"), EnvNumber("COLUMNS")};
+  return size.rows > 0 && size.cols > 0;
+}
+
+bool TtyTerminal::Start(std::string* error) {
+  if (tcgetattr(in_fd_, &saved_) != 0) {
+    *error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+    return false;
+  }
+  if (!ReadSize(size_)) {
+    *error = "cannot tell the terminal's size";
+    return false;
+  }
+  DecoderOptions decoder_options;
+  decoder_options.esc_timeout_ms = options_.esc_timeout_ms;
+  decoder_options.interrupt_char = SpecialChar(saved_, VINTR);
+  decoder_options.quit_char = SpecialChar(saved_, VQUIT);
+  decoder_options.suspend_char = SpecialChar(saved_, VSUSP);
+  decoder_ = KeyDecoder(decoder_options);
+
+  if (!tty_signals::Install(in_fd_, out_fd_, saved_, error)) return false;
+  open_ = true;
+  if (!EnterRawMode()) {
+    *error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
+    Close();
+    return false;
+  }
+  ctrl_polled_ = tty_io::LinuxShiftState(in_fd_) >= 0;
+  const char* term = std::getenv("TERM");
+  render_options_.linux_console = ctrl_polled_ || (term != nullptr && std::strcmp(term, "linux") == 0);
+  render_options_.visible_rows = size_.rows;
+  render_options_.visible_cols = size_.cols;
+  target_ = Frame(size_.rows, size_.cols);
+  shown_ = target_;
+
+  EnterModes();
+  // The Linux console knows none of the queries; the rest ignore what they
+  // do not know and answer DA1.
+  if (options_.query_terminal && !render_options_.linux_console) QueryTerminal();
+  ApplyReplies();
+  WriteOut();
+  return true;
+}
+
+// Raw input with ISIG kept: Ctrl-C, Ctrl-\ and Ctrl-Z stay signals. ICRNL
+// off, so Enter (CR, 13) and Ctrl-J (LF, 10, the PC's Ctrl-Enter) differ.
+bool TtyTerminal::EnterRawMode() {
+  raw_ = saved_;
+  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                         IXON | IXOFF);
+  raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw_.c_cflag |= CS8;
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+  if (!SetTermios(in_fd_, TCSANOW, raw_)) return false;
+  tty_signals::SetActive(true);
+  return true;
+}
+
+void TtyTerminal::PushMode(std::string_view on, std::string_view off) {
+  modes_.Push(on, off, out_);
+  UpdateRestore();
+}
+
+// Unwound last pushed first: xterm meta key, cursor shape, attributes,
+// cursor visibility, autowrap, and the alternate screen last.
+void TtyTerminal::EnterModes() {
+  PushMode(seq::kAltScreenOn, seq::kAltScreenOff);
+  PushMode(seq::kAutowrapOff, seq::kAutowrapOn);
+  PushMode(seq::kCursorHide, seq::kCursorShow);
+  PushMode("", seq::kSgrReset);
+  cursor_restore_mode_ = modes_.Push(
+      "", render_options_.linux_console ? seq::kLinuxCursorDefault : seq::kCursorDefault, out_);
+  if (!render_options_.linux_console) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeOff);
+  UpdateRestore();
+}
+
+// Asks, DA1 last: terminals answer in order, so DA1's answer means every
+// other answer that is coming has come. Keys typed meanwhile are kept.
+void TtyTerminal::QueryTerminal() {
+  out_.append(seq::kQueryKitty);
+  out_.append(seq::kQuerySync);
+  out_.append(seq::kQueryCursorStyle);
+  out_.append(seq::kQueryDa1);
+  decoder_.SetExpectingReplies(true);
+  WriteOut();
+  const std::int64_t deadline = tty_io::MonotonicMs() + options_.query_timeout_ms;
+  while (!decoder_.replies().device_attributes && !hung_up_ && tty_signals::ExitSignal() == 0) {
+    const std::int64_t left = deadline - tty_io::MonotonicMs();
+    if (left <= 0) break;
+    ReadInput(static_cast<int>(left));
+  }
+}
+
+// Acts on answers, also late ones: the kitty protocol is switched on only
+// after the terminal said it has it, as it must be popped again at exit.
+void TtyTerminal::ApplyReplies() {
+  const TerminalReplies& r = decoder_.replies();
+  if (!kitty_keyboard_ && r.kitty_flags >= 0) {
+    kitty_keyboard_ = true;
+    PushMode(seq::kKittyPush, seq::kKittyPop);
+    PushMode(seq::kFocusReportOn, seq::kFocusReportOff);
+  }
+  if (!render_options_.synchronized_output && (r.sync_mode == 1 || r.sync_mode == 2)) {
+    render_options_.synchronized_output = true;
+    UpdateRestore();
+  }
+  if (r.cursor_style >= 0 && r.cursor_style <= 6) {
+    const std::string restore = "\x1b[" + std::to_string(r.cursor_style) + " q";
+    modes_.ReplaceOff(cursor_restore_mode_, restore);
+    UpdateRestore();
+  }
+}
+
+// The bytes a crash handler sends: a frame cut short must not leave the
+// terminal holding its picture, so synchronized output is ended first.
+void TtyTerminal::UpdateRestore() {
+  std::string restore;
+  if (render_options_.synchronized_output) restore.append(seq::kSyncEnd);
+  restore += modes_.LeaveAll();
+  tty_signals::SetRestore(restore);
+}
+
+void TtyTerminal::Close() {
+  if (!open_) return;
+  open_ = false;
+  std::string restore;
+  if (render_options_.synchronized_output) restore.append(seq::kSyncEnd);
+  restore += modes_.LeaveAll();
+  bytes_written_ += tty_io::WriteAll(out_fd_, restore);
+  // TCSAFLUSH also drops input meant for us that the shell would misread.
+  SetTermios(in_fd_, TCSAFLUSH, saved_);
+  tty_signals::SetActive(false);
+  tty_signals::Uninstall();
+}
+
+// Ctrl-Z or kill -TSTP: restore the terminal, stop, and on SIGCONT come back
+// exactly as before (modes replayed, everything repainted).
+void TtyTerminal::Suspend() {
+  std::string restore;
+  if (render_options_.synchronized_output) restore.append(seq::kSyncEnd);
+  restore += modes_.LeaveAll();
+  bytes_written_ += tty_io::WriteAll(out_fd_, restore);
+  SetTermios(in_fd_, TCSADRAIN, saved_);
+  tty_signals::SetActive(false);
+
+  tty_signals::StopSelf();
+
+  tty_signals::TakeContinued();
+  // Resumed in the background, this tcsetattr stops us (SIGTTOU) until the
+  // shell brings us to the foreground.
+  EnterRawMode();
+  out_.append(modes_.EnterAll());
+  TermSize now;
+  if (ReadSize(now)) {
+    render_options_.visible_rows = now.rows;
+    render_options_.visible_cols = now.cols;
+  }
+  full_repaint_ = true;
+}
+
+bool TtyTerminal::HandleSignals() {
+  if (tty_signals::TakeSuspend()) Suspend();
+  if (tty_signals::TakeContinued()) {
+    // Stopped by someone else (SIGSTOP): the shell may have reset the tty.
+    EnterRawMode();
+    full_repaint_ = true;
+  }
+  if (tty_signals::TakeResize()) {
+    TermSize now;
+    if (ReadSize(now)) {
+      render_options_.visible_rows = now.rows;
+      render_options_.visible_cols = now.cols;
+    }
+    full_repaint_ = true;
+  }
+  return ExitSignal() != 0;
+}
+
+}  // namespace vorn

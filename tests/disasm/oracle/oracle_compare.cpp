@@ -1,0 +1,362 @@
+#include "disasm/oracle/oracle_compare.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "disasm/decode_helpers.h"
+#include "disasm/decoder.h"
+
+namespace vorn::disasm::oracle {
+namespace {
+
+bool IsPrefixByte(uint8_t b) {
+  switch (b) {
+    case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65:
+    case 0x66: case 0x67: case 0xF0: case 0xF2: case 0xF3:
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint32_t SkipPrefixes(const std::vector<uint8_t>& data, uint32_t start, uint32_t end) {
+  while (start < end && IsPrefixByte(data[start])) ++start;
+  return start;
+}
+
+// The mnemonic a line of ours shows: a repeat prefix with a string
+// instruction names the string instruction.
+std::string OurMnemonic(const InstructionLine& line) {
+  const std::string text = testing::InstructionText(line);
+  if (text.rfind("int 3", 0) == 0) return "int 3";
+  if (text.rfind("???", 0) == 0) return "???";
+  std::string mnemonic = text.substr(0, text.find(' '));
+  if (mnemonic == "repe" || mnemonic == "repne") {
+    const std::string operand = testing::LineColumns(line, kOperandColumn);
+    if (!operand.empty()) return operand;
+  }
+  return mnemonic;
+}
+
+bool IsReferencePrefix(const std::string& word) {
+  static const std::set<std::string> kWords = {
+      "rep",    "repz",   "repe",   "repnz", "repne", "lock", "data16", "data32", "addr16",   "addr32",
+      "es",     "cs",     "ss",     "ds",    "fs",    "gs",   "bnd",    "notrack", "xacquire", "xrelease"};
+  return kWords.count(word) != 0;
+}
+
+// The reference names string instructions by their operands' size.
+std::string StringSuffix(const std::string& mnemonic, const std::string& rest) {
+  static const std::set<std::string> kStrings = {"movs", "cmps", "stos", "lods", "scas", "ins", "outs"};
+  if (kStrings.count(mnemonic) == 0) return mnemonic;
+  if (rest.find("DWORD PTR") != std::string::npos) return mnemonic + "d";
+  if (rest.find("WORD PTR") != std::string::npos) return mnemonic + "w";
+  if (rest.find("BYTE PTR") != std::string::npos) return mnemonic + "b";
+  return mnemonic;
+}
+
+std::string ReferenceMnemonic(const std::string& text) {
+  std::istringstream words(text);
+  std::string word;
+  std::string last_prefix;
+  while (words >> word) {
+    if (!IsReferencePrefix(word)) {
+      std::string rest;
+      std::getline(words, rest);
+      return StringSuffix(word, rest);
+    }
+    last_prefix = word;
+  }
+  return last_prefix;
+}
+
+// --- The intended differences ----------------------------------------------
+
+struct Pair {
+  const Instruction& ours;
+  const Instruction& theirs;
+  const std::vector<uint8_t>& data;
+  uint16_t size;
+
+  uint8_t Op(int i) const {
+    const std::size_t at = ours.opcode + static_cast<std::size_t>(i);
+    return at < data.size() ? data[at] : 0;
+  }
+  int Reg() const { return (Op(Op(0) == 0x0F ? 2 : 1) >> 3) & 7; }
+  int Mod() const { return Op(Op(0) == 0x0F ? 2 : 1) >> 6; }
+  bool OursIs(const char* m) const { return ours.mnemonic == m; }
+  bool TheirsIs(const char* m) const { return theirs.mnemonic == m; }
+  bool TheirsStartsWith(char c) const { return !theirs.mnemonic.empty() && theirs.mnemonic[0] == c; }
+};
+
+enum class Scope { kMnemonic, kAny };  // kAny: boundaries may part as well
+
+struct Rule {
+  const char* name;
+  const char* reason;
+  Scope scope;
+  bool (*applies)(const Pair&);
+};
+
+bool UndefinedGroupMember(const Pair& p) {
+  if (!p.OursIs("???")) return false;
+  const uint8_t op = p.Op(0);
+  const int reg = p.Reg();
+  if (op == 0xF6 || op == 0xF7) return reg == 1;
+  if (op == 0xC0 || op == 0xC1 || (op >= 0xD0 && op <= 0xD3)) return reg == 6;
+  if (op == 0xFE || op == 0xFF) return reg == 7;
+  if (op != 0x0F) return false;
+  if (p.Op(1) == 0x00) return reg >= 6;
+  if (p.Op(1) == 0x01) return reg == 5 || reg == 7;
+  if (p.Op(1) == 0xBA) return reg <= 3;
+  return false;
+}
+
+// A prefix line standing alone (lock, repe, repne, or a segment prefix that
+// found no memory operand) with a 66 or 67 in front of it keeps that size
+// prefix: the instruction after it is decoded without it.
+bool SizePrefixOnALonePrefixLine(const Pair& p) {
+  for (uint32_t at = p.ours.start; at < p.ours.line_start; ++at) {
+    if (p.data[at] == 0x66 || p.data[at] == 0x67) return true;
+  }
+  return false;
+}
+
+bool UndefinedTwoByte(const Pair& p) {
+  return p.OursIs("???") && p.Op(0) == 0x0F && p.ours.end - p.ours.opcode == 2;
+}
+
+// Every difference our decoder is meant to have from the reference, in one
+// table. The first rule that fits a difference explains it.
+const Rule kIntendedDifferences[] = {
+    {"jmps", "EB is named jmps, so the short jump reads apart from E9", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("jmps") && p.TheirsIs("jmp"); }},
+    {"retn", "C3 and C2 are named retn, the near return beside retf", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("retn") && (p.TheirsIs("ret") || p.TheirsIs("retw") || p.TheirsIs("retd")); }},
+    {"int 3", "CC is shown as \"int 3\"", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("int 3") && p.TheirsIs("int3"); }},
+    {"esc", "coprocessor opcodes D8-DF are all esc, measured but not named", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("esc") && (p.TheirsStartsWith('f') || p.TheirsIs("(bad)")); }},
+    {"wait", "9B is wait (the reference says fwait)", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("wait") && p.TheirsIs("fwait"); }},
+    {"setalc", "D6 is the undocumented setalc", Scope::kAny,
+     [](const Pair& p) { return p.OursIs("setalc"); }},
+    {"loadall", "0F 05 and 0F 07 are the 80286/80386 loadall opcodes (later reused)", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("loadall286") || p.OursIs("loadall386"); }},
+    {"nop", "90 is nop also behind F3 (pause) and 66 (xchg ax,ax); a lone repe is its own line",
+     Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("nop") && (p.TheirsIs("pause") || p.TheirsIs("xchg")); }},
+    {"32-bit names", "in 32-bit code pusha, popa, pushf, popf and iret carry their d", Scope::kMnemonic,
+     [](const Pair& p) { return p.size == 32 && p.ours.mnemonic == p.theirs.mnemonic + "d"; }},
+    {"size suffix", "the reference writes the operand size into some mnemonics (pushw, retfw, calld)",
+     Scope::kMnemonic,
+     [](const Pair& p) { return p.theirs.mnemonic == p.ours.mnemonic + "w" || p.theirs.mnemonic == p.ours.mnemonic + "d"; }},
+    {"0F B1", "0F B1 (cmpxchg, an 80486 instruction) is \"???  \" with operands", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0x0F && p.Op(1) == 0xB1; }},
+    {"undefined group members", "members the 80386 maps leave undefined are \"???  \" with the group's operands",
+     Scope::kAny, UndefinedGroupMember},
+    {"F1", "F1 is undefined in the 80386 maps", Scope::kAny,
+     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0xF1; }},
+    {"post-386 two-byte opcodes", "0F opcodes added after the 80386 are 2 bytes of \"???  \"", Scope::kAny,
+     UndefinedTwoByte},
+    {"FE group", "FE shares the group of FF: reg 2-6 read as call, call, jmp, jmp, push of a byte", Scope::kAny,
+     [](const Pair& p) { return p.Op(0) == 0xFE && p.Reg() >= 2 && p.Reg() <= 6; }},
+    {"segment register moves", "8C/8E with reg 6 or 7, and 8E into cs, are one byte of \"???  \"", Scope::kAny,
+     [](const Pair& p) { return (p.Op(0) == 0x8C || p.Op(0) == 0x8E) && p.OursIs("???"); }},
+    {"C6/C7 reg", "C6 and C7 are mov whatever their reg field", Scope::kAny,
+     [](const Pair& p) { return (p.Op(0) == 0xC6 || p.Op(0) == 0xC7) && p.Reg() != 0; }},
+    {"vector prefixes", "C4, C5, 62 with a register operand and 8F with reg != 0 are les, lds, bound and pop, "
+                        "not the later VEX, EVEX and XOP prefixes",
+     Scope::kAny,
+     [](const Pair& p) {
+       const uint8_t op = p.Op(0);
+       return ((op == 0xC4 || op == 0xC5 || op == 0x62) && p.Mod() == 3) || (op == 0x8F && p.Reg() != 0);
+     }},
+    {"invalid register operands", "lea, les, lds, lss, lfs, lgs and bound with a register operand decode; "
+                                  "the reference rejects them",
+     Scope::kAny,
+     [](const Pair& p) {
+       const uint8_t op = p.Op(0);
+       const bool two_byte_load = op == 0x0F && (p.Op(1) == 0xB2 || p.Op(1) == 0xB4 || p.Op(1) == 0xB5);
+       return (op == 0x8D || op == 0xC4 || op == 0xC5 || op == 0x62 || two_byte_load) && p.Mod() == 3;
+     }},
+    {"doubled size prefix", "a second 66 or 67 inside one instruction ends it as \"???  \"; the instruction "
+                            "after it is decoded without the prefixes",
+     Scope::kAny, [](const Pair& p) { return p.ours.prefix_lines.find("???") != std::string::npos; }},
+    {"size prefix on a lone prefix line", "a lone lock, repe, repne or unused segment prefix is a line of its "
+                                          "own together with the 66/67 before it",
+     Scope::kAny, SizePrefixOnALonePrefixLine},
+    {"prefix runs", "the reference prints a run of prefixes longer than an instruction alone; each surplus "
+                    "segment prefix is a line of ours",
+     Scope::kAny, [](const Pair& p) { return IsReferencePrefix(p.theirs.mnemonic); }},
+    {"(bad)", "where the reference finds no instruction it gives up after a byte count of its own", Scope::kAny,
+     [](const Pair& p) { return p.TheirsIs("(bad)"); }},
+};
+
+// Our wait before a coprocessor instruction that the reference joins with it.
+void MergeWaits(std::vector<Instruction>& ours, const std::set<uint32_t>& their_starts) {
+  std::vector<Instruction> merged;
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    if (ours[i].mnemonic == "wait" && i + 1 < ours.size() && ours[i + 1].mnemonic == "esc" &&
+        their_starts.count(ours[i + 1].start) == 0) {
+      Instruction joined = ours[i + 1];
+      joined.start = ours[i].start;
+      joined.prefix_lines = ours[i].prefix_lines + "wait|" + joined.prefix_lines;
+      merged.push_back(joined);
+      ++i;
+      continue;
+    }
+    merged.push_back(ours[i]);
+  }
+  ours.swap(merged);
+}
+
+std::string BytesAt(const std::vector<uint8_t>& data, uint32_t start, uint32_t end) {
+  end = std::min<uint32_t>({end, start + 16, static_cast<uint32_t>(data.size())});
+  return testing::HexBytes(data.data() + start, end - start, " ");
+}
+
+void Classify(Comparison& result, const char* kind, const Instruction& ours, const Instruction& theirs,
+              const std::vector<uint8_t>& data, uint16_t size) {
+  const Pair pair{ours, theirs, data, size};
+  const bool boundary = std::string(kind) == "boundary";
+  for (const Rule& rule : kIntendedDifferences) {
+    if (boundary && rule.scope != Scope::kAny) continue;
+    if (rule.applies(pair)) {
+      ++result.explained[rule.name];
+      auto& examples = result.examples[rule.name];
+      if (examples.size() < 4) {
+        examples.push_back({kind, ours.start, ours.prefix_lines + ours.text, theirs.text,
+                            BytesAt(data, ours.start, std::max(ours.end, theirs.end))});
+      }
+      return;
+    }
+  }
+  if (result.unexplained.size() < 200) {
+    result.unexplained.push_back({kind, ours.start, ours.prefix_lines + ours.text, theirs.text,
+                                  BytesAt(data, ours.start, std::max(ours.end, theirs.end))});
+  }
+}
+
+}  // namespace
+
+void Comparison::Add(const Comparison& other) {
+  compared += other.compared;
+  boundary_agreed += other.boundary_agreed;
+  mnemonic_agreed += other.mnemonic_agreed;
+  boundary_regions += other.boundary_regions;
+  for (const auto& [name, count] : other.explained) explained[name] += count;
+  for (const auto& [name, list] : other.examples) {
+    auto& mine = examples[name];
+    for (const Difference& d : list) {
+      if (mine.size() < 4) mine.push_back(d);
+    }
+  }
+  unexplained.insert(unexplained.end(), other.unexplained.begin(), other.unexplained.end());
+}
+
+std::vector<Instruction> DecodeOurs(const std::vector<uint8_t>& data, uint16_t size) {
+  const uint32_t length = static_cast<uint32_t>(data.size() - 16);
+  DecoderState state = testing::StateFor(size);
+  std::vector<Instruction> merged;
+  Instruction pending;  // prefix lines waiting for their instruction
+  bool has_pending = false;
+  for (uint32_t at = 0; at < length;) {
+    SyncOperandSizes(state);
+    InstructionLine line;
+    const DecodeSource source{data.data() + at, at, length, 0};
+    const uint16_t n = DecodeInstruction(state, line, source, nullptr, TopLevel::kNo);
+    const uint32_t end = at + n;
+    const std::string mnemonic = OurMnemonic(line);
+    if (SkipPrefixes(data, at, end) == end) {  // nothing but prefixes: joins the next line
+      if (!has_pending) pending = Instruction{at, end, at, at, "", "", ""};
+      pending.prefix_lines += mnemonic + "|";
+      has_pending = true;
+      at = end;
+      continue;
+    }
+    Instruction instruction{at, end, SkipPrefixes(data, at, end), at, mnemonic, testing::InstructionText(line), ""};
+    if (has_pending) {
+      instruction.start = pending.start;
+      instruction.prefix_lines = pending.prefix_lines;
+      has_pending = false;
+    }
+    merged.push_back(instruction);
+    at = end;
+  }
+  return merged;
+}
+
+std::vector<Instruction> ParseReference(const std::string& listing, const std::vector<uint8_t>& data) {
+  std::vector<Instruction> instructions;
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    unsigned offset = 0;
+    int consumed = 0;
+    if (std::sscanf(line.c_str(), " %x:%n", &offset, &consumed) != 1 || consumed == 0) continue;
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    Instruction instruction;
+    instruction.start = offset;
+    instruction.text = line.substr(tab + 1);
+    instruction.mnemonic = ReferenceMnemonic(instruction.text);
+    instructions.push_back(instruction);
+  }
+  for (std::size_t i = 0; i < instructions.size(); ++i) {
+    const uint32_t end = i + 1 < instructions.size() ? instructions[i + 1].start : instructions[i].start + 1;
+    instructions[i].end = end;
+    instructions[i].opcode = SkipPrefixes(data, instructions[i].start, end);
+  }
+  return instructions;
+}
+
+Comparison Compare(const std::vector<Instruction>& ours_listing, const std::vector<Instruction>& theirs,
+                   const std::vector<uint8_t>& data, uint32_t limit, uint16_t size) {
+  std::set<uint32_t> their_starts;
+  for (const Instruction& t : theirs) their_starts.insert(t.start);
+  std::vector<Instruction> ours = ours_listing;
+  MergeWaits(ours, their_starts);
+
+  Comparison result;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < ours.size() && j < theirs.size() && ours[i].start < limit && theirs[j].start < limit) {
+    const Instruction& a = ours[i];
+    const Instruction& b = theirs[j];
+    if (a.start != b.start) {  // inside a stretch where the boundaries part
+      if (a.start < b.start) {
+        ++i;
+      } else {
+        ++j;
+        ++result.compared;
+      }
+      continue;
+    }
+    ++result.compared;
+    if (a.end == b.end) {
+      ++result.boundary_agreed;
+      if (a.mnemonic == b.mnemonic) {
+        ++result.mnemonic_agreed;
+      } else {
+        Classify(result, "mnemonic", a, b, data, size);
+      }
+    } else {
+      ++result.boundary_regions;
+      Classify(result, "boundary", a, b, data, size);
+    }
+    ++i;
+    ++j;
+  }
+  return result;
+}
+
+std::vector<std::pair<std::string, std::string>> IntendedDifferences() {
+  std::vector<std::pair<std::string, std::string>> rules;
+  for (const Rule& rule : kIntendedDifferences) rules.emplace_back(rule.name, rule.reason);
+  return rules;
+}
+
+}  // namespace vorn::disasm::oracle

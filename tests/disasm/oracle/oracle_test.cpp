@@ -1,0 +1,247 @@
+// Differential test of the decoder against objdump on real 16-bit and 32-bit
+// code from Debian packages (boot loader images and modules, PC BIOS and VGA
+// BIOS images) and on random bytes. Instruction boundaries and mnemonics must
+// agree except where the table of intended differences explains it.
+//
+// Needs objdump (binutils) and the packages grub-pc-bin and seabios; missing
+// ones are installed with apt-get when possible, otherwise the tests skip.
+// With VORN_ORACLE_EXAMPLES set in the environment, a few examples of each
+// intended difference are printed as well.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "disasm/oracle/oracle_compare.h"
+
+namespace vorn::disasm::oracle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGrubDir = "/usr/lib/grub/i386-pc";
+constexpr const char* kSeabiosDir = "/usr/share/seabios";
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+CommandResult Run(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  result.status = pclose(pipe);
+  return result;
+}
+
+bool Installed(const std::string& probe) { return fs::exists(probe); }
+
+// Installs a Debian package when the file that shows it is missing; updates
+// the package lists once if the first attempt fails.
+bool EnsurePackage(const std::string& package, const std::string& probe) {
+  if (Installed(probe)) return true;
+  const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y -q " + package + " >/dev/null 2>&1";
+  if (Run(install).status == 0 && Installed(probe)) return true;
+  Run("apt-get update -q >/dev/null 2>&1");
+  Run(install);
+  return Installed(probe);
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Sample {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vorn-oracle-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The .text sections of the boot loader's i386 modules, one after the other.
+Sample ModuleText(const TempDir& temp) {
+  Sample sample{"grub i386-pc *.mod .text", {}};
+  std::vector<fs::path> modules;
+  for (const auto& entry : fs::directory_iterator(kGrubDir)) {
+    if (entry.path().extension() == ".mod") modules.push_back(entry.path());
+  }
+  std::sort(modules.begin(), modules.end());
+  const fs::path text = temp.path() / "module.text";
+  for (const fs::path& module : modules) {
+    if (Run("objcopy -O binary -j .text '" + module.string() + "' '" + text.string() + "' 2>/dev/null").status != 0) {
+      continue;
+    }
+    const std::vector<uint8_t> bytes = ReadFile(text);
+    sample.bytes.insert(sample.bytes.end(), bytes.begin(), bytes.end());
+  }
+  return sample;
+}
+
+Sample RandomSample(uint32_t seed, std::size_t length) {
+  std::mt19937 random(seed);
+  Sample sample{"random bytes, seed " + std::to_string(seed), std::vector<uint8_t>(length)};
+  for (uint8_t& b : sample.bytes) b = static_cast<uint8_t>(random());
+  return sample;
+}
+
+void AddFile(std::vector<Sample>& samples, const fs::path& path) {
+  if (!fs::exists(path)) return;
+  samples.push_back({path.filename().string(), ReadFile(path)});
+}
+
+Comparison CompareSample(const Sample& sample, uint16_t size, const TempDir& temp) {
+  const fs::path file = temp.path() / "sample.bin";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(sample.bytes.data()), static_cast<std::streamsize>(sample.bytes.size()));
+  }
+  const std::string machine = size == 16 ? "i8086" : "i386";
+  const CommandResult listing = Run("objdump -D -b binary -m" + machine + " -M intel -z --no-show-raw-insn '" +
+                                    file.string() + "'");
+  EXPECT_EQ(listing.status, 0) << "objdump failed on " << sample.name;
+  std::vector<uint8_t> padded = sample.bytes;
+  padded.insert(padded.end(), 16, 0xFF);
+  const std::vector<Instruction> ours = DecodeOurs(padded, size);
+  const std::vector<Instruction> theirs = ParseReference(listing.output, padded);
+  // The last 16 bytes are left out: there the reference stops at the end of
+  // the data while we read the guard bytes.
+  const uint32_t limit = sample.bytes.size() > 16 ? static_cast<uint32_t>(sample.bytes.size() - 16) : 0;
+  return Compare(ours, theirs, padded, limit, size);
+}
+
+std::string Percent(double value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(2) << value << "%";
+  return text.str();
+}
+
+// Compares every sample, reports the figures and fails on any difference the
+// table does not explain.
+void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, uint16_t size) {
+  TempDir temp;
+  ASSERT_FALSE(temp.path().empty());
+  Comparison total;
+  for (const Sample& sample : samples) {
+    if (sample.bytes.size() <= 16) continue;
+    const Comparison c = CompareSample(sample, size, temp);
+    std::cout << "  " << std::left << std::setw(34) << sample.name << std::right << std::setw(9) << c.compared
+              << " instructions, boundaries " << Percent(c.BoundaryPercent()) << ", mnemonics "
+              << Percent(c.MnemonicPercent()) << "\n";
+    total.Add(c);
+  }
+  std::cout << "[oracle] " << label << ": " << total.compared << " instructions compared, boundary agreement "
+            << Percent(total.BoundaryPercent()) << ", mnemonic agreement " << Percent(total.MnemonicPercent())
+            << " (" << total.boundary_regions << " boundary regions)\n";
+  const bool verbose = std::getenv("VORN_ORACLE_EXAMPLES") != nullptr;
+  for (const auto& [rule, count] : total.explained) {
+    std::cout << "           intended: " << std::left << std::setw(34) << rule << std::right << count << "\n";
+    if (!verbose) continue;
+    for (const Difference& d : total.examples[rule]) {
+      std::cout << "             " << d.kind << " [" << d.bytes << "] ours \"" << d.ours << "\" objdump \""
+                << d.theirs << "\"\n";
+    }
+  }
+  ::testing::Test::RecordProperty(label + "_instructions", std::to_string(total.compared));
+  ::testing::Test::RecordProperty(label + "_boundary_agreement", Percent(total.BoundaryPercent()));
+  ::testing::Test::RecordProperty(label + "_mnemonic_agreement", Percent(total.MnemonicPercent()));
+  ASSERT_GT(total.compared, 0u) << "nothing compared";
+  std::ostringstream listing;
+  for (std::size_t i = 0; i < total.unexplained.size() && i < 40; ++i) {
+    const Difference& d = total.unexplained[i];
+    listing << "  " << d.kind << " at " << std::hex << d.offset << std::dec << "  [" << d.bytes << "]  ours: \""
+            << d.ours << "\"  objdump: \"" << d.theirs << "\"\n";
+  }
+  EXPECT_TRUE(total.unexplained.empty()) << total.unexplained.size()
+                                         << " differences not in the table of intended differences:\n"
+                                         << listing.str();
+}
+
+class OracleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    have_objdump_ = EnsurePackage("binutils", "/usr/bin/objdump") && Installed("/usr/bin/objcopy");
+    if (!have_objdump_) return;
+    have_grub_ = EnsurePackage("grub-pc-bin", std::string(kGrubDir) + "/boot.img");
+    have_seabios_ = EnsurePackage("seabios", std::string(kSeabiosDir) + "/bios.bin");
+  }
+  void SetUp() override {
+    if (!have_objdump_) GTEST_SKIP() << "objdump is not installed and apt-get could not install binutils";
+  }
+  void RequireSamples() {
+    if (!have_grub_ && !have_seabios_) {
+      GTEST_SKIP() << "neither grub-pc-bin nor seabios is installed, and apt-get could not install them";
+    }
+  }
+
+  static bool have_objdump_;
+  static bool have_grub_;
+  static bool have_seabios_;
+};
+
+bool OracleTest::have_objdump_ = false;
+bool OracleTest::have_grub_ = false;
+bool OracleTest::have_seabios_ = false;
+
+TEST_F(OracleTest, RealSixteenBitCode) {
+  RequireSamples();
+  std::vector<Sample> samples;
+  for (const char* image : {"boot.img", "diskboot.img", "cdboot.img", "lnxboot.img", "pxeboot.img"}) {
+    AddFile(samples, fs::path(kGrubDir) / image);
+  }
+  for (const char* image : {"vgabios-stdvga.bin", "vgabios-cirrus.bin", "vgabios-vmware.bin"}) {
+    AddFile(samples, fs::path(kSeabiosDir) / image);
+  }
+  CheckCorpus("real16", samples, 16);
+}
+
+TEST_F(OracleTest, RealThirtyTwoBitCode) {
+  RequireSamples();
+  std::vector<Sample> samples;
+  if (have_grub_) {
+    TempDir temp;
+    samples.push_back(ModuleText(temp));
+    AddFile(samples, fs::path(kGrubDir) / "kernel.img");
+  }
+  AddFile(samples, fs::path(kSeabiosDir) / "bios.bin");
+  CheckCorpus("real32", samples, 32);
+}
+
+TEST_F(OracleTest, RandomBytesSixteenBit) {
+  CheckCorpus("random16", {RandomSample(1, 1 << 18), RandomSample(3, 1 << 18)}, 16);
+}
+
+TEST_F(OracleTest, RandomBytesThirtyTwoBit) {
+  CheckCorpus("random32", {RandomSample(2, 1 << 18), RandomSample(4, 1 << 18)}, 32);
+}
+
+}  // namespace
+}  // namespace vorn::disasm::oracle

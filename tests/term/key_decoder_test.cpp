@@ -1,0 +1,360 @@
+// The key decoder's behaviour over time and state: the Esc timeout, split
+// sequences, Ctrl tracking from kitty key events, signal keys, answers to
+// queries, type-ahead and garbage.
+#include "term/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+void Feed(KeyDecoder& d, std::string_view bytes, std::int64_t now_ms) {
+  d.Feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, now_ms);
+}
+
+std::vector<KeyCode> TakeAll(KeyDecoder& d) {
+  std::vector<KeyCode> keys;
+  while (d.HasKey()) keys.push_back(d.TakeKey());
+  return keys;
+}
+
+using Keys = std::vector<KeyCode>;
+
+// --- Esc and its timeout ---------------------------------------------------------------
+
+TEST(EscTimeout, LoneEscWaitsForTheTimeoutThenIsEsc) {
+  KeyDecoder d;  // 50 ms
+  Feed(d, "\x1b", 1000);
+  EXPECT_EQ(d.MsUntilDeadline(1000), 50);
+  d.Tick(1049);
+  EXPECT_FALSE(d.HasKey());
+  EXPECT_EQ(d.MsUntilDeadline(1049), 1);
+  d.Tick(1050);
+  EXPECT_EQ(TakeAll(d), Keys{27});
+  EXPECT_EQ(d.MsUntilDeadline(1050), -1);
+}
+
+TEST(EscTimeout, EscStartingACursorKeyWithinTheTimeoutIsTheKey) {
+  KeyDecoder d;
+  Feed(d, "\x1b", 0);
+  d.Tick(20);
+  Feed(d, "[A", 30);
+  EXPECT_EQ(TakeAll(d), Keys{0xFF48});
+}
+
+TEST(EscTimeout, EscThenBracketAfterTheTimeoutAreThreeKeys) {
+  KeyDecoder d;
+  Feed(d, "\x1b", 0);
+  d.Tick(60);
+  Feed(d, "[A", 60);
+  EXPECT_EQ(TakeAll(d), (Keys{27, '[', 'A'}));
+}
+
+TEST(EscTimeout, LateBytesDoNotJoinAnExpiredEscEvenWithoutATick) {
+  KeyDecoder d;
+  Feed(d, "\x1b", 0);
+  Feed(d, "x", 80);  // no Tick in between: Feed settles the Esc itself
+  EXPECT_EQ(TakeAll(d), (Keys{27, 'x'}));
+}
+
+TEST(EscTimeout, EscThenLetterInTimeIsAlt) {
+  KeyDecoder d;
+  Feed(d, "\x1b", 0);
+  Feed(d, "x", 40);
+  EXPECT_EQ(TakeAll(d), Keys{0xFF2D});
+}
+
+TEST(EscTimeout, TimeoutIsConfigurable) {
+  DecoderOptions options;
+  options.esc_timeout_ms = 200;
+  KeyDecoder d(options);
+  Feed(d, "\x1b", 0);
+  d.Tick(150);
+  EXPECT_FALSE(d.HasKey());
+  Feed(d, "h", 150);
+  EXPECT_EQ(TakeAll(d), Keys{0xFF23});
+}
+
+// --- sequences split across reads ------------------------------------------------------
+
+TEST(SplitSequences, PartsArrivingApartStillDecode) {
+  KeyDecoder d;
+  Feed(d, "\x1b[1;", 0);
+  EXPECT_EQ(d.MsUntilDeadline(0), 500) << "a started sequence waits the long timeout";
+  d.Tick(200);
+  Feed(d, "5P", 200);
+  EXPECT_EQ(TakeAll(d), Keys{0xFF5E});
+}
+
+TEST(SplitSequences, AnUnfinishedSequenceIsDroppedAfterTheLongTimeout) {
+  KeyDecoder d;
+  Feed(d, "\x1b[1;", 0);
+  d.Tick(499);
+  EXPECT_TRUE(d.HasPendingBytes());
+  d.Tick(500);
+  EXPECT_FALSE(d.HasPendingBytes());
+  EXPECT_FALSE(d.HasKey());
+  Feed(d, "q", 600);
+  EXPECT_EQ(TakeAll(d), Keys{'q'});
+}
+
+TEST(SplitSequences, UtfEightCharacterSplitAcrossReads) {
+  KeyDecoder d;
+  Feed(d, "\xe2\x96", 0);
+  Feed(d, "\x91", 10);
+  EXPECT_EQ(TakeAll(d), Keys{0xB0});
+}
+
+TEST(SplitSequences, ManyKeysInOneRead) {
+  KeyDecoder d;
+  Feed(d, "a\x1bOP\x1b[1;5D\x1bx\r\x1b[24~z", 0);
+  EXPECT_EQ(TakeAll(d), (Keys{'a', 0xFF3B, 0xFF73, 0xFF2D, 13, 0xFF86, 'z'}));
+}
+
+// --- Ctrl held, from kitty's key events --------------------------------------------------
+
+struct CtrlStep {
+  const char* bytes;
+  bool held_after;
+};
+
+void RunCtrlSteps(const std::vector<CtrlStep>& steps) {
+  KeyDecoder d;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    Feed(d, steps[i].bytes, static_cast<std::int64_t>(i));
+    EXPECT_EQ(d.CtrlHeld(), steps[i].held_after) << "after step " << i;
+  }
+}
+
+TEST(CtrlHeld, KittyOldStyleModifierBits) {
+  // kitty 0.26: the Ctrl key's own event carries the state before it.
+  RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[57442;5:3u", false}});
+}
+
+TEST(CtrlHeld, KittyNewStyleModifierBits) {
+  // kitty 0.32 on: the state after it.
+  RunCtrlSteps({{"\x1b[57442;5u", true}, {"\x1b[57442;5:2u", true}, {"\x1b[57442;1:3u", false}});
+}
+
+TEST(CtrlHeld, BothCtrlKeysMustBeUp) {
+  RunCtrlSteps({{"\x1b[57442u", true},
+                {"\x1b[57448;5u", true},
+                {"\x1b[57442;5:3u", true},
+                {"\x1b[57448;1:3u", false}});
+}
+
+TEST(CtrlHeld, CtrlF1KeepsCtrlHeldUntilTheCtrlRelease) {
+  KeyDecoder d;
+  Feed(d, "\x1b[57442u", 0);
+  Feed(d, "\x1b[1;5P", 1);
+  EXPECT_TRUE(d.CtrlHeld());
+  EXPECT_EQ(TakeAll(d), Keys{0xFF5E});
+  Feed(d, "\x1b[57442;5:3u", 2);
+  EXPECT_FALSE(d.CtrlHeld());
+  Feed(d, "\x1b[1;1:3P", 3);
+  EXPECT_FALSE(d.HasKey());
+}
+
+TEST(CtrlHeld, FocusLossReleasesCtrl) {
+  RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[O", false}});
+}
+
+TEST(CtrlHeld, ALostReleaseIsRepairedByTheNextKeyEvent) {
+  RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[97u", false}});
+  RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[57442;5:3u", false}, {"\x1b[99;5:3u", true}});
+}
+
+TEST(CtrlHeld, LegacyModifiedKeysDoNotPretendCtrlIsHeld) {
+  // A terminal that never reports the Ctrl key itself gives no Ctrl state.
+  RunCtrlSteps({{"\x1b[1;5P", false}, {"\x1b[1;5D", false}});
+}
+
+TEST(CtrlHeld, EachChangeIsCounted) {
+  KeyDecoder d;
+  const auto before = d.ctrl_changes();
+  Feed(d, "\x1b[57442u\x1b[57442;5:2u\x1b[57442;5:3u", 0);
+  EXPECT_EQ(d.ctrl_changes() - before, 2u);
+}
+
+// --- interrupt and suspend as key events ------------------------------------------------
+
+TEST(SignalKeys, EscapeEncodedCtrlCZAndBackslashAreSignalRequests) {
+  const struct {
+    const char* bytes;
+    SignalKey expected;
+  } cases[] = {
+      {"\x1b[99;5u", SignalKey::kInterrupt},         // kitty Ctrl-C
+      {"\x1b[122;5u", SignalKey::kSuspend},          // kitty Ctrl-Z
+      {"\x1b[92;5u", SignalKey::kQuit},              // kitty Ctrl-\ .
+      {"\x1b[99;5:2u", SignalKey::kInterrupt},       // held down
+      {"\x1b[27;5;99~", SignalKey::kInterrupt},      // modifyOtherKeys
+      {"\x1b[99;5:3u", SignalKey::kNone},            // a release is no request
+      {"\x03", SignalKey::kNone},                    // the tty handles its own ^C
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    Feed(d, c.bytes, 0);
+    EXPECT_EQ(d.TakeSignalKey(), c.expected) << c.bytes + 1;
+    EXPECT_EQ(d.TakeSignalKey(), SignalKey::kNone) << "reported once";
+  }
+}
+
+TEST(SignalKeys, SignalKeysGiveNoKeyButPlainCtrlCIsAKey) {
+  KeyDecoder d;
+  Feed(d, "\x1b[99;5u\x03", 0);
+  EXPECT_EQ(TakeAll(d), Keys{3});
+}
+
+TEST(SignalKeys, FollowTheTtysCharacters) {
+  DecoderOptions options;
+  options.interrupt_char = 0x07;  // stty intr ^G
+  KeyDecoder d(options);
+  Feed(d, "\x1b[99;5u\x1b[103;5u", 0);
+  EXPECT_EQ(d.TakeSignalKey(), SignalKey::kInterrupt);
+  EXPECT_EQ(TakeAll(d), Keys{3});
+}
+
+// --- answers to queries -------------------------------------------------------------------
+
+TEST(Replies, StartUpAnswersAreRecordedAndGiveNoKeys) {
+  KeyDecoder d;
+  d.SetExpectingReplies(true);
+  Feed(d, "\x1b[?0u\x1b[?2026;2$y\x1bP1$r2 q\x1b\\\x1b[?62;c", 0);
+  EXPECT_FALSE(d.HasKey());
+  EXPECT_EQ(d.replies().kitty_flags, 0);
+  EXPECT_EQ(d.replies().sync_mode, 2);
+  EXPECT_EQ(d.replies().cursor_style, 2);
+  EXPECT_TRUE(d.replies().device_attributes);
+  EXPECT_FALSE(d.expecting_replies()) << "DA1 ends the answers";
+}
+
+TEST(Replies, NoAnswersButDa1) {
+  KeyDecoder d;
+  d.SetExpectingReplies(true);
+  Feed(d, "\x1b[?1;2c", 0);
+  EXPECT_TRUE(d.replies().device_attributes);
+  EXPECT_EQ(d.replies().kitty_flags, -1);
+  EXPECT_EQ(d.replies().sync_mode, -1);
+  EXPECT_EQ(d.replies().cursor_style, -1);
+}
+
+TEST(Replies, RejectedStyleRequestAndSplitAnswer) {
+  KeyDecoder d;
+  d.SetExpectingReplies(true);
+  Feed(d, "\x1bP0$r\x1b\\", 0);  // not understood
+  Feed(d, "\x1bP1$r", 1);
+  Feed(d, "4 q\x1b", 2);
+  Feed(d, "\\", 3);
+  EXPECT_FALSE(d.HasKey());
+  EXPECT_EQ(d.replies().cursor_style, 4);
+}
+
+TEST(Replies, AltShiftPIsAKeyOnceRepliesAreIn) {
+  KeyDecoder d;
+  d.SetExpectingReplies(true);
+  Feed(d, "\x1b[?6c\x1bP", 0);
+  EXPECT_EQ(TakeAll(d), Keys{0xFF19});
+}
+
+TEST(Replies, KeysTypedAmongTheAnswersAreKept) {
+  KeyDecoder d;
+  d.SetExpectingReplies(true);
+  Feed(d, "a\x1b[?0u\x1bOPb\x1b[?62;c", 0);
+  EXPECT_EQ(TakeAll(d), (Keys{'a', 0xFF3B, 'b'}));
+}
+
+// --- type-ahead ---------------------------------------------------------------------------
+
+TEST(TypeAhead, DiscardDropsKeysButKeepsAHalfSequence) {
+  KeyDecoder d;
+  Feed(d, "abc\x1b[1;", 0);
+  d.DiscardKeys();
+  EXPECT_FALSE(d.HasKey());
+  Feed(d, "5P", 5);
+  EXPECT_EQ(TakeAll(d), Keys{0xFF5E});
+}
+
+TEST(TypeAhead, DiscardKeepsTheCtrlState) {
+  KeyDecoder d;
+  Feed(d, "\x1b[57442u\x1b[1;5P", 0);
+  d.DiscardKeys();
+  EXPECT_TRUE(d.CtrlHeld());
+}
+
+TEST(TypeAhead, AFullQueueDropsNewKeys) {
+  KeyDecoder d;
+  Feed(d, std::string(KeyDecoder::kQueueSize, 'a') + "bc", 0);
+  EXPECT_EQ(d.KeyCount(), KeyDecoder::kQueueSize);
+  const Keys keys = TakeAll(d);
+  EXPECT_EQ(keys.back(), 'a');
+  EXPECT_EQ(d.TakeKey(), 0) << "an empty queue gives 0";
+}
+
+// --- garbage never hangs the decoder ------------------------------------------------------
+
+TEST(Garbage, AnOverlongSequenceIsDroppedWhole) {
+  KeyDecoder d;
+  Feed(d, "\x1b[" + std::string(100, '1') + "Az", 0);
+  EXPECT_EQ(TakeAll(d), Keys{'z'});
+}
+
+TEST(Garbage, AnOverlongSequenceSplitAcrossReads) {
+  KeyDecoder d;
+  Feed(d, "\x1b[" + std::string(70, ';'), 0);
+  Feed(d, std::string(70, '9'), 1);
+  Feed(d, "~q", 2);
+  EXPECT_EQ(TakeAll(d), Keys{'q'});
+}
+
+TEST(Garbage, AKeyLongAfterAnOverlongSequenceIsNotItsFinal) {
+  KeyDecoder d;
+  Feed(d, "\x1b[" + std::string(100, '1'), 0);
+  Feed(d, "q", 5000);
+  EXPECT_EQ(TakeAll(d), Keys{'q'});
+}
+
+TEST(Garbage, AnEndlessStringIsCutOff) {
+  KeyDecoder d;
+  d.SetExpectingReplies(true);
+  Feed(d, "\x1bP" + std::string(1000, 'x'), 0);
+  d.Tick(1000);
+  EXPECT_FALSE(d.HasPendingBytes());
+}
+
+TEST(Garbage, RandomBytesNeverLeaveTheDecoderStuck) {
+  std::mt19937 random(12345);
+  // Bytes that build sequences, so the garbage is the interesting kind.
+  const std::string alphabet = "\x1b\x1b\x1b[[O;:?$^~u0123456789PABCq\x07\\\xc3\xa9\xe2\x80";
+  KeyDecoder d;
+  std::int64_t now = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string chunk;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) {
+      chunk.push_back(random() % 4 == 0 ? static_cast<char>(random() % 256)
+                                        : alphabet[random() % alphabet.size()]);
+    }
+    d.SetExpectingReplies(random() % 8 == 0);
+    Feed(d, chunk, now);
+    now += static_cast<std::int64_t>(random() % 80);
+    d.Tick(now);
+    const int left = d.MsUntilDeadline(now);
+    ASSERT_GE(left, -1);
+    ASSERT_LE(left, 500);
+    TakeAll(d);
+  }
+  now += 1000;
+  d.Tick(now);
+  EXPECT_FALSE(d.HasPendingBytes());
+  TakeAll(d);
+  Feed(d, "q", now + 1);
+  EXPECT_EQ(TakeAll(d), Keys{'q'});
+}
+
+}  // namespace
+}  // namespace vorn
