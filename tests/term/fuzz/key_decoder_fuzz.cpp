@@ -1,6 +1,7 @@
 // Fuzz target for the key decoder: arbitrary bytes in arbitrary pieces at
 // arbitrary times. The decoder must never crash, never report a wait outside
 // its timeouts, and always settle once the clock has run past them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,0 +1,116 @@
+// The batch dump, run as a user would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vorn {
+namespace {
+
+struct DumpRun {
+  std::string out;
+  int status;
+};
+
+DumpRun Vorn(const std::string& args) {
+  const std::string command = std::string("'") + VORN_BINARY + "' " + args + " 2>/dev/null";
+  DumpRun run{"", -1};
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
+  const int raw = pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+const std::string kSample = std::string(VORN_SOURCE_DIR) + "/examples/sample.exe";
+
+TEST(Dump, CodeLinesOfTheSample) {
+  const DumpRun run = Vorn("--dump=code16 --from=20 --length=15 '" + kSample + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "00000020: 0E                           push   cs\n"
+            "00000021: 1F                           pop    ds\n"
+            "00000022: B90300                       mov    cx,00003\n"
+            "00000025: BA1500                       mov    dx,00015\n"
+            "00000028: 51                           push   cx\n"
+            "00000029: B409                         mov    ah,009\n"
+            "0000002B: CD21                         int    21\n"
+            "0000002D: 59                           pop    cx\n"
+            "0000002E: E2F8                         loop   00000028\n"
+            "00000030: B8004C                       mov    ax,04C00\n"
+            "00000033: CD21                         int    21\n");
+}
+
+TEST(Dump, ThirtyTwoBitCodeAndAnInstructionCutByTheFileEnd) {
+  char dir[] = "/tmp/vorn-dump-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/code32.bin";
+  std::ofstream(path, std::ios::binary) << std::string("\xB8\x78\x56\x34\x12\xC3\xE8\x00", 8);
+  const DumpRun run = Vorn("--dump=code32 '" + path + "'");
+  EXPECT_EQ(run.status, 0);
+  std::istringstream lines(run.out);
+  std::string first, second, third, extra;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, third);
+  EXPECT_EQ(first.substr(0, 20), "00000000: B878563412");
+  EXPECT_NE(first.find("mov    eax,"), std::string::npos) << first;
+  EXPECT_EQ(second, "00000005: C3                           retn");
+  // The call's rel32 runs past the end of the file: only the bytes in the file are shown.
+  EXPECT_EQ(third.substr(0, 36), "00000006: E800                      ");
+  EXPECT_NE(third.find("call"), std::string::npos) << third;
+  EXPECT_FALSE(std::getline(lines, extra));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Dump, HexLinesShowGlyphsNeverControlBytes) {
+  const DumpRun run = Vorn("--dump=hex --from=60 --length=20 '" + kSample + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "00000060:  00 01 02 03-04 05 06 07-08 09 0A 0B-0C 0D 0E 0F   ☺☻♥♦♣♠•◘○◙♂♀♪♫☼\n"
+            "00000070:  10 11 12 13-14 15 16 17-18 19 1A 1B-1C 1D 1E 1F  ►◄↕‼¶§▬↨↑↓→←∟↔▲▼\n");
+}
+
+TEST(Dump, EndsAtTheLengthGivenAndAtTheFileEnd) {
+  const DumpRun cut = Vorn("--dump=hex --from=0 --length=5 '" + kSample + "'");
+  EXPECT_EQ(cut.out, "00000000:  4D 5A 60 01-01         -           -             MZ`☺☺\n");
+  const DumpRun tail = Vorn("--dump=hex --from=158 '" + kSample + "'");
+  EXPECT_EQ(tail.out, "00000158:  F8 F9 FA FB-FC FD FE FF-           -             °∙·√ⁿ²■\xC2\xA0\n");
+  EXPECT_EQ(Vorn("--dump=hex --from=1000 '" + kSample + "'").out, "");
+}
+
+TEST(Dump, FailuresHaveTheirOwnStatus) {
+  EXPECT_EQ(Vorn("--dump=hex /nonexistent/file").status, 1);
+  EXPECT_EQ(Vorn("--dump=hex /").status, 1);  // a directory
+  EXPECT_EQ(Vorn("--dump=code64 '" + kSample + "'").status, 2);
+  EXPECT_EQ(Vorn("--dump=hex").status, 2);
+  EXPECT_EQ(Vorn("--bogus").status, 2);
+  EXPECT_EQ(Vorn("--help").status, 0);
+}
+
+TEST(Dump, TheEndOfAFourGigabyteFileInConstantMemory) {
+  char dir[] = "/tmp/vorn-dump-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/sparse.bin";
+  {
+    std::ofstream(path, std::ios::binary).put('\0');
+  }
+  std::filesystem::resize_file(path, 0xFFFFFFFFull);
+  const DumpRun run = Vorn("--dump=hex --from=FFFFFFE0 '" + path + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "FFFFFFE0:  00 00 00 00-00 00 00 00-00 00 00 00-00 00 00 00\n"
+            "FFFFFFF0:  00 00 00 00-00 00 00 00-00 00 00 00-00 00 00\n");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,163 @@
+// The program driven through the scripted terminal: start-up, the mode loop,
+// the Hex view's keys and switching between files.
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/exit.h"
+#include "term/fake_terminal.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorn-program-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string MakeFile(const std::string& name, size_t size) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7));
+    return path;
+  }
+
+  // Runs the program on the files with the scripted keys; returns how it ended.
+  ProgramExit RunProgram(const std::vector<std::string>& files) {
+    CommandLine command_line;
+    command_line.files = files;
+    program_ = std::make_unique<Program>(terminal_, command_line);
+    try {
+      program_->Run();
+    } catch (const ProgramExit& e) {
+      return e;
+    }
+    return {};
+  }
+  const FileBuffer& buffer() const { return program_->state().files.buffer; }
+
+  FakeTerminal terminal_{25, 80};
+  std::unique_ptr<Program> program_;
+  std::string dir_;
+};
+
+TEST_F(ProgramTest, StartsInTheHexViewWithTitleStatusAndKeyBar) {
+  const std::string file = MakeFile("first.bin", 1000);
+  terminal_.PushKey(key::kF10);
+  const ProgramExit exit = RunProgram({file});
+  EXPECT_EQ(exit.code, kExitOk);
+  EXPECT_EQ(exit.message, "");
+  EXPECT_EQ(terminal_.RowText(0, 5, 13), "FIRST.BIN    ");
+  EXPECT_EQ(terminal_.RowText(0, 19, 41), "R         00000000     --------     1000 ");
+  EXPECT_EQ(terminal_.RowText(0, 60, 20), "\xBA Vorn 1.0 VornTeam ");
+  EXPECT_EQ(terminal_.At(0, 60).attr, 0x70);
+  // The indicator column is light on the last row: the page ends at 36 %.
+  EXPECT_EQ(terminal_.RowText(24), "\xB0" "1Info   2PutBlk 3Edit   4Mode   5Goto   6       7Search 8Header 9Files 10Quit  ");
+  EXPECT_EQ(terminal_.At(24, 2).attr, 0x37);   // Info: not active in this version
+  EXPECT_EQ(terminal_.At(24, 26).attr, 0x30);  // Mode
+  EXPECT_EQ(terminal_.At(24, 66).attr, 0x37);  // Files: one file only
+  EXPECT_EQ(terminal_.At(24, 74).attr, 0x30);  // Quit
+  EXPECT_EQ(terminal_.RowText(1, 1, 23), " 00000000:  00 07 0E 15");
+  EXPECT_EQ(terminal_.At(1, 13).attr, 0x71);  // the current byte
+}
+
+TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
+  const std::string file = MakeFile("m.bin", 1000);
+  terminal_.PushKeys({key::kPgDn, key::kDown, key::kRight, key::kCtrlRight, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(buffer().frame, 23u * 16 + 1);
+  EXPECT_EQ(buffer().current_offset, 23u * 16 + 16 + 1);
+  EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000171:");
+
+  terminal_.PushKeys({key::kCtrlEnd, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(buffer().current_offset, 999u);
+  EXPECT_EQ(buffer().frame, 1008u - 23 * 16);
+  EXPECT_EQ(terminal_.At(23, 13 + 3 * 7).attr, 0x71);  // 0x3E7 on the last row
+}
+
+TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
+  const std::string file = MakeFile("b.bin", 1000);
+  terminal_.PushKeys({key::kDown, key::kF3, key::kF7, 'x', key::kIns, key::kEnter, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(buffer().current_offset, 16u);
+  EXPECT_EQ(buffer().frame, 0u);
+  EXPECT_GE(terminal_.beeps(), 1);  // one sound per ten seconds
+  EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
+TEST_F(ProgramTest, ModeMenuChoosesHexAgainOrLeavesOnEsc) {
+  const std::string file = MakeFile("c.bin", 100);
+  terminal_.PushKeys({key::kDown, key::kF4, key::kF2, key::kF4, key::kEsc, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(program_->state().view_mode, kModeExit);
+  EXPECT_EQ(buffer().current_offset, 16u);
+  EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
+TEST_F(ProgramTest, EscKeepsTheTimeStampOfTheFileBeingLeft) {
+  const std::string file = MakeFile("d.bin", 100);
+  terminal_.PushKey(key::kEsc);
+  EXPECT_EQ(RunProgram({file}).code, kExitOk);
+  EXPECT_TRUE(program_->state().files.file.flags.keep_time_stamp);
+}
+
+TEST_F(ProgramTest, SwitchingFilesKeepsPositionsThatFitAndResetsOthers) {
+  const std::string big = MakeFile("big.bin", 40000);
+  const std::string medium = MakeFile("medium.bin", 30000);
+  const std::string small = MakeFile("small.bin", 10000);
+  // Ctrl-End on the first file, back to 20,000 = 0x4E20 by lines, then on.
+  terminal_.PushKey(key::kCtrlEnd);
+  for (int i = 0; i < (40000 - 20000) / 16; ++i) terminal_.PushKey(key::kUp);
+  terminal_.PushKeys({key::kCtrlF9});
+  terminal_.PushKeys({key::kF10});
+  RunProgram({big, medium, small});
+  EXPECT_EQ(program_->state().files.list.current, 1);
+  EXPECT_EQ(buffer().length, 30000u);
+  EXPECT_EQ(buffer().current_offset, 39999u - 20000);  // kept: it fits the medium file
+  EXPECT_EQ(terminal_.RowText(0, 5, 13), "MEDIUM.BIN   ");
+
+  terminal_.PushKeys({key::kCtrlEnd, key::kCtrlF9, key::kF10});
+  RunProgram({big, medium, small});
+  EXPECT_EQ(program_->state().files.list.current, 1);
+  terminal_.PushKeys({key::kCtrlEnd, key::kCtrlF8, key::kF10});
+  RunProgram({big, medium, small});
+  EXPECT_EQ(program_->state().files.list.current, 2);  // from the first file back to the last
+  EXPECT_EQ(buffer().length, 10000u);
+  EXPECT_EQ(buffer().current_offset, 0u);  // 39,999 does not fit: reset
+  EXPECT_EQ(buffer().frame, 0u);
+}
+
+TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
+  CommandLine command_line;
+  command_line.save_state_name = dir_ + "/none.sav";
+  try {
+    Program program(terminal_, command_line);
+    FAIL() << "the program started without a file";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.message, "Can't open savefile");
+    EXPECT_EQ(e.code, kExitFailure);
+  }
+}
+
+TEST_F(ProgramTest, SignalsLeaveInOrder) {
+  const std::string file = MakeFile("s.bin", 100);
+  terminal_.PushSignal(SIGINT);
+  const ProgramExit exit = RunProgram({file});
+  EXPECT_EQ(exit.message, "Ctrl-Break pressed");
+  EXPECT_EQ(exit.code, kExitInterrupted);
+}
+
+}  // namespace
+}  // namespace vorn

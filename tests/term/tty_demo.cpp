@@ -1,0 +1,85 @@
+// A tiny program on the real terminal for the end-to-end test: draws a
+// frame, shows the keys it reads as hex codes, and ends on "q" (0), an exit
+// signal (128 + signal) or "k" (abort, to check the crash path).
+//
+//   tty_demo PIDFILE
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "term/tty_terminal.h"
+
+namespace {
+
+using vorn::Cell;
+using vorn::KeyCode;
+
+void PutText(vorn::Terminal& t, int row, const std::string& text, std::uint8_t attr) {
+  std::vector<Cell> cells(static_cast<size_t>(t.Size().cols), Cell{' ', attr});
+  for (size_t i = 0; i < text.size() && i < cells.size(); ++i) {
+    cells[i].ch = static_cast<std::uint8_t>(text[i]);
+  }
+  t.Show(cells, row * t.Size().cols);
+}
+
+void Draw(vorn::TtyTerminal& t, const std::deque<KeyCode>& keys) {
+  PutText(t, 0, "TTY DEMO READY", 0x70);
+  std::string line = "KEYS:";
+  char hex[8];
+  for (KeyCode k : keys) {
+    std::snprintf(hex, sizeof hex, " %04X", k);
+    line += hex;
+  }
+  PutText(t, 1, line, 0x1B);
+  PutText(t, 2, "SIZE " + std::to_string(t.Size().rows) + "x" + std::to_string(t.Size().cols), 0x07);
+  // Control bytes from the buffer show as their glyphs, never act.
+  std::string controls = "CTRL ";
+  for (int b = 1; b < 0x20; ++b) controls.push_back(static_cast<char>(b));
+  controls += "\x7f|";
+  PutText(t, 3, controls, 0x07);
+  // The last row ends in the bottom-right cell, which must not scroll.
+  PutText(t, t.Size().rows - 1, std::string(static_cast<size_t>(t.Size().cols), '='), 0x30);
+  t.SetCursor(5, 7);
+  t.SetCursorVisible(true);
+  t.SetCursorShape(vorn::CursorShape::kInsert);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::unique_ptr<vorn::TtyTerminal> t = vorn::OpenTty(&error);
+  if (!t) {
+    std::fprintf(stderr, "tty_demo: %s\n", error.c_str());
+    return 1;
+  }
+  if (argc > 1) {
+    if (FILE* f = std::fopen(argv[1], "w")) {
+      std::fprintf(f, "%d\n", static_cast<int>(getpid()));
+      std::fclose(f);
+    }
+  }
+  std::deque<KeyCode> keys;
+  int code = 0;
+  for (;;) {
+    Draw(*t, keys);
+    const vorn::WaitResult r = t->Wait(-1);
+    if (r == vorn::WaitResult::kSignal) {
+      code = 128 + t->ExitSignal();
+      break;
+    }
+    if (r != vorn::WaitResult::kKey) continue;
+    const KeyCode k = t->TakeKey();
+    if (k == 'q') break;
+    if (k == 'k') std::abort();
+    keys.push_back(k);
+    if (keys.size() > 12) keys.pop_front();
+  }
+  t.reset();  // restores the terminal before the message
+  std::printf("tty_demo done %d\n", code);
+  return code;
+}
