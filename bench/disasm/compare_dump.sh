@@ -20,8 +20,8 @@ seabios=/usr/share/seabios
 
 need() {  # need PACKAGE PROBE-FILE
   [[ -e "$2" ]] && return 0
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$1" >/dev/null 2>&1 ||
-    { apt-get update -q >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$1" >/dev/null 2>&1; } ||
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1 ||
+    { apt-get update -q >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1; } ||
     true
   [[ -e "$2" ]] || { echo "cannot install $1" >&2; exit 1; }
 }

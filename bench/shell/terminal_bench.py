@@ -86,10 +86,13 @@ def ensure_hexedit():
 
 def bytes_per_key(argv, rows, cols):
     p = PtyProgram(argv, rows, cols)
-    p.drain(quiet=1.0)
-    p.key(DOWN)  # settle: the first move may also redraw status fields
+    screen, _ = p.drain(quiet=1.0)
+    # A program that switched the keypad to application mode gets the cursor
+    # keys in their SS3 form, as a terminal would send them.
+    down = b"\x1bOB" if b"\x1b[?1h" in screen else DOWN
+    p.key(down)  # settle: the first move may also redraw status fields
     pgdn = p.key(PGDN)
-    down = p.key(DOWN)
+    down = p.key(down)
     p.close()
     return pgdn, down
 

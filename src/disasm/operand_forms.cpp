@@ -395,16 +395,24 @@ using FormFunction = uint16_t (*)(DecodeContext&, const uint8_t*);
 // Indexed by form number; the prefix and escape forms (26, 28) are the
 // decoder's own and never reach this table.
 constexpr std::array<FormFunction, 39> kForms = {
-    ShiftImm8,      RmReg,      AccImm,      SegRegInOpcode,    NoOperands,  RegInOpcode,
-    ShortBranch,    ArithImm,   MovSegReg,   SizedRm,           RegMem,      FarPointer,
-    AccDirect,      AccDx,      MovRegImm,   ImmWord,           RmImmByW,    ImmByteHex,
-    ShiftOneCl,     NoOperandsLength2, Escape, PortImm,         NearBranch,  UnaryGroup,
-    Enter,          XchgAcc,    nullptr,     ImulImm,           nullptr,     MovSpecial,
-    PushPopFsGs,    BitOp,      BitOpImm,    SystemRm,          RegRmSystem, MovExtend,
-    SetByte,        DoubleShift, Arpl,
+    ShiftImm8,           RmReg,               AccImm,              SegRegInOpcode,      // 0..3
+    NoOperands,          RegInOpcode,         ShortBranch,         ArithImm,            // 4..7
+    MovSegReg,           SizedRm,             RegMem,              FarPointer,          // 8..11
+    AccDirect,           AccDx,               MovRegImm,           ImmWord,             // 12..15
+    RmImmByW,            ImmByteHex,          ShiftOneCl,          NoOperandsLength2,   // 16..19
+    Escape,              PortImm,             NearBranch,          UnaryGroup,          // 20..23
+    Enter,               XchgAcc,             nullptr,             ImulImm,             // 24..27
+    nullptr,             MovSpecial,          PushPopFsGs,         BitOp,               // 28..31
+    BitOpImm,            SystemRm,            RegRmSystem,         MovExtend,           // 32..35
+    SetByte,             DoubleShift,         Arpl,                                     // 36..38
 };
-static_assert(kForms[kShortBranch] == ShortBranch && kForms[kNearBranch] == NearBranch);
-static_assert(kForms[kEnterFrame] == Enter && kForms[kArplRm16] == Arpl);
+// A row shifted by one would move every form after it.
+static_assert(kForms[kShiftImm8] == ShiftImm8 && kForms[kMovSegReg] == MovSegReg);
+static_assert(kForms[kAccDirect] == AccDirect && kForms[kRmImm] == RmImmByW);
+static_assert(kForms[kEscape] == Escape && kForms[kNearBranch] == NearBranch);
+static_assert(kForms[kUnaryGroup] == UnaryGroup && kForms[kEnterFrame] == Enter);
+static_assert(kForms[kImulImm] == ImulImm && kForms[kMovSpecial] == MovSpecial);
+static_assert(kForms[kBitOpImm] == BitOpImm && kForms[kSetByte] == SetByte && kForms[kArplRm16] == Arpl);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/hex_text.h"
+#include "disasm/hex_text.h"
 #include "files/file_buffer.h"
 
 namespace vorn {
@@ -28,7 +28,7 @@ bool InBlock(const Block& block, std::uint32_t offset) {
 void WriteLineHead(const HexPageSource& source, std::uint32_t o, LineImage& image) {
   const std::uint32_t shown = o + static_cast<std::uint32_t>(source.base_offset);  // wraps
   char digits[8];
-  HexToText32(shown, digits);
+  HexValueToText(shown, digits, 4);
   std::copy(digits, digits + 8, image.chars.begin() + kOffsetColumn);
   image.chars[kColonColumn] = ':';
   for (int column : kSeparatorColumns) image.chars[static_cast<size_t>(column)] = '-';

@@ -1,8 +1,10 @@
 // A tiny program on the real terminal for the end-to-end test: draws a
 // frame, shows the keys it reads as hex codes, and ends on "q" (0), an exit
-// signal (128 + signal) or "k" (abort, to check the crash path).
+// signal (128 + signal), "k" (abort) or "s" (SIGSEGV), the last two to check
+// the crash path.
 //
 //   tty_demo PIDFILE
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     const KeyCode k = t->TakeKey();
     if (k == 'q') break;
     if (k == 'k') std::abort();
+    if (k == 's') raise(SIGSEGV);
     keys.push_back(k);
     if (keys.size() > 12) keys.pop_front();
   }

@@ -111,23 +111,55 @@ start && { tmux_ send-keys -t demo C-c; finish 130 "Ctrl-C"; }
 start && { kill -TERM "$pid"; finish 143 "kill -TERM"; }
 start && { kill -HUP "$pid"; finish 129 "kill -HUP"; }
 start && { tmux_ send-keys -t demo k; finish 134 "abort"; }
+start && { tmux_ send-keys -t demo s; finish 139 "SIGSEGV"; }
 
 # --- suspend and resume ---------------------------------------------------------------------
-start && {
-  kill -TSTP "$pid"
-  if wait_until "[ \"\$(pane '#{alternate_on}')\" = 0 ] && [ \"\$(stty -F $tty -g)\" = '$before' ]"; then
-    pass "suspend restores the terminal"
+# Stopping needs a job-control shell: under the plain "sh -c" above the demo's
+# process group is orphaned, and the kernel discards a stop signal there.
+start_interactive() {
+  tmux_ kill-session -t demo 2>/dev/null
+  tmux_ new-session -d -s demo -x 80 -y 25 "env PS1='prompt\$ ' bash --norc --noprofile -i"
+  wait_until "screen_has 'prompt\$'" || { fail "no shell prompt"; return 1; }
+  tty=$(pane '#{pane_tty}')
+  before=$(stty -F "$tty" -g)  # the shell's own settings at its prompt
+  rm -f "$work/pid"
+  tmux_ send-keys -t demo "\"$demo\" \"$work/pid\"" Enter
+  wait_until "screen_has 'TTY DEMO READY'" || { fail "demo did not start"; return 1; }
+  pid=$(cat "$work/pid")
+}
+
+# Stops the demo the given way, checks the shell got its terminal back, and
+# brings the demo back with fg.
+suspend_resume() {
+  local how=$1
+  if wait_until "screen_has 'Stopped' && [ \"\$(pane '#{alternate_on}')\" = 0 ]"; then
+    pass "$how: stopped, main screen back"
   else
-    fail "suspend: alternate_on=$(pane '#{alternate_on}')"
+    fail "$how: not stopped (alternate_on=$(pane '#{alternate_on}'))"
   fi
-  kill -CONT "$pid"
+  [ "$(stty -F "$tty" -g)" = "$before" ] && pass "$how: stty -g restored" || fail "$how: stty -g differs"
+  tmux_ send-keys -t demo clear Enter
+  wait_until "! screen_has 'Stopped'"
+  tmux_ send-keys -t demo fg Enter
   wait_until "[ \"\$(pane '#{alternate_on}')\" = 1 ] && screen_has 'TTY DEMO READY'" \
-    && pass "resume repaints" || fail "resume: screen not back"
+    && pass "$how: resumed and repainted" || fail "$how: screen not back after fg"
+}
+
+start_interactive && {
+  tmux_ send-keys -t demo a
+  expect_keys "0061"
+  tmux_ send-keys -t demo C-z
+  suspend_resume "Ctrl-Z"
+  screen_has "KEYS: 0061" && pass "state kept over the suspend" || fail "keys lost over the suspend"
+  kill -TSTP "$pid"
+  suspend_resume "kill -TSTP"
   [ "$(stty -F "$tty" -g)" != "$before" ] && pass "resume re-enters raw mode" || fail "resume: still cooked"
   tmux_ send-keys -t demo x
-  expect_keys "0078"
+  expect_keys "0061 0078"
   tmux_ send-keys -t demo q
-  finish 0 "after resume"
+  wait_until "screen_has 'tty_demo done 0'" && pass "ends normally after resuming" || fail "no clean end"
+  wait_until "[ \"\$(stty -F $tty -g)\" = '$before' ]" && pass "stty -g restored at the end" \
+    || fail "stty -g differs at the end"
 }
 
 echo "$passes passed, $failures failed"

@@ -130,6 +130,14 @@ bool UndefinedTwoByte(const Pair& p) {
 
 // Every difference our decoder is meant to have from the reference, in one
 // table. The first rule that fits a difference explains it.
+//
+// Two differences are taken care of before comparing and need no rule: lone
+// prefix lines (our decoder shows a prefix that the next instruction does not
+// use on a line of its own: "es:", "lock", "repe", "repne") are merged into
+// the instruction after them, and our wait joins a coprocessor instruction
+// after it where the reference prints the two as one (DecodeOurs,
+// MergeWaits). Prefix words are not compared, so "repe" against the
+// reference's "rep"/"repz" needs no rule either.
 const Rule kIntendedDifferences[] = {
     {"jmps", "EB is named jmps, so the short jump reads apart from E9", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("jmps") && p.TheirsIs("jmp"); }},

@@ -54,9 +54,10 @@ bool Installed(const std::string& probe) { return fs::exists(probe); }
 // the package lists once if the first attempt fails.
 bool EnsurePackage(const std::string& package, const std::string& probe) {
   if (Installed(probe)) return true;
-  const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y -q " + package + " >/dev/null 2>&1";
+  const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 " + package +
+                              " >/dev/null 2>&1";
   if (Run(install).status == 0 && Installed(probe)) return true;
-  Run("apt-get update -q >/dev/null 2>&1");
+  Run("apt-get update -q -o DPkg::Lock::Timeout=300 >/dev/null 2>&1");
   Run(install);
   return Installed(probe);
 }
