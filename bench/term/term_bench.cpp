@@ -38,7 +38,8 @@ RenderOptions Options() {
   return o;
 }
 
-void Run(benchmark::State& state, const Frame& shown, const Frame& target, RepaintMode mode) {
+void Run(benchmark::State& state, Frame shown, const Frame& target, RepaintMode mode) {
+  shown.pen_attr = 0x1B;  // the page's colour, as the previous flush left it
   std::string out;
   out.reserve(64 * 1024);
   const RenderOptions options = Options();

@@ -1,5 +1,7 @@
 #include "disasm/code_line.h"
 
+#include <cstring>
+
 #include "disasm/hex_text.h"
 
 namespace vorn::disasm {
@@ -16,13 +18,21 @@ uint16_t BuildCodeLine(DecoderState& state, InstructionLine& line, const DecodeS
 }
 
 CodeLineText DumpText(const InstructionLine& line) {
-  CodeLineText text;
-  for (int column = kOffsetColumn; column < kLineLength; ++column) {
-    const char c = line.chars[static_cast<std::size_t>(column)];
-    const std::size_t position = static_cast<std::size_t>(column - kOffsetColumn);
-    text.chars[position] = c == 0 ? ' ' : c;
-    if (c != 0 && c != ' ') text.length = position + 1;
+  // Everything behind the text is zero or blank, so the end is found from the
+  // back, eight zero bytes at a time where it can.
+  const char* chars = line.chars.data();
+  int end = kLineLength;
+  for (std::uint64_t word = 0; end - 8 >= kOffsetColumn; end -= 8) {
+    std::memcpy(&word, chars + end - 8, sizeof word);
+    if (word != 0) break;
   }
+  while (end > kOffsetColumn && (chars[end - 1] == 0 || chars[end - 1] == ' ')) --end;
+  CodeLineText text;
+  for (int column = kOffsetColumn; column < end; ++column) {
+    const char c = chars[column];
+    text.chars[static_cast<std::size_t>(column - kOffsetColumn)] = c == 0 ? ' ' : c;
+  }
+  text.length = static_cast<std::size_t>(end - kOffsetColumn);
   return text;
 }
 

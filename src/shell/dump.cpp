@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,11 +10,36 @@
 #include "disasm/code_line.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
+#include "shell/printable.h"
 #include "term/cp437.h"
 #include "views/hex_page.h"
 
 namespace vorn {
 namespace {
+
+constexpr bool IsPlainAscii(char c) {
+  const auto byte = static_cast<std::uint8_t>(c);
+  return byte >= 0x20 && byte < 0x7F;
+}
+
+// Whether every byte is printable ASCII, tested eight bytes at a time: a
+// byte is not when its top bit is set, when it is below 0x20 or when it is 0x7F.
+bool AllPlainAscii(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, sizeof w);
+    const std::uint64_t below_blank = (w - 0x20 * kOnes) & ~w & kHigh;
+    const std::uint64_t del = w ^ (0x7F * kOnes);
+    const std::uint64_t is_del = (del - kOnes) & ~del & kHigh;
+    if ((w & kHigh) | below_blank | is_del) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (!IsPlainAscii(text[i])) return false;
+  }
+  return true;
+}
 
 // Collects output lines and writes them in large pieces; remembers a failed write.
 class Output {
@@ -22,13 +48,12 @@ class Output {
   // A line of code page 437 characters, shown as the screen would show them.
   void Line(std::string_view chars) {
     while (!chars.empty() && (chars.back() == ' ' || chars.back() == '\0')) chars.remove_suffix(1);
-    for (char c : chars) {
-      const auto byte = static_cast<std::uint8_t>(c);
-      if (byte >= 0x20 && byte < 0x7F) {
-        text_.push_back(c);
-      } else {
-        text_.append(GlyphUtf8(byte));
-      }
+    // A line of printable ASCII, the usual case, goes out in one piece; the
+    // test has no branch, so it runs over the whole line quickly.
+    if (AllPlainAscii(chars)) {
+      text_.append(chars);
+    } else {
+      for (char c : chars) text_.append(GlyphUtf8(static_cast<std::uint8_t>(c)));
     }
     text_.push_back('\n');
     if (text_.size() >= kChunk) Flush();
@@ -46,17 +71,8 @@ class Output {
   bool failed_ = false;
 };
 
-// A name as it may go to a terminal: control characters become "?".
-std::string PrintableName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return out;
-}
-
 int Fail(const std::string& name, FileStatus status) {
-  std::fprintf(stderr, "vorn: %s: %s\n", PrintableName(name).c_str(), std::string(StatusMessage(status)).c_str());
+  std::fprintf(stderr, "vorn: %s: %s\n", PrintableText(name).c_str(), std::string(StatusMessage(status)).c_str());
   return kExitFailure;
 }
 

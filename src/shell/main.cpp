@@ -13,6 +13,7 @@
 #include "console/exit.h"
 #include "shell/command_line.h"
 #include "shell/dump.h"
+#include "shell/printable.h"
 #include "shell/program.h"
 #include "term/tty_terminal.h"
 
@@ -39,7 +40,7 @@ int RunInteractive(const CommandLine& command_line) {
     std::string error;
     std::unique_ptr<TtyTerminal> terminal = OpenTty(&error);
     if (!terminal) {
-      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      std::fprintf(stderr, "vorn: %s\n", PrintableText(error).c_str());
       return kExitFailure;
     }
     try {
@@ -53,7 +54,7 @@ int RunInteractive(const CommandLine& command_line) {
       exit = {std::string("Internal error: ") + e.what(), kExitFailure};
     }
   }
-  if (!exit.message.empty()) std::printf("%s\n", exit.message.c_str());
+  if (!exit.message.empty()) std::printf("%s\n", PrintableText(exit.message).c_str());
   if (std::fflush(stdout) != 0 && exit.code == kExitOk) return kExitFailure;
   return exit.code;
 }

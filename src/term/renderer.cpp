@@ -157,14 +157,15 @@ void AppendShape(std::string& out, CursorShape shape, bool linux_console) {
 
 }  // namespace
 
-void RenderFrame(const Frame& target, const Frame& shown, RepaintMode mode,
-                 const RenderOptions& options, std::string& out) {
+int RenderFrame(const Frame& target, const Frame& shown, RepaintMode mode,
+                const RenderOptions& options, std::string& out) {
   const bool full = mode == RepaintMode::kFull;
   const CursorState& want = target.cursor;
   const CursorState& had = shown.cursor;
   const size_t start = out.size();
 
   Emitter e{target, options, out, {}, 0};
+  if (!full) e.pen.attr = shown.pen_attr;
   if (!full && had.visible && had.row < options.visible_rows && had.col < options.visible_cols) {
     e.pen.row = had.row;
     e.pen.col = had.col;
@@ -188,6 +189,7 @@ void RenderFrame(const Frame& target, const Frame& shown, RepaintMode mode,
     out.insert(start, seq::kSyncBegin);
     out.append(seq::kSyncEnd);
   }
+  return e.pen.attr;
 }
 
 }  // namespace vorn

@@ -31,6 +31,9 @@ struct Frame {
   int cols = 0;
   std::vector<Cell> cells;
   CursorState cursor;
+  // The attribute the terminal writes with now, when known (what the last
+  // SGR sent set); -1 when unknown, so the next cell sets its own.
+  int pen_attr = -1;
 };
 
 enum class RepaintMode : std::uint8_t {
@@ -52,8 +55,9 @@ struct RenderOptions {
 
 // Appends to out the bytes that make the terminal show target, given that it
 // shows shown (ignored for kFull, except that both must have one geometry).
-// Appends nothing when nothing differs.
-void RenderFrame(const Frame& target, const Frame& shown, RepaintMode mode,
-                 const RenderOptions& options, std::string& out);
+// Appends nothing when nothing differs. Returns the pen attribute the
+// terminal is left with, for the next call's shown.pen_attr.
+int RenderFrame(const Frame& target, const Frame& shown, RepaintMode mode,
+                const RenderOptions& options, std::string& out);
 
 }  // namespace vorn

@@ -53,11 +53,12 @@ void TtyTerminal::Beep() { out_.append(seq::kBell); }
 void TtyTerminal::Flush() {
   if (!open_) return;
   HandleSignals();
-  RenderFrame(target_, shown_, full_repaint_ ? RepaintMode::kFull : RepaintMode::kChanges,
-              render_options_, out_);
+  const int pen_attr = RenderFrame(
+      target_, shown_, full_repaint_ ? RepaintMode::kFull : RepaintMode::kChanges, render_options_, out_);
   WriteOut();
   shown_.cells = target_.cells;  // same size: no allocation
   shown_.cursor = target_.cursor;
+  shown_.pen_attr = pen_attr;
   full_repaint_ = false;
 }
 

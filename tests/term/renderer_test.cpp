@@ -66,9 +66,10 @@ struct Screen {
   }
   std::string Render(const Frame& target, RepaintMode mode = RepaintMode::kChanges) {
     std::string out;
-    RenderFrame(target, shown, mode, options, out);
+    const int pen_attr = RenderFrame(target, shown, mode, options, out);
     model.Feed(out);
     shown = target;
+    shown.pen_attr = pen_attr;
     return out;
   }
   Frame shown;
@@ -165,15 +166,32 @@ TEST(RendererDiff, OneChangedCellCostsAMoveARenditionAndAGlyph) {
   ExpectNoErrors(s.model);
 }
 
-TEST(RendererDiff, ChangingOnlyTheCharacterKeepsTheRendition) {
+TEST(RendererDiff, ChangingOnlyTheCharacterSendsNoRendition) {
   Screen s(25, 80);
   Frame target = PlainFrame(25, 80);
   s.Render(target, RepaintMode::kFull);
   target.at(3, 3).ch = 'x';
-  const std::string out = s.Render(target);
-  // The pen's rendition is unknown at the start of a flush: one SGR, no more.
+  std::string out = s.Render(target);
+  // The terminal still writes in the frame's one attribute from before.
+  EXPECT_EQ(out, "\x1b[4;4Hx");
+  target.at(9, 9).attr = 0x4E;
+  target.at(9, 10).attr = 0x4E;
+  out = s.Render(target);
   EXPECT_EQ(Count(out, "m"), 1u) << out;
-  EXPECT_LE(out.size(), 7u + 11u + 1u) << out;
+  target.at(0, 0).attr = 0x4E;  // the pen kept 0x4E from the last flush
+  EXPECT_EQ(s.Render(target), "\x1b[H ");
+  ExpectShows(s.model, target, 25, 80);
+  ExpectNoErrors(s.model);
+}
+
+TEST(RendererDiff, AnUnknownPenAttributeIsSetBeforeTheFirstCell) {
+  Screen s(25, 80);
+  Frame target = PlainFrame(25, 80);
+  s.Render(target, RepaintMode::kFull);
+  s.shown.pen_attr = -1;  // after something else wrote to the terminal
+  target.at(3, 3).ch = 'x';
+  EXPECT_EQ(Count(s.Render(target), "m"), 1u);
+  ExpectShows(s.model, target, 25, 80);
 }
 
 TEST(RendererDiff, AdjacentAndNearbyChangesShareOneMove) {
