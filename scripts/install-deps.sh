@@ -5,7 +5,8 @@ set -euo pipefail
 
 want=(cmake ninja-build g++ make)
 if [ "${1:-test}" = test ]; then
-  want+=(libgtest-dev libbenchmark-dev tmux binutils python3 clang libclang-rt-14-dev)
+  # grub-pc-bin and seabios give real 16- and 32-bit code to the decoder's oracle test.
+  want+=(libgtest-dev libbenchmark-dev tmux binutils python3 clang libclang-rt-14-dev grub-pc-bin seabios)
 fi
 
 missing=()
