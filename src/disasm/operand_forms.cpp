@@ -113,7 +113,8 @@ uint16_t SizedRm(DecodeContext& c, const uint8_t* op) {
   return MemOperand(c.state, out, op, WBit(op));
 }
 
-// Form 10: a register and a memory operand (lea, les, lds, bound, lss ...).
+// Form 10: a register and a memory operand (lea, les, lds, bound, lss ...);
+// form 34 (0F 02 lar, 0F 03 lsl) shows its operands the same way.
 uint16_t RegMem(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
   out.Put(RegName(RowBySize(c.state), c.state.reg));
@@ -339,14 +340,6 @@ uint16_t SystemRm(DecodeContext& c, const uint8_t* op) {
   return WithOperandSize16(c.state, [&] { return MemOperand(c.state, out, op, 1); });
 }
 
-// Form 34, 0F 02 0F 03: lar, lsl.
-uint16_t RegRmSystem(DecodeContext& c, const uint8_t* op) {
-  TextSink out = OperandSink(c.line);
-  out.Put(RegName(RowBySize(c.state), c.state.reg));
-  out.Put(',');
-  return MemOperand(c.state, out, op, 1);
-}
-
 // Form 35, 0F B6 B7 BE BF: the source is a byte (w = 0) or a word (w = 1).
 uint16_t MovExtend(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
@@ -403,7 +396,7 @@ constexpr std::array<FormFunction, 39> kForms = {
     Escape,              PortImm,             NearBranch,          UnaryGroup,          // 20..23
     Enter,               XchgAcc,             nullptr,             ImulImm,             // 24..27
     nullptr,             MovSpecial,          PushPopFsGs,         BitOp,               // 28..31
-    BitOpImm,            SystemRm,            RegRmSystem,         MovExtend,           // 32..35
+    BitOpImm,            SystemRm,            RegMem,              MovExtend,           // 32..35
     SetByte,             DoubleShift,         Arpl,                                     // 36..38
 };
 // A row shifted by one would move every form after it.
