@@ -58,6 +58,17 @@ void PutSibIndex(const DecoderState& state, TextSink& destination) {
 }
 
 // ModRM at bytes[1], SIB at bytes[2], displacement from bytes[3].
+// The displacement behind a 32-bit base (mod 1: a signed byte, mod 2: a
+// dword); returns how many bytes it takes.
+int PutDisplacement32(const DecoderState& state, TextSink& destination, const uint8_t* displacement) {
+  if (state.mod == 1) {
+    PutDisplacement8(destination, displacement[0]);
+    return 1;
+  }
+  PutBracketedHex(destination, displacement, 4);
+  return 4;
+}
+
 uint16_t SibOperand(const DecoderState& state, TextSink& destination, const uint8_t* bytes) {
   if (state.mod == 0) {
     uint16_t count = 3;
@@ -72,12 +83,7 @@ uint16_t SibOperand(const DecoderState& state, TextSink& destination, const uint
   }
   destination.Put(kIndirect32[state.base]);
   PutSibIndex(state, destination);
-  if (state.mod == 1) {
-    PutDisplacement8(destination, bytes[3]);
-    return 4;
-  }
-  PutBracketedHex(destination, bytes + 3, 4);
-  return 7;
+  return static_cast<uint16_t>(3 + PutDisplacement32(state, destination, bytes + 3));
 }
 
 uint16_t MemoryOperand32(const DecoderState& state, TextSink& destination, const uint8_t* bytes) {
@@ -91,12 +97,7 @@ uint16_t MemoryOperand32(const DecoderState& state, TextSink& destination, const
     return 2;
   }
   destination.Put(kIndirect32[state.rm]);
-  if (state.mod == 1) {
-    PutDisplacement8(destination, bytes[2]);
-    return 3;
-  }
-  PutBracketedHex(destination, bytes + 2, 4);
-  return 6;
+  return static_cast<uint16_t>(2 + PutDisplacement32(state, destination, bytes + 2));
 }
 
 uint16_t MemoryOperand16(const DecoderState& state, TextSink& destination, const uint8_t* bytes) {
