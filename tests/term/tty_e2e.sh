@@ -13,6 +13,10 @@ socket="vorn-term-e2e-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 work=$(mktemp -d)
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# A session that lives for the whole script: tmux ends its server when the last
+# session goes, and a new-session racing that exit fails with "server exited
+# unexpectedly".
+tmux_ new-session -d -s keep "sleep 3600"
 failures=0
 passes=0
 
