@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "disasm/decode_context.h"
-#include "disasm/hex_text.h"
+#include "base/hex_text.h"
 #include "disasm/mnemonic_table.h"
 #include "disasm/opcode_map.h"
 #include "disasm/operand_forms.h"

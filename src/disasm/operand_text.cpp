@@ -1,6 +1,6 @@
 #include "disasm/operand_text.h"
 
-#include "disasm/hex_text.h"
+#include "base/hex_text.h"
 
 namespace vorn::disasm {
 namespace {

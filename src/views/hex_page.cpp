@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "disasm/hex_text.h"
+#include "base/hex_text.h"
 #include "files/file_buffer.h"
 
 namespace vorn {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "disasm/hex_text.h"
+#include "base/hex_text.h"
 #include "disasm/operand_text.h"
 
 namespace vorn::disasm {

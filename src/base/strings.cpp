@@ -1,5 +1,5 @@
 // Small text and buffer helpers.
-#include "console/strings.h"
+#include "base/strings.h"
 
 #include <algorithm>
 #include <utility>

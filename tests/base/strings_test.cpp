@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "console/strings.h"
+#include "base/strings.h"
 
 namespace vorn {
 namespace {

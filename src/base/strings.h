@@ -1,4 +1,4 @@
-// Small text and buffer helpers shared by the dialogs and the file readers.
+// Small text and buffer helpers every layer may use.
 #pragma once
 
 #include <cstdint>
