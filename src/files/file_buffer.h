@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/offset.h"
 #include "files/file_status.h"
 
 namespace vorn {
@@ -14,7 +15,6 @@ namespace vorn {
 inline constexpr std::uint32_t kBufferSize = 49152;  // bytes read at each fill
 inline constexpr std::uint32_t kBackStep = 24576;    // a refill starts this far before the position
 inline constexpr std::uint32_t kGuardBytes = 16;     // 0xFF behind the window, never written
-inline constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
 inline constexpr std::uint32_t kStorageSize = kBufferSize + kGuardBytes;
 static_assert(kBackStep * 2 == kBufferSize,
               "a refill puts the position in the middle of the window");

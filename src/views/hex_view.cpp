@@ -108,7 +108,7 @@ void FollowSearchResult(ProgramState& state) {
 int HexView(Console& console, ProgramState& state) {
   FileBuffer& b = state.files.buffer;
   const HexKeyBar bar(state.files.list.count() >= 2);
-  state.search.exact_match = -1;
+  state.search.exact_match = true;
   b.frame = RoundDown16(b.frame);
   for (;;) {
     FollowSearchResult(state);
