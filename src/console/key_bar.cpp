@@ -1,6 +1,4 @@
-// The key bar on the last row: ten labels over the line of key numbers, and
-// the key read of every mode and editor loop, which shows the Ctrl set of
-// labels while Ctrl is held.
+#include "console/key_bar.h"
 
 #include "console/console.h"
 
@@ -13,44 +11,45 @@ constexpr int kLabelPitch = 8;  // six label cells and the two of the next key n
 
 }  // namespace
 
-void Console::DrawKeyNumbers() {
-  FillCells(last_row(), 0, cols_, 0xB1, Color(kColorKeyNumbers));
-  PutChars(last_row(), 0, kKeyNumberLine.substr(static_cast<size_t>(key_number_start_)), cols_);
+void DrawKeyNumbers(Console& console) {
+  const int row = console.last_row();
+  console.FillCells(row, 0, console.cols(), 0xB1, console.Color(kColorKeyNumbers));
+  console.PutChars(row, 0, kKeyNumberLine.substr(static_cast<size_t>(console.key_number_start())),
+                   console.cols());
 }
 
 // Each label lands directly behind its key number; the cells between labels
 // are not touched, so the numbers stay visible.
-void Console::DrawKeyBar(KeyBarLabels labels) {
-  const int first_col = left_column_ + 1;
+void DrawKeyBar(Console& console, KeyBarLabels labels) {
+  const int first_col = console.left_column() + 1;
   for (int i = 0; i < kLabelCount; ++i) {
     const bool active = labels.flags != nullptr && labels.flags[i] != 0;
-    const std::uint8_t attr = Color(active ? kColorKeyActive : kColorKeyInactive);
+    const std::uint8_t attr = console.Color(active ? kColorKeyActive : kColorKeyInactive);
     const size_t at = static_cast<size_t>(i * kLabelWidth);
     const std::string_view label =
         at < labels.text.size() ? labels.text.substr(at, kLabelWidth) : std::string_view{};
-    WriteCells(CellAddress(last_row(), first_col + i * kLabelPitch), label, kLabelWidth, attr);
+    console.PutCells(console.last_row(), first_col + i * kLabelPitch, label, kLabelWidth, attr);
   }
-  ShowCells(last_row(), first_col, cols_ - first_col);
 }
 
 // The terminal wakes the wait on a key, on a change of the Ctrl state and on
 // a signal, so the loop needs no polling sleep. When the key arrives with
 // the Ctrl set showing, that set stays until the next call draws the normal one.
-KeyCode Console::ReadKeyWithBar(KeyBarLabels labels, KeyBarLabels ctrl_labels) {
-  DrawKeyBar(labels);
-  FlushKeyboard();
+KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels) {
+  DrawKeyBar(console, labels);
+  console.FlushKeyboard();
   bool ctrl_shown = false;
   const auto follow_ctrl = [&] {
-    const bool held = CtrlHeld();
+    const bool held = console.CtrlHeld();
     if (held == ctrl_shown) return;
-    DrawKeyBar(held ? ctrl_labels : labels);
+    DrawKeyBar(console, held ? ctrl_labels : labels);
     ctrl_shown = held;
   };
-  while (!KeyWaiting()) {
+  while (!console.KeyWaiting()) {
     follow_ctrl();
-    if (WaitForEvent() == WaitResult::kCtrlChanged) follow_ctrl();
+    if (console.WaitForEvent() == WaitResult::kCtrlChanged) follow_ctrl();
   }
-  return ReadKey();
+  return console.ReadKey();
 }
 
 }  // namespace vorn

@@ -1,7 +1,7 @@
-// Message boxes, the yes/no prompt, the busy notice and the fatal exit.
+#include "console/messages.h"
+
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "console/console.h"
 #include "console/exit.h"
@@ -26,47 +26,39 @@ KeyCode MessageAnswer(KeyCode key) {
 
 }  // namespace
 
-KeyCode Console::MessageBox(std::string_view text, std::string_view title,
-                            std::string_view bottom, int row_offset) {
+KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
+                   int row_offset) {
   const int w = std::max(static_cast<int>(text.size()), kMessageMinWidth);
   const std::array<std::string_view, 1> lines{text};
-  OpenWindow(1, w, BuildFrame(1, w, title, 'C', bottom, 'C', lines, 'C'), Color(kColorError),
-             row_offset);
-  const KeyCode key = ReadKey();
-  CloseWindow();
+  console.OpenWindow(1, w, BuildFrame(1, w, title, Align::kCenter, bottom, Align::kCenter, lines, Align::kCenter),
+                     console.Color(kColorError), row_offset);
+  const KeyCode key = console.ReadKey();
+  console.CloseWindow();
   return MessageAnswer(key);
 }
 
-KeyCode Console::ShowError(std::string_view text) {
-  Beep();
-  return MessageBox(text, kMessageTitle, {}, 0);
+KeyCode ShowError(Console& console, std::string_view text) {
+  console.Beep();
+  return MessageBox(console, text, kMessageTitle, {}, 0);
 }
 
-KeyCode Console::ShowError2(std::string_view text1, std::string_view text2) {
-  std::string text(text1);
-  text += text2;
-  return ShowError(text);
+KeyCode AskYesNo(Console& console, std::string_view question) {
+  return MessageBox(console, question, {}, kYesNoBottom, 0);
 }
 
-KeyCode Console::AskYesNo(std::string_view question) {
-  return MessageBox(question, {}, kYesNoBottom, 0);
-}
-
-// The notice stays up while a long operation runs without reading keys, so
-// it is flushed here rather than at the next key read.
-void Console::ShowBusy(std::string_view text) {
+void ShowBusy(Console& console, std::string_view text) {
   const std::string_view shown = text.empty() ? kBusyText : text;
   const int w = static_cast<int>(shown.size()) + 8;
   const std::array<std::string_view, 1> lines{shown};
-  OpenWindow(1, w, BuildFrame(1, w, {}, 'C', {}, 'C', lines, 'C'), Color(kColorBusy),
-             kBusyRowOffset);
-  Present();
+  console.OpenWindow(1, w, BuildFrame(1, w, {}, Align::kCenter, {}, Align::kCenter, lines, Align::kCenter),
+                     console.Color(kColorBusy), kBusyRowOffset);
+  console.Present();
 }
 
-void Console::HideBusy() { CloseWindow(); }
+void HideBusy(Console& console) { console.CloseWindow(); }
 
 void FatalError(Console& console, std::string_view message) {
-  console.ShowError(message);
+  ShowError(console, message);
   ExitProgram({}, kExitFailure);
 }
 

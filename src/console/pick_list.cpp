@@ -1,8 +1,10 @@
-// The scrolling pick list behind the menus, the files list and the help.
+#include "console/pick_list.h"
+
 #include <algorithm>
 #include <optional>
 
 #include "console/console.h"
+#include "console/key_bar.h"
 
 namespace vorn {
 namespace {
@@ -82,42 +84,42 @@ std::optional<int> ListResult(KeyCode key, int current, FKeys fkeys) {
 
 }  // namespace
 
-int Console::PickList(std::span<const std::string_view> items, int height, int width, int& top,
-                      int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
-                      std::uint8_t window_attr, std::uint8_t item_attr,
-                      std::uint8_t current_attr) {
-  DrawKeyBar({kBlankLabels, nullptr});
-  OpenWindow(height, width, BuildFrame(height, width, title, 'C', bottom, 'C', {}, 'C'),
-             window_attr, 0);
+int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top,
+             int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
+             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr) {
+  DrawKeyBar(console, {kBlankLabels, nullptr});
+  console.OpenWindow(height, width,
+                     BuildFrame(height, width, title, Align::kCenter, bottom, Align::kCenter, {}, Align::kCenter),
+                     window_attr, 0);
   const int count = static_cast<int>(items.size());
-  const int first_row = CenterRow(height), first_col = CenterColumn(width);
+  const int first_row = console.CenterRow(height), first_col = console.CenterColumn(width);
   ListPosition position{count, height, top, current};
   for (;;) {
     for (int k = 0; k < height && top + k < count; ++k) {
       const int index = top + k;
       const std::string_view text = items[static_cast<size_t>(index)];
-      FillThenPutChars(first_row + k, first_col, text, width, ' ',
-                       index == current ? current_attr : item_attr);
+      console.FillThenPutChars(first_row + k, first_col, text, width, ' ',
+                               index == current ? current_attr : item_attr);
       if (static_cast<int>(text.size()) > width) {
         const char marker = static_cast<char>(kCutMarker);
-        PutChars(first_row + k, first_col + width - 1, std::string_view(&marker, 1), 1);
+        console.PutChars(first_row + k, first_col + width - 1, std::string_view(&marker, 1), 1);
       }
     }
-    const KeyCode key = ReadKey();
+    const KeyCode key = console.ReadKey();
     if (const std::optional<int> result = ListResult(key, current, fkeys)) {
-      CloseWindow();
+      console.CloseWindow();
       return *result;
     }
     Move(position, key);
   }
 }
 
-int Console::SimplePickList(std::span<const std::string_view> items, int& current,
-                            std::string_view title, std::string_view bottom) {
+int SimplePickList(Console& console, std::span<const std::string_view> items, int& current,
+                   std::string_view title, std::string_view bottom) {
   int top = 0;
-  return PickList(items, static_cast<int>(items.size()), kSimpleListWidth, top, current, title,
-                  bottom, FKeys::kSelect, Color(kColorList), Color(kColorListItem),
-                  Color(kColorListCurrent));
+  return PickList(console, items, static_cast<int>(items.size()), kSimpleListWidth, top, current, title,
+                  bottom, FKeys::kSelect, console.Color(kColorList), console.Color(kColorListItem),
+                  console.Color(kColorListCurrent));
 }
 
 }  // namespace vorn

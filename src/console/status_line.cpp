@@ -1,4 +1,5 @@
-// The status line on row 0 and the position indicator.
+#include "console/status_line.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -24,11 +25,11 @@ int FilePercent(std::uint32_t offset, std::uint32_t length) {
 
 }  // namespace
 
-void Console::PutStatus(int col, int width, std::string_view text) {
-  FillThenPutChars(0, col, text, width, ' ', Color(kColorStatus));
+void PutStatus(Console& console, int col, int width, std::string_view text) {
+  console.FillThenPutChars(0, col, text, width, ' ', console.Color(kColorStatus));
 }
 
-void Console::DrawStatus(const StatusFields& fields) {
+void DrawStatus(Console& console, const StatusFields& fields) {
   const std::string view_text(fields.view_text), marks(fields.marks);
   char field[81];
   std::snprintf(field, sizeof field, "%c        %c%.8lX %3s %8s %8lu", fields.state_letter,
@@ -42,26 +43,26 @@ void Console::DrawStatus(const StatusFields& fields) {
     shifted = std::string(text.substr(0, 1)) + std::string(text.substr(2));
     text = shifted;
   }
-  PutStatus(kStateFieldColumn, kStateFieldWidth, text);
+  PutStatus(console, kStateFieldColumn, kStateFieldWidth, text);
 }
 
 // The bar fills the free column from the top, status line and key bar rows
 // included; the "P" setting shows a percentage in the status line instead.
-void Console::DrawIndicator(std::uint32_t offset, std::uint32_t length) {
+void DrawIndicator(Console& console, std::uint32_t offset, std::uint32_t length) {
   const int percent = FilePercent(offset, length);
-  if (indicator_ == 'P') {
+  if (console.indicator() == 'P') {
     char text[16];
     std::snprintf(text, sizeof text, "%3d%%", percent);
-    PutStatus(0, kPercentWidth, text);
+    PutStatus(console, 0, kPercentWidth, text);
     return;
   }
-  const int col = indicator_ == 'L' ? 0 : cols_ - 1;
-  const int dark_rows = rows_ * percent / 100;
-  for (int r = 0; r < rows_; ++r) {
+  const int col = console.indicator() == 'L' ? 0 : console.cols() - 1;
+  const int rows = console.rows();
+  const int dark_rows = rows * percent / 100;
+  for (int r = 0; r < rows; ++r) {
     const bool dark = length != 0 && r < dark_rows;
-    if (Cell* cell = CellOnScreen(r, col)) *cell = Cell{dark ? kBarFull : kBarEmpty, Color(kColorIndicator)};
+    console.FillCells(r, col, 1, dark ? kBarFull : kBarEmpty, console.Color(kColorIndicator));
   }
-  ShowScreen();
 }
 
 }  // namespace vorn

@@ -1,4 +1,5 @@
-// The one-line editor behind every typed input, and its framed prompt.
+#include "console/string_edit.h"
+
 #include <algorithm>
 #include <array>
 
@@ -87,38 +88,39 @@ bool EditKey(EditState& s, KeyCode key) {
 
 }  // namespace
 
-int Console::StringEdit(int row, int col, std::string& text, int max, std::string_view filter,
-                        std::uint8_t edit_attr, std::uint8_t done_attr) {
+int StringEdit(Console& console, int row, int col, std::string& text, int max, std::string_view filter,
+               std::uint8_t edit_attr, std::uint8_t done_attr) {
   max = std::max(max, 0);
   if (static_cast<int>(text.size()) > max) text.resize(static_cast<size_t>(max));
   EditState s{text, max, filter};
   // The cursor starts on the last character, not behind it.
   s.cursor = text.empty() ? 0 : static_cast<int>(text.size()) - 1;
   while (s.result == kEditing) {
-    FillThenPutChars(row, col, text, max, kFreeCell, edit_attr);
-    SetCursor(row, col + s.cursor);
-    SetCursorShape(s.insert);
-    const KeyCode key = ReadKey();
+    console.FillThenPutChars(row, col, text, max, kFreeCell, edit_attr);
+    console.SetCursor(row, col + s.cursor);
+    console.SetCursorShape(s.insert);
+    const KeyCode key = console.ReadKey();
     if (key == key::kAltH) {
-      Help(kEditHelpSection);
+      console.Help(kEditHelpSection);
     } else if (!EditKey(s, key)) {
       TypeCharacter(s, key);
     }
     ++s.key_count;
   }
-  HideCursor(true);
-  FillThenPutChars(row, col, text, max, kFreeCell, done_attr);
+  console.HideCursor(true);
+  console.FillThenPutChars(row, col, text, max, kFreeCell, done_attr);
   return s.result;
 }
 
-int Console::AskString(std::string_view title, std::string& text) {
+int AskString(Console& console, std::string_view title, std::string& text) {
   if (static_cast<int>(text.size()) > kAskWidth) text.resize(kAskWidth);
   const std::array<std::string_view, 1> lines{text};
-  OpenWindow(1, kAskWidth, BuildFrame(1, kAskWidth, title, 'C', {}, 'C', lines, 'L'),
-             Color(kColorDialog), 0);
-  const int result = StringEdit(CenterRow(1), CenterColumn(kAskWidth), text, kAskWidth, {},
-                                Color(kColorDialogCurrent), Color(kColorDialog));
-  CloseWindow();
+  console.OpenWindow(1, kAskWidth,
+                     BuildFrame(1, kAskWidth, title, Align::kCenter, {}, Align::kCenter, lines, Align::kLeft),
+                     console.Color(kColorDialog), 0);
+  const int result = StringEdit(console, console.CenterRow(1), console.CenterColumn(kAskWidth), text, kAskWidth,
+                                {}, console.Color(kColorDialogCurrent), console.Color(kColorDialog));
+  console.CloseWindow();
   return result;
 }
 

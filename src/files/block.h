@@ -5,10 +5,10 @@
 
 namespace vorn {
 
-enum BlockState : std::int16_t { kBlockNone = 0, kBlockMarking = 1, kBlockMarked = 2 };
+enum class BlockState : std::uint8_t { kNone = 0, kMarking = 1, kMarked = 2 };
 
 struct Block {
-  std::int16_t state = kBlockNone;
+  BlockState state = BlockState::kNone;
   std::uint32_t top = 0;     // where marking started
   std::uint32_t bottom = 0;  // inclusive; follows the current offset while marking
 };

@@ -6,31 +6,29 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <array>
 #include <cstdint>
 #include <ctime>
 #include <string>
-
-#include "files/file_buffer.h"
 
 namespace vorn {
 
 inline constexpr int kNoHandle = -1;
 
-enum WriteState : std::int16_t {
-  kWriteNone = 0,     // open for reading only
-  kWriteOpen = 1,     // reopened for reading and writing
-  kWriteUpdated = 2,  // written since it was opened (set by the writers)
+// The numbers are the state letter's index in "RWU" on the status line.
+enum class WriteState : std::uint8_t {
+  kNone = 0,     // open for reading only
+  kOpen = 1,     // reopened for reading and writing
+  kUpdated = 2,  // written since it was opened (set by the writers)
 };
 
 // Cleared every time a file is opened.
 struct PerFileFlags {
-  std::int16_t write_state = kWriteNone;
-  std::int16_t editor_active = 0;
-  std::int16_t keep_time_stamp = 0;  // give a written file its old times back at closing
+  WriteState write_state = WriteState::kNone;
+  bool editor_active = false;
+  bool keep_time_stamp = false;  // give a written file its old times back at closing
+  // The result code of the last search, next search or replace; above 0 the
+  // view still has to move to the match.
   std::int16_t last_search_result = 0;
-  std::array<std::int16_t, 3> code_view_flags{};  // owned by the Code view
-  std::uint32_t reference_target = kNoOffset;     // the Code view's selected reference
 };
 
 // What fstat said when the file was opened; closing puts it back.

@@ -79,20 +79,21 @@ FileStatus FillBuffer(FileBuffer& buffer, int handle) {
   return FileStatus::kOk;
 }
 
-FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span) {
+FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span,
+                       std::uint32_t frame) {
   const std::uint32_t n = std::min<std::uint32_t>(span, kBackStep);
   const std::uint32_t before = std::min(offset, n);
   // Unsigned: a frame behind the end gives the whole span.
-  const std::uint32_t after = std::min(buffer.length - buffer.frame, n);
+  const std::uint32_t after = std::min(buffer.length - frame, n);
   if (Holds(buffer, offset - before, offset, std::uint64_t{offset} + after)) return FileStatus::kOk;
   buffer.top = WindowTop(offset, buffer.length);
   return FillBuffer(buffer, handle);
 }
 
-FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle) {
+FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle, std::uint32_t frame) {
   std::uint32_t length = 0;
   if (QueryLength(handle, length) == FileStatus::kReadError) return FileStatus::kReadError;
-  buffer.top = WindowTop(buffer.frame, length);
+  buffer.top = WindowTop(frame, length);
   return FillBuffer(buffer, handle);
 }
 

@@ -1,6 +1,5 @@
-// The in-memory window over the examined file and the positions that move
-// with it. Every reader makes bytes available with EnsureRange and reads them
-// through BytePointer.
+// The in-memory window over the examined file. Every reader makes bytes
+// available with EnsureRange and reads them through BytePointer.
 #pragma once
 
 #include <cassert>
@@ -26,12 +25,6 @@ struct FileBuffer {
   std::uint32_t bottom = 0;  // one past the last byte read by the last fill
   std::uint32_t length = 0;  // file length, measured after every fill
   std::uint32_t last = 0;    // length - 1, or 0 for an empty file
-  // The positions below, with the block's top and bottom, are saved, restored
-  // and reset together.
-  std::uint32_t frame = 0;           // first byte shown on the screen
-  std::uint32_t current_offset = 0;  // where the user is
-  std::uint32_t second_line = 0;     // second line of the Text view's page
-  std::uint32_t page_end = 0;        // just behind the last byte of the last page drawn
 };
 
 // Takes the storage once at start and sets the guard bytes; false when
@@ -44,15 +37,17 @@ bool AllocateStorage(FileBuffer& buffer);
 FileStatus FillBuffer(FileBuffer& buffer, int handle);
 
 // Makes the span bytes before offset and the page after it available; the
-// span after offset is measured from the frame, not from offset. A span is at
+// span after offset is measured from frame (the first byte shown), not from
+// offset, so that a frame behind the end asks for no bytes. A span is at
 // most kBackStep bytes on either side (larger ones are cut to it). On return
 // the window holds every file byte of that range, and offset itself lies in
 // the storage even when it is past the end of a file that shrank.
-FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span);
+FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span,
+                       std::uint32_t frame);
 
-// Reads the window around the frame again, with the file's length as it is
-// now: what other programs changed becomes visible.
-FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle);
+// Reads the window around frame again, with the file's length as it is now:
+// what other programs changed becomes visible.
+FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle, std::uint32_t frame);
 
 // The window address of a file offset; valid for top <= offset < top +
 // kStorageSize. Bytes from bottom to the end of the window are 0, the guard

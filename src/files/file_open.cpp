@@ -106,7 +106,7 @@ CreateResult CreateFile(const std::string& name) {
 }
 
 FileStatus EnsureWritable(CurrentFile& file) {
-  if (file.flags.write_state != kWriteNone) return FileStatus::kOk;
+  if (file.flags.write_state != WriteState::kNone) return FileStatus::kOk;
   if (file.handle == kNoHandle) return FileStatus::kReadOnlyMode;
   const mode_t original = file.saved.mode & kPermissionBits;
   bool added_write_bit = false;
@@ -123,14 +123,14 @@ FileStatus EnsureWritable(CurrentFile& file) {
   close(file.handle);
   file.handle = opened.handle;
   file.mode_changed = file.mode_changed || added_write_bit;
-  file.flags.write_state = kWriteOpen;
+  file.flags.write_state = WriteState::kOpen;
   return FileStatus::kOk;
 }
 
 FileStatus CloseFile(CurrentFile& file, Block& block) {
   if (file.handle == kNoHandle) return FileStatus::kOk;
   FileStatus status = FileStatus::kOk;
-  if (file.flags.keep_time_stamp != 0 && file.flags.write_state == kWriteUpdated) {
+  if (file.flags.keep_time_stamp && file.flags.write_state == WriteState::kUpdated) {
     const timespec times[2] = {file.saved.access_time, file.saved.modify_time};
     if (futimens(file.handle, times) != 0) status = FileStatus::kCantRestore;
   }
@@ -142,7 +142,7 @@ FileStatus CloseFile(CurrentFile& file, Block& block) {
   }
   close(file.handle);
   file.handle = kNoHandle;
-  if (block.state != kBlockMarked) block.state = kBlockNone;
+  if (block.state != BlockState::kMarked) block.state = BlockState::kNone;
   return status;
 }
 

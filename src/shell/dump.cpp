@@ -78,8 +78,7 @@ int Fail(const std::string& name, FileStatus status) {
 
 // The window around offset, as a view would make it available to draw from there.
 FileStatus Reach(FileBuffer& buffer, int handle, std::uint32_t offset) {
-  buffer.frame = offset;
-  return EnsureRange(buffer, handle, offset, 16);
+  return EnsureRange(buffer, handle, offset, 16, offset);
 }
 
 FileStatus DumpHex(FileBuffer& buffer, int handle, std::uint64_t from, std::uint64_t end, Output& out) {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "console/exit.h"
-#include "files/file_dialogs.h"
+#include "console/messages.h"
+#include "dialogs/file_dialogs.h"
 #include "files/file_open.h"
 #include "views/hex_view.h"
 
@@ -22,10 +23,10 @@ static_assert(kTitleText.size() == 80);
 // defaults stand: Text view first, indicator on the left, beep on.
 constexpr char kDefaultStartMode = 'T';
 
-int StartMode(char letter) {
-  if (letter == 'C') return kModeCode;
-  if (letter == 'H') return kModeHex;
-  return kModeText;
+ViewMode StartMode(char letter) {
+  if (letter == 'C') return ViewMode::kCode;
+  if (letter == 'H') return ViewMode::kHex;
+  return ViewMode::kText;
 }
 
 // No saved state can be resumed yet; say which of the two reasons it is.
@@ -39,10 +40,7 @@ int StartMode(char letter) {
 }  // namespace
 
 Program::Program(Terminal& terminal, const CommandLine& command_line) : console_(terminal) {
-  const auto content_rows = static_cast<std::uint32_t>(console_.content_rows());
-  state_.hex_page_size = content_rows * 16;
-  state_.code_page_bound = content_rows * 15;
-  state_.text_buffer_size = content_rows * 296;
+  state_.pages = PageSizesFor(console_.content_rows());
   state_.save_state_name = command_line.save_state_name;
   state_.view_mode = StartMode(kDefaultStartMode);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
@@ -62,7 +60,7 @@ void Program::Run() {
   int file_number = 1;
   for (;;) {
     try {
-      OpenFile(console_, state_.files, state_.block, state_.search,
+      OpenFile(console_, state_.files, state_.positions, state_.block, state_.search,
                state_.files.list.names[static_cast<size_t>(file_number - 1)]);
       RunModes();
       ExitProgram();
@@ -75,23 +73,23 @@ void Program::Run() {
 }
 
 void Program::RunModes() {
-  if (!ViewBuilt(state_.view_mode)) state_.view_mode = kModeHex;
-  while (state_.view_mode != kModeExit) {
-    int next = RunView(console_, state_, state_.view_mode);
-    if (next >= kModeText && next <= kModeCode && !ViewBuilt(next)) {
+  if (!ViewBuilt(state_.view_mode)) state_.view_mode = ViewMode::kHex;
+  while (state_.view_mode != ViewMode::kExit) {
+    ViewMode next = RunView(console_, state_, state_.view_mode);
+    if (!ViewBuilt(next) && next != ViewMode::kExit) {
       console_.Beep();  // that view is not part of this version: stay
       next = state_.view_mode;
     }
-    state_.view_mode = (next >= kModeText && next <= kModeCode) ? next : kModeExit;
+    state_.view_mode = next;
   }
 }
 
-bool ViewBuilt(int mode) { return mode == kModeHex; }
+bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kHex; }
 
-int RunView(Console& console, ProgramState& state, int mode) {
+ViewMode RunView(Console& console, ProgramState& state, ViewMode mode) {
   switch (mode) {
-    case kModeHex: return HexView(console, state);
-    default: return kModeExit;
+    case ViewMode::kHex: return HexView(console, ViewPartsOf(state));
+    default: return ViewMode::kExit;
   }
 }
 

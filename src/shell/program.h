@@ -4,7 +4,8 @@
 
 #include "console/console.h"
 #include "shell/command_line.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
+#include "state/view_mode.h"
 
 namespace vorn {
 
@@ -32,8 +33,8 @@ class Program {
 
 // Whether this version has the view of that mode; the mode loop stays in
 // the current view when asked for one it does not have.
-bool ViewBuilt(int mode);
+bool ViewBuilt(ViewMode mode);
 // Runs the view of the mode and returns the next mode.
-int RunView(Console& console, ProgramState& state, int mode);
+ViewMode RunView(Console& console, ProgramState& state, ViewMode mode);
 
 }  // namespace vorn

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "base/hex_text.h"
+#include "console/console.h"
 #include "files/file_buffer.h"
 
 namespace vorn {
@@ -19,7 +19,7 @@ constexpr int kSeparatorColumns[] = {24, 36, 48};
 using WideOffset = std::uint64_t;
 
 bool InBlock(const Block& block, std::uint32_t offset) {
-  if (block.state == kBlockNone) return false;
+  if (block.state == BlockState::kNone) return false;
   const std::uint32_t first = std::min(block.top, block.bottom);
   const std::uint32_t last = std::max(block.top, block.bottom);
   return offset >= first && offset <= last;
@@ -40,7 +40,7 @@ WideOffset BuildLine(const HexPageSource& source, WideOffset o, LineImage& image
   image.attrs.fill(source.colors[kColorNormal]);
   const FileBuffer& b = source.buffer;
   const WideOffset length = std::min<WideOffset>(b.length, source.end);
-  const bool cursor_here = source.show_cursor && o == b.current_offset;
+  const bool cursor_here = source.show_cursor && o == source.current_offset;
   if (!(o < length || cursor_here)) return o + 1;  // the row stays blank
 
   WriteLineHead(source, static_cast<std::uint32_t>(o), image);
@@ -74,7 +74,7 @@ WideOffset DrawLine(Console& console, const HexPageSource& source, int row, Wide
 }  // namespace
 
 std::uint8_t ByteAttribute(const HexPageSource& source, std::uint32_t offset) {
-  if (source.show_cursor && offset == source.buffer.current_offset) return source.colors[kColorCurrent];
+  if (source.show_cursor && offset == source.current_offset) return source.colors[kColorCurrent];
   if (InBlock(source.block, offset)) return source.colors[kColorBlock];
   return source.colors[kColorNormal];
 }
@@ -87,8 +87,8 @@ std::uint32_t DrawHexLine(Console& console, const HexPageSource& source, int row
   return static_cast<std::uint32_t>(DrawLine(console, source, row, o));
 }
 
-std::uint32_t DrawHexPage(Console& console, const HexPageSource& source) {
-  WideOffset o = source.buffer.frame;
+std::uint32_t DrawHexPage(Console& console, const HexPageSource& source, std::uint32_t frame) {
+  WideOffset o = frame;
   int row = 0;
   while (row < console.content_rows() && o <= source.buffer.length) {
     row += 1;

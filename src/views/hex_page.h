@@ -30,6 +30,7 @@ struct HexPageSource {
   // The batch dump shows no cursor and stops at its own end.
   bool show_cursor = true;
   std::uint64_t end = UINT64_MAX;  // bytes at or past it are not shown
+  std::uint32_t current_offset = 0;  // where the cursor is drawn
 };
 
 // Column of the first digit of byte i and of its character.
@@ -40,7 +41,7 @@ std::uint8_t ByteAttribute(const HexPageSource& source, std::uint32_t offset);
 // Fills the image of the line starting at offset o and returns the offset of the next line.
 std::uint32_t BuildHexLine(const HexPageSource& source, std::uint32_t o, LineImage& image);
 std::uint32_t DrawHexLine(Console& console, const HexPageSource& source, int row, std::uint32_t o);
-// Draws the content rows from the frame; returns the page end.
-std::uint32_t DrawHexPage(Console& console, const HexPageSource& source);
+// Draws the content rows from frame; returns the page end.
+std::uint32_t DrawHexPage(Console& console, const HexPageSource& source, std::uint32_t frame);
 
 }  // namespace vorn

@@ -1,14 +1,14 @@
 #include "views/hex_view.h"
 
-#include "files/file_dialogs.h"
-
 #include <array>
 #include <optional>
 
 #include "console/console.h"
-#include "shell/program_state.h"
+#include "console/key_bar.h"
+#include "dialogs/file_dialogs.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
+#include "views/select_mode.h"
 #include "views/view_status.h"
 
 namespace vorn {
@@ -32,26 +32,27 @@ struct HexKeyBar {
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
-bool MoveKey(KeyCode key, FileBuffer& b, std::uint32_t& found_offset, std::uint32_t page) {
+bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t& found_offset,
+             std::uint32_t page) {
   constexpr std::uint32_t n = kHexLineBytes;
   switch (key) {
-    case key::kUp: LineUp(b, page, n); break;
-    case key::kDown: LineDown(b, page, n); break;
-    case key::kLeft: ByteLeft(b, page, n); break;
-    case key::kRight: ByteRight(b, page, n); break;
-    case key::kHome: LineHome(b, page, n); break;
+    case key::kUp: LineUp(at, length, page, n); break;
+    case key::kDown: LineDown(at, length, page, n); break;
+    case key::kLeft: ByteLeft(at, length, page, n); break;
+    case key::kRight: ByteRight(at, length, page, n); break;
+    case key::kHome: LineHome(at, length, page, n); break;
     case key::kPgUp:
-      PageUp(b, page, n) ? CursorToLastLine(b, page, n) : CursorToFirstLine(b, page, n);
+      PageUp(at, length, page, n) ? CursorToLastLine(at, length, page, n) : CursorToFirstLine(at, length, page, n);
       break;
     case key::kPgDn:
-      PageDown(b, page, n) ? CursorToFirstLine(b, page, n) : CursorToLastLine(b, page, n);
+      PageDown(at, length, page, n) ? CursorToFirstLine(at, length, page, n) : CursorToLastLine(at, length, page, n);
       break;
-    case key::kCtrlPgUp: ScrollUp(b, page, n); break;
-    case key::kCtrlPgDn: ScrollDown(b, page, n); break;
-    case key::kCtrlHome: HexToStart(b, found_offset); break;
-    case key::kCtrlEnd: HexToEnd(b, page, found_offset); break;
-    case key::kCtrlLeft: FrameLeft(b, page); break;
-    case key::kCtrlRight: FrameRight(b); break;
+    case key::kCtrlPgUp: ScrollUp(at, length, page, n); break;
+    case key::kCtrlPgDn: ScrollDown(at, length, page, n); break;
+    case key::kCtrlHome: HexToStart(at, found_offset); break;
+    case key::kCtrlEnd: HexToEnd(at, length, page, found_offset); break;
+    case key::kCtrlLeft: FrameLeft(at, page); break;
+    case key::kCtrlRight: FrameRight(at); break;
     default: return false;
   }
   return true;
@@ -59,18 +60,18 @@ bool MoveKey(KeyCode key, FileBuffer& b, std::uint32_t& found_offset, std::uint3
 
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
-std::optional<int> CommandKey(KeyCode key, Console& console, ProgramState& state) {
-  FileAccess& files = state.files;
+std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
+  FileAccess& files = parts.files;
   switch (key) {
     case key::kF10:
-      return kModeExit;
+      return ViewMode::kExit;
     case key::kEsc:
       files.file.flags.keep_time_stamp = true;
-      return kModeExit;
+      return ViewMode::kExit;
     case key::kEnter:
-      return kModeCode;
+      return ViewMode::kCode;
     case key::kF4:
-      if (int mode = SelectMode(console, kModeHex); mode > 0) return mode;
+      if (std::optional<ViewMode> mode = SelectMode(console, ViewMode::kHex)) return mode;
       break;
     case key::kF9:
       ShowFileList(console, files.list);
@@ -82,7 +83,7 @@ std::optional<int> CommandKey(KeyCode key, Console& console, ProgramState& state
       NextFile(files.list);
       break;
     case key::kCtrlF4:
-      ReloadAroundFrame(console, files);
+      ReloadAroundFrameOrExit(console, files, parts.positions.frame);
       break;
     default:
       console.Beep();
@@ -91,37 +92,41 @@ std::optional<int> CommandKey(KeyCode key, Console& console, ProgramState& state
   return std::nullopt;
 }
 
-void FollowSearchResult(ProgramState& state) {
-  FileBuffer& b = state.files.buffer;
-  PerFileFlags& flags = state.files.file.flags;
+void FollowSearchResult(ViewParts& parts) {
+  ViewPositions& at = parts.positions;
+  PerFileFlags& flags = parts.files.file.flags;
   if (flags.last_search_result > 0) {
-    b.current_offset = state.search.found_offset;
-    b.frame = RoundDown16(state.search.found_offset);
+    at.current_offset = parts.search.found_offset;
+    at.frame = RoundDown16(parts.search.found_offset);
     flags.last_search_result = 0;
   }
-  if (static_cast<std::uint64_t>(b.frame) + state.hex_page_size <= b.current_offset)
-    b.frame = RoundDown16(b.current_offset);
+  if (static_cast<std::uint64_t>(at.frame) + parts.pages.hex_page <= at.current_offset)
+    at.frame = RoundDown16(at.current_offset);
 }
 
 }  // namespace
 
-int HexView(Console& console, ProgramState& state) {
-  FileBuffer& b = state.files.buffer;
-  const HexKeyBar bar(state.files.list.count() >= 2);
-  state.search.exact_match = true;
-  b.frame = RoundDown16(b.frame);
+ViewMode HexView(Console& console, ViewParts parts) {
+  ViewPositions& at = parts.positions;
+  const FileBuffer& b = parts.files.buffer;
+  const std::uint32_t page = parts.pages.hex_page;
+  const HexKeyBar bar(parts.files.list.count() >= 2);
+  parts.search.exact_match = true;
+  at.frame = RoundDown16(at.frame);
   for (;;) {
-    FollowSearchResult(state);
-    EnsureRange(console, state.files, b.frame, static_cast<std::uint16_t>(state.hex_page_size));
-    const HexPageSource source{b, state.block, state.base_offset, console.colors()};
-    b.page_end = DrawHexPage(console, source);
-    DrawViewStatus(console, state, "", b.page_end);
+    FollowSearchResult(parts);
+    EnsureRangeOrExit(console, parts.files, at.frame, static_cast<std::uint16_t>(page), at.frame);
+    HexPageSource source{b, parts.block, parts.base_offset, console.colors()};
+    source.current_offset = at.current_offset;
+    at.page_end = DrawHexPage(console, source, at.frame);
+    DrawViewStatus(console, parts.files, at.current_offset, parts.base_offset, "", at.page_end);
 
-    const KeyCode key = console.ReadKeyWithBar({kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
-    if (!MoveKey(key, b, state.search.found_offset, state.hex_page_size)) {
-      if (std::optional<int> next = CommandKey(key, console, state)) return *next;
+    const KeyCode key =
+        ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
+    if (!MoveKey(key, at, b.length, parts.search.found_offset, page)) {
+      if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
     }
-    if (state.block.state == kBlockMarking) state.block.bottom = b.current_offset;
+    if (parts.block.state == BlockState::kMarking) parts.block.bottom = at.current_offset;
   }
 }
 

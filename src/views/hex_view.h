@@ -1,12 +1,14 @@
 // The Hex view: the file as lines of 16 bytes.
 #pragma once
 
+#include "state/program_state.h"
+#include "state/view_mode.h"
+
 namespace vorn {
 
 class Console;
-struct ProgramState;
 
-// Runs the view's key loop; returns the next view mode (0 ends the program).
-int HexView(Console& console, ProgramState& state);
+// Runs the view's key loop; returns the next view mode.
+ViewMode HexView(Console& console, ViewParts parts);
 
 }  // namespace vorn

@@ -3,6 +3,8 @@
 #include <csignal>
 
 #include "console_fixture.h"
+#include "console/key_bar.h"
+#include "console/messages.h"
 
 namespace vorn {
 namespace {
@@ -68,11 +70,11 @@ TEST(ReadKeyWithBar, DiscardsTypeAheadButNotTheKeyStack) {
   Console console(term);
   term.TypeAhead('x');
   term.PushKey('y');
-  EXPECT_EQ(console.ReadKeyWithBar({kNormal}, {kCtrl}), 'y');
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}), 'y');
 
   term.TypeAhead('x');
   console.PushKey('p');
-  EXPECT_EQ(console.ReadKeyWithBar({kNormal}, {kCtrl}), 'p');
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}), 'p');
   EXPECT_EQ(term.KeysLeft(), 0u) << "the typed-ahead key was discarded";
 }
 
@@ -82,7 +84,7 @@ TEST(ReadKeyWithBar, ShowsTheCtrlSetWhileCtrlIsHeldAndRestoresIt) {
   term.PushCtrl(true);
   term.PushCtrl(false);
   term.PushKey('k');
-  EXPECT_EQ(console.ReadKeyWithBar({kNormal}, {kCtrl}), 'k');
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}), 'k');
   ASSERT_EQ(term.at_wait.size(), 2u);
   EXPECT_EQ(LabelAt(term.at_wait[0], 24, 0), "Info  ") << "before Ctrl went down";
   EXPECT_EQ(LabelAt(term.at_wait[1], 24, 0), "CInfo ") << "while Ctrl is held";
@@ -96,13 +98,13 @@ TEST(ReadKeyWithBar, KeyPressedWhileCtrlHeldKeepsTheCtrlSet) {
   Console console(term);
   term.PushCtrl(true);
   term.PushKey(key::kCtrlF3);
-  EXPECT_EQ(console.ReadKeyWithBar({kNormal}, {kCtrl}), key::kCtrlF3);
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}), key::kCtrlF3);
   EXPECT_EQ(LabelAt(term, 24, 2), "CEdit ");
 
   // The next call starts again from the normal set.
   term.PushKey('n');
   console.PushKey('m');
-  EXPECT_EQ(console.ReadKeyWithBar({kNormal}, {kCtrl}), 'm');
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}), 'm');
   EXPECT_EQ(LabelAt(term, 24, 2), "Edit  ");
 }
 
@@ -111,12 +113,12 @@ TEST(ReadKeyWithBar, PushedKeyReturnsAtOnceWithoutTheCtrlSet) {
   Console console(term);
   term.PushCtrl(true);
   term.PushKey('a');
-  EXPECT_EQ(console.ReadKeyWithBar({kNormal}, {kCtrl}), 'a');
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}), 'a');
   ASSERT_TRUE(term.CtrlHeld());
 
   term.at_wait.clear();
   console.PushKey('b');
-  EXPECT_EQ(console.ReadKeyWithBar({kNormal}, {kCtrl}), 'b');
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}), 'b');
   EXPECT_TRUE(term.at_wait.empty()) << "no wait for a pushed key";
   EXPECT_EQ(LabelAt(term, 24, 0), "Info  ") << "Ctrl is held, but the Ctrl set was never drawn";
 }
@@ -124,12 +126,12 @@ TEST(ReadKeyWithBar, PushedKeyReturnsAtOnceWithoutTheCtrlSet) {
 TEST(KeyBar, FlagsChooseActiveOrInactiveAttribute) {
   FakeTerminal term;
   Console console(term);
-  console.DrawKeyBar({kNormal});
+  DrawKeyBar(console, {kNormal});
   for (int i = 0; i < 10; ++i) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(term.At(24, 2 + 8 * i + k).attr, 0x37) << i << "," << k;
   }
   const std::uint8_t flags[10] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 7};
-  console.DrawKeyBar({kNormal, flags});
+  DrawKeyBar(console, {kNormal, flags});
   for (int i = 0; i < 10; ++i) {
     const std::uint8_t want = flags[i] != 0 ? 0x30 : 0x37;
     for (int k = 0; k < 6; ++k) EXPECT_EQ(term.At(24, 2 + 8 * i + k).attr, want) << i << "," << k;
@@ -139,8 +141,8 @@ TEST(KeyBar, FlagsChooseActiveOrInactiveAttribute) {
 TEST(KeyBar, LabelsFollowTheirNumbersAndLeaveTheGapsAlone) {
   FakeTerminal term;
   Console console(term);
-  console.DrawKeyNumbers();
-  console.DrawKeyBar({kNormal});
+  DrawKeyNumbers(console);
+  DrawKeyBar(console, {kNormal});
   const std::string want =
       " 1Info   2Help   3Edit   4Mode   5Search 6Goto   7Block  8ReRead 9NxtFil10Quit  ";
   EXPECT_EQ(term.RowText(24), want.substr(0, 80));
@@ -156,8 +158,8 @@ TEST(KeyBar, OtherIndicatorSettingsShiftLabelsAndNumbersLeft) {
     FakeTerminal term;
     Console console(term);
     console.SetIndicator(setting);
-    console.DrawKeyNumbers();
-    console.DrawKeyBar({kNormal});
+    DrawKeyNumbers(console);
+    DrawKeyBar(console, {kNormal});
     EXPECT_EQ(term.RowText(24),
               "1Info   2Help   3Edit   4Mode   5Search 6Goto   7Block  8ReRead 9NxtFil10Quit   ");
   }
@@ -173,7 +175,7 @@ TEST(KeyNumbers, CoverTheStartOfAWideRowAndLeaveTheShadeBehind) {
     FakeTerminal term(50, 132);
     Console console(term);
     console.SetIndicator(c.setting);
-    console.DrawKeyNumbers();
+    DrawKeyNumbers(console);
     const int n = static_cast<int>(c.shown.size());
     EXPECT_EQ(term.RowText(49, 0, n), c.shown);
     EXPECT_EQ(term.RowText(49, n, 132 - n), testing::Repeat(132 - n, '\xB1'));
@@ -185,7 +187,7 @@ TEST(KeyNumbers, CoverTheStartOfAWideRowAndLeaveTheShadeBehind) {
 TEST(KeyNumbers, StopAtTheEndOfAnEightyColumnRow) {
   FakeTerminal term;
   Console console(term);
-  console.DrawKeyNumbers();
+  DrawKeyNumbers(console);
   EXPECT_EQ(term.RowText(24), kKeyNumberLine.substr(0, 80));
 }
 
@@ -272,7 +274,7 @@ TEST(Beep, DisabledBeepNeverSounds) {
   term.SetClock(2'000'000);
   console.Beep();
   term.PushKey(key::kEsc);
-  console.ShowError2("Total replaces: ", "3");  // ShowError beeps too
+  ShowError(console, "Total replaces: 3");  // ShowError beeps too
   EXPECT_EQ(term.beeps(), 0);
 }
 
@@ -321,7 +323,7 @@ TEST_P(Signals, EndTheKeyBarLoop) {
   Console console(term);
   term.PushCtrl(true);
   term.PushSignal(GetParam().signo);
-  const ProgramExit exit = CatchExit([&] { console.ReadKeyWithBar({kNormal}, {kCtrl}); });
+  const ProgramExit exit = CatchExit([&] { ReadKeyWithBar(console, {kNormal}, {kCtrl}); });
   EXPECT_EQ(exit.message, GetParam().message);
   EXPECT_EQ(exit.code, GetParam().code);
 }

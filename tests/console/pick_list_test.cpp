@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "console/key_bar.h"
+#include "console/pick_list.h"
 
 namespace vorn {
 namespace {
@@ -67,7 +69,7 @@ TEST_P(PickListMove, FollowsTheMovementTable) {
   const std::vector<std::string> items = NumberedItems(c.count);
   int top = c.top, current = c.current;
   term.PushKeys({c.key, key::kEsc});
-  EXPECT_EQ(console.PickList(Views(items), c.height, 20, top, current, " List ", {},
+  EXPECT_EQ(PickList(console, Views(items), c.height, 20, top, current, " List ", {},
                              FKeys::kIgnored, 0x30, 0x31, 0x0F),
             -1);
   EXPECT_EQ(top, c.want_top);
@@ -96,7 +98,7 @@ TEST(PickList, ResultsOfEnterEscAndFKeys) {
     const std::vector<std::string> items = NumberedItems(12);
     int top = 0, current = 0;
     term.PushKeys(c.keys);
-    EXPECT_EQ(console.PickList(Views(items), 5, 20, top, current, {}, {}, c.fkeys, 0x30, 0x31,
+    EXPECT_EQ(PickList(console, Views(items), 5, 20, top, current, {}, {}, c.fkeys, 0x30, 0x31,
                                0x0F),
               c.result)
         << "first key " << c.keys[0];
@@ -107,12 +109,12 @@ TEST(PickList, ResultsOfEnterEscAndFKeys) {
 TEST(PickList, DrawsItemsInTheirColoursAndMarksCutItems) {
   RecordingTerminal term;
   Console console(term);
-  console.DrawKeyNumbers();
-  console.DrawKeyBar({"Info  Help  ", nullptr});
+  DrawKeyNumbers(console);
+  DrawKeyBar(console, {"Info  Help  ", nullptr});
   const std::vector<std::string> items = {"short", "ABCDEFGHIJKLMN", "exactly 10"};
   int top = 0, current = 1;
   term.PushKeys({key::kDown, key::kEsc});
-  console.PickList(Views(items), 5, 10, top, current, {}, {}, FKeys::kIgnored, 0x30, 0x31, 0x0F);
+  PickList(console, Views(items), 5, 10, top, current, {}, {}, FKeys::kIgnored, 0x30, 0x31, 0x0F);
 
   const Snapshot& first = term.at_take.at(0);
   const int row = console.CenterRow(5), col = console.CenterColumn(10);
@@ -149,7 +151,7 @@ TEST(SimplePickList, MenuOfFKeys) {
     Console console(term);
     int current = 0;
     term.PushKeys(c.keys);
-    EXPECT_EQ(console.SimplePickList(modes, current, " Select mode ", "[F4: next]"), c.result);
+    EXPECT_EQ(SimplePickList(console, modes, current, " Select mode ", "[F4: next]"), c.result);
     EXPECT_EQ(current, c.current);
 
     // Three rows of 25 columns in the list colours.

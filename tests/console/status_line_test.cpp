@@ -1,5 +1,6 @@
 // The status line's state field and the position indicator.
 #include "console_fixture.h"
+#include "console/status_line.h"
 
 namespace vorn {
 namespace {
@@ -42,7 +43,7 @@ TEST_P(Indicator, DrawsTheBarOrThePercentage) {
   FakeTerminal term(c.rows, 80);
   Console console(term);
   console.SetIndicator(c.setting);
-  console.DrawIndicator(c.offset, c.length);
+  DrawIndicator(console, c.offset, c.length);
   if (c.percent != nullptr) {
     EXPECT_EQ(term.RowText(0, 0, 5), std::string(c.percent) + " ");
     for (int col = 0; col < 4; ++col) EXPECT_EQ(term.At(0, col).attr, 0x70);
@@ -81,7 +82,7 @@ TEST(DrawStatus, LaysOutTheStateField) {
     FakeTerminal term;
     Console console(term);
     console.FillCells(0, 0, 80, '#', 0x07);
-    console.DrawStatus(c.fields);
+    DrawStatus(console, c.fields);
     EXPECT_EQ(term.RowText(0, 18, 43), "#" + std::string(c.want) + "#");
     for (int col = 19; col < 60; ++col) EXPECT_EQ(term.At(0, col).attr, 0x70) << col;
     EXPECT_EQ(term.At(0, 18).attr, 0x07);
@@ -93,9 +94,9 @@ TEST(PutStatus, ClearsTheFieldToItsWidth) {
   FakeTerminal term;
   Console console(term);
   console.FillCells(0, 0, 80, '#', 0x07);
-  console.PutStatus(5, 13, "HELLO.EXE");
+  PutStatus(console, 5, 13, "HELLO.EXE");
   EXPECT_EQ(term.RowText(0, 4, 15), "#HELLO.EXE    #");
-  console.PutStatus(5, 4, "LONGER");
+  PutStatus(console, 5, 4, "LONGER");
   EXPECT_EQ(term.RowText(0, 4, 15), "#LONGO.EXE    #") << "cut at the width, the rest kept";
   EXPECT_EQ(term.At(0, 5).attr, 0x70);
 }

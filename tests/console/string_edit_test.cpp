@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "console/string_edit.h"
 
 namespace vorn {
 namespace {
@@ -61,7 +62,7 @@ TEST_P(StringEditCase, EditsTheText) {
   Console console(term);
   std::string text = c.text;
   term.PushKeys(c.keys);
-  EXPECT_EQ(console.StringEdit(5, 10, text, c.max, c.filter, 0x1E, 0x70), c.result);
+  EXPECT_EQ(StringEdit(console, 5, 10, text, c.max, c.filter, 0x1E, 0x70), c.result);
   EXPECT_EQ(text, c.want);
   EXPECT_EQ(term.KeysLeft(), 0u) << "the edit ended on the last key";
   EXPECT_EQ(term.beeps(), 0) << "refused keys do not beep";
@@ -74,7 +75,7 @@ TEST(StringEdit, DrawsTheFieldAndTheCursor) {
   Console console(term);
   std::string text = "abcd";
   term.PushKeys({kLeft, kIns, 'x', kEnter});
-  console.StringEdit(5, 10, text, 8, {}, 0x1E, 0x70);
+  StringEdit(console, 5, 10, text, 8, {}, 0x1E, 0x70);
 
   const Snapshot& first = term.at_take.at(0);
   EXPECT_EQ(first.RowText(5, 9, 10), " abcd\xB0\xB0\xB0\xB0 ");
@@ -101,9 +102,9 @@ TEST(StringEdit, InsertModeStartsOffEveryCall) {
   Console console(term);
   std::string text = "abcd";
   term.PushKeys({kIns, kEnter});
-  console.StringEdit(5, 10, text, 8, {}, 0x1E, 0x70);
+  StringEdit(console, 5, 10, text, 8, {}, 0x1E, 0x70);
   term.PushKeys({kLeft, 'x', kEnter});
-  console.StringEdit(5, 10, text, 8, {}, 0x1E, 0x70);
+  StringEdit(console, 5, 10, text, 8, {}, 0x1E, 0x70);
   EXPECT_EQ(text, "abxd");
 }
 
@@ -112,7 +113,7 @@ TEST(StringEdit, AltHAsksForTheHelpSection) {
   Console console(term);
   std::string text = "abcd";
   term.PushKeys({kAltH, 'x', kEnter});
-  console.StringEdit(5, 10, text, 8, {}, 0x1E, 0x70);
+  StringEdit(console, 5, 10, text, 8, {}, 0x1E, 0x70);
   EXPECT_EQ(term.beeps(), 1) << "no help handler: beep";
   EXPECT_EQ(text, "abcx") << "Alt-H was the first key, so x overwrites";
 
@@ -121,7 +122,7 @@ TEST(StringEdit, AltHAsksForTheHelpSection) {
       [](void* context, std::string_view s) { *static_cast<std::string*>(context) = std::string(s); },
       &section);
   term.PushKeys({kAltH, kEnter});
-  console.StringEdit(5, 10, text, 8, {}, 0x1E, 0x70);
+  StringEdit(console, 5, 10, text, 8, {}, 0x1E, 0x70);
   EXPECT_EQ(section, "[StringEdit]");
   EXPECT_EQ(term.beeps(), 1);
 }
@@ -133,7 +134,7 @@ TEST(AskString, EditsInAFramedWindowAndRestoresTheScreen) {
   const std::vector<Cell> before = testing::Shown(term);
   std::string name = "VORN.CRY";
   term.PushKeys({'n', 'e', 'w', kEnter});
-  EXPECT_EQ(console.AskString(" Filename for load crypt program ", name), 1);
+  EXPECT_EQ(AskString(console, " Filename for load crypt program ", name), 1);
   EXPECT_EQ(name, "new");
   EXPECT_EQ(testing::Shown(term), before);
 
@@ -156,7 +157,7 @@ TEST(AskString, EscReturnsZero) {
   Console console(term);
   std::string name = "VORN.SAV";
   term.PushKeys({kBackspace, kEsc});
-  EXPECT_EQ(console.AskString(" Filename for savestate ", name), 0);
+  EXPECT_EQ(AskString(console, " Filename for savestate ", name), 0);
   EXPECT_EQ(name, "VORN.SV");
   EXPECT_EQ(console.windows_open(), 0);
 }

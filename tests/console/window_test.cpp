@@ -3,6 +3,8 @@
 #include <array>
 
 #include "console_fixture.h"
+#include "console/frame.h"
+#include "console/messages.h"
 
 namespace vorn {
 namespace {
@@ -51,7 +53,7 @@ TEST(BuildFrame, DrawsTheFrameAndPlacesTexts) {
   FakeTerminal term;
   Console console(term);
   const std::array<std::string_view, 2> lines{"one", "three"};
-  const FrameImage image = console.BuildFrame(2, 6, "T", 'C', "BOT", 'R', lines, 'L');
+  const FrameImage image = BuildFrame(2, 6, "T", Align::kCenter, "BOT", Align::kRight, lines, Align::kLeft);
   ASSERT_EQ(image.width, 14);
   ASSERT_EQ(image.height, 6);
   const std::string want =
@@ -69,18 +71,17 @@ TEST(BuildFrame, DrawsTheFrameAndPlacesTexts) {
   }
 }
 
-TEST(BuildFrame, AlignmentLetters) {
+TEST(BuildFrame, Alignments) {
   struct Case {
-    char align;
+    Align align;
     int start;
   };
-  FakeTerminal term;
-  Console console(term);
-  for (const Case& c : {Case{'C', 8}, Case{'L', 4}, Case{'R', 12}, Case{'?', 0}}) {
+  for (const Case& c : {Case{Align::kCenter, 8}, Case{Align::kLeft, 4}, Case{Align::kRight, 12},
+                        Case{Align::kEdge, 0}}) {
     const std::array<std::string_view, 1> lines{"abcd"};
-    const FrameImage image = console.BuildFrame(1, 12, {}, 'C', {}, 'C', lines, c.align);
+    const FrameImage image = BuildFrame(1, 12, {}, Align::kCenter, {}, Align::kCenter, lines, c.align);
     const std::string row(image.chars.begin() + 2 * 20, image.chars.begin() + 3 * 20);
-    EXPECT_EQ(row.find("abcd"), static_cast<size_t>(c.start)) << c.align;
+    EXPECT_EQ(row.find("abcd"), static_cast<size_t>(c.start)) << static_cast<int>(c.align);
   }
 }
 
@@ -90,7 +91,7 @@ TEST(MessageBox, TenCharacterMessageOpensACentredWindowWithShadow) {
   PaintScreen(console);
   const std::vector<Cell> before = Shown(term);
   term.PushKey('x');
-  EXPECT_EQ(console.ShowError("0123456789"), 'X');
+  EXPECT_EQ(ShowError(console, "0123456789"), 'X');
   EXPECT_EQ(term.beeps(), 1);
 
   ASSERT_EQ(term.at_take.size(), 1u);
@@ -116,7 +117,7 @@ TEST(MessageBox, LongTextWidensTheWindowAndBottomTextSitsOnTheFrame) {
   Console console(term);
   const std::string text = Repeat(50, 'm');
   term.PushKey('c');
-  EXPECT_EQ(console.MessageBox(text, {}, " Press 'C' for create ", 2), 'C');
+  EXPECT_EQ(MessageBox(console, text, {}, " Press 'C' for create ", 2), 'C');
   const Snapshot& open = term.at_take.at(0);
   const Placement p = Place(console, 1, 50, 2);
   EXPECT_EQ(p.W, 58);
@@ -133,18 +134,18 @@ TEST(MessageBox, WindowAtTheRightEdgeRestoresEveryCell) {
   PaintScreen(console);
   const std::vector<Cell> before = Shown(term);
   term.PushKey(key::kEsc);
-  console.ShowError(Repeat(72, 'e'));
+  ShowError(console, Repeat(72, 'e'));
   const Placement p = Place(console, 1, 72, 0);
   ASSERT_EQ(p.left, 0);
   ExpectShadowAndRest(before, term.at_take.at(0), p, 80);
   EXPECT_EQ(Shown(term), before);
 }
 
-TEST(ShowError2, ShowsBothTextsInOneBox) {
+TEST(ShowError, ShowsTheTextInABoxAndBeeps) {
   RecordingTerminal term;
   Console console(term);
   term.PushKey('x');
-  console.ShowError2("Section not found: ", "[Foo]");
+  ShowError(console, "Section not found: [Foo]");
   const Placement p = Place(console, 1, 40, 0);
   EXPECT_EQ(term.at_take.at(0).RowText(p.top + 2, p.left + 4 + 8, 24), "Section not found: [Foo]");
   EXPECT_EQ(term.beeps(), 1);
@@ -163,7 +164,7 @@ TEST(AskYesNo, FoldsTheKeyWithoutBeeping) {
     RecordingTerminal term;
     Console console(term);
     term.PushKey(c.key);
-    EXPECT_EQ(console.AskYesNo("Overwrite?"), c.result) << "key " << c.key;
+    EXPECT_EQ(AskYesNo(console, "Overwrite?"), c.result) << "key " << c.key;
     EXPECT_EQ(term.beeps(), 0);
     const Placement p = Place(console, 1, 40, 0);
     EXPECT_EQ(term.at_take.at(0).RowText(p.top + 3, p.left + (48 - 17) / 2, 17), " (Y)es or (N)o ? ");
@@ -175,9 +176,9 @@ TEST(Windows, NestedWindowsCloseInReverseOrder) {
   Console console(term);
   PaintScreen(console);
   const std::vector<Cell> start = Shown(term);
-  console.OpenWindow(3, 20, console.BuildFrame(3, 20, "A", 'C', {}, 'C', {}, 'C'), 0x70, 0);
+  console.OpenWindow(3, 20, BuildFrame(3, 20, "A", Align::kCenter, {}, Align::kCenter, {}, Align::kCenter), 0x70, 0);
   const std::vector<Cell> after_first = Shown(term);
-  console.OpenWindow(1, 30, console.BuildFrame(1, 30, "B", 'C', {}, 'C', {}, 'C'), 0x30, 2);
+  console.OpenWindow(1, 30, BuildFrame(1, 30, "B", Align::kCenter, {}, Align::kCenter, {}, Align::kCenter), 0x30, 2);
   EXPECT_EQ(console.windows_open(), 2);
   EXPECT_NE(Shown(term), after_first);
   console.CloseWindow();
@@ -194,11 +195,11 @@ TEST(Windows, FifthWindowIsNotDrawnAndTheNextCloseClosesTheFourth) {
   std::vector<std::vector<Cell>> screens{Shown(term)};
   for (int i = 0; i < 4; ++i) {
     const int w = 10 + 6 * i;
-    console.OpenWindow(1, w, console.BuildFrame(1, w, {}, 'C', {}, 'C', {}, 'C'),
+    console.OpenWindow(1, w, BuildFrame(1, w, {}, Align::kCenter, {}, Align::kCenter, {}, Align::kCenter),
                        static_cast<std::uint8_t>(0x10 * (i + 1)), 2 * i - 3);
     screens.push_back(Shown(term));
   }
-  console.OpenWindow(2, 40, console.BuildFrame(2, 40, "5th", 'C', {}, 'C', {}, 'C'), 0x4E, 0);
+  console.OpenWindow(2, 40, BuildFrame(2, 40, "5th", Align::kCenter, {}, Align::kCenter, {}, Align::kCenter), 0x4E, 0);
   EXPECT_EQ(console.windows_open(), 4);
   EXPECT_EQ(Shown(term), screens[4]);
   for (int i = 3; i >= 0; --i) {
@@ -223,8 +224,8 @@ TEST(Windows, DropForgetsTheTopWindowWithoutTouchingTheScreen) {
   Console console(term);
   PaintScreen(console);
   const std::vector<Cell> start = Shown(term);
-  console.OpenWindow(1, 12, console.BuildFrame(1, 12, {}, 'C', {}, 'C', {}, 'C'), 0x70, -4);
-  console.OpenWindow(1, 20, console.BuildFrame(1, 20, {}, 'C', {}, 'C', {}, 'C'), 0x30, 4);
+  console.OpenWindow(1, 12, BuildFrame(1, 12, {}, Align::kCenter, {}, Align::kCenter, {}, Align::kCenter), 0x70, -4);
+  console.OpenWindow(1, 20, BuildFrame(1, 20, {}, Align::kCenter, {}, Align::kCenter, {}, Align::kCenter), 0x30, 4);
   const std::vector<Cell> both = Shown(term);
   console.DropWindow();
   EXPECT_EQ(Shown(term), both);
@@ -245,18 +246,18 @@ TEST(ShowBusy, StaysOpenAndFlushedUntilHidden) {
   PaintScreen(console);
   const std::vector<Cell> start = Shown(term);
   const int flushes = term.flushes();
-  console.ShowBusy();
+  ShowBusy(console);
   EXPECT_GT(term.flushes(), flushes) << "visible without a key read";
   const Placement p = Place(console, 1, 21, -3);
   EXPECT_EQ(p.top, 7);
   EXPECT_EQ(term.RowText(p.top + 2, p.left, 29), "  \xBA     Processing...     \xBA  ");
   EXPECT_EQ(term.At(p.top + 2, p.left + 10).attr, 0x2E);
-  console.HideBusy();
+  HideBusy(console);
   EXPECT_EQ(Shown(term), start);
 
-  console.ShowBusy("Writing");
+  ShowBusy(console, "Writing");
   EXPECT_EQ(term.RowText(p.top + 2, console.CenterColumn(23), 23), "  \xBA     Writing     \xBA  ");
-  console.HideBusy();
+  HideBusy(console);
 }
 
 TEST(FatalError, ShowsTheMessageThenExitsAsAFailure) {

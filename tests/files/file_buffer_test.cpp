@@ -1,5 +1,4 @@
-// The window: filling, keeping the needed span in it, reloading, and the
-// positions checked when another file is opened.
+// The window: filling, keeping the needed span in it and reloading.
 #include "files/file_buffer.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +9,7 @@
 
 #include "files/current_file.h"
 #include "files/file_open.h"
-#include "files/positions.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 #include "files/window_check.h"
 
 namespace vorn {
@@ -35,10 +33,10 @@ class OpenPattern {
     Block block;
     CloseFile(file, block);
   }
-  // Moves the frame and the offset as a view does, then asks for the page.
+  // Moves the frame to offset as a view does, then asks for the page.
   FileStatus GoTo(std::uint32_t offset, std::uint16_t span = kPage) {
-    buffer.frame = buffer.current_offset = offset;
-    return EnsureRange(buffer, file.handle, offset, span);
+    frame = offset;
+    return EnsureRange(buffer, file.handle, offset, span, frame);
   }
   // Marks the window so that a later refill shows: a fill clears it.
   void Mark() { buffer.storage[0] ^= 0xFF; }
@@ -46,6 +44,7 @@ class OpenPattern {
 
   CurrentFile file;
   FileBuffer buffer;
+  std::uint32_t frame = 0;  // the first byte a view shows
 };
 
 TEST(FillBuffer, EmptyFileGivesAZeroWindowBeforeTheGuard) {
@@ -157,7 +156,7 @@ TEST(EnsureRange, APageCutShortByTheFileEndIsNotReadAgain) {
   // of the file, and every byte there is already in the window.
   for (int i = 0; i < 2; ++i) {
     open.Mark();
-    ASSERT_EQ(EnsureRange(open.buffer, open.file.handle, 1'048'576 - 10, kPage), FileStatus::kOk);
+    ASSERT_EQ(EnsureRange(open.buffer, open.file.handle, 1'048'576 - 10, kPage, open.frame), FileStatus::kOk);
     EXPECT_FALSE(open.Refilled());
     open.Mark();
   }
@@ -199,21 +198,21 @@ TEST(ReloadAroundFrame, FollowsTheFileAsItGrowsAndShrinks) {
   TempDir dir;
   OpenPattern open(dir, 1'048'576);
   ASSERT_EQ(open.GoTo(500'000), FileStatus::kOk);
-  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle), FileStatus::kOk);
+  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle, open.frame), FileStatus::kOk);
   EXPECT_EQ(open.buffer.top, 500'000u - kBackStep);
 
   // Shrunk under the frame: the window still holds the frame's position,
   // as zeros, and nothing is read beyond the storage.
   ASSERT_EQ(truncate(open.file.name.c_str(), 200'000), 0);
-  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle), FileStatus::kOk);
+  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle, open.frame), FileStatus::kOk);
   EXPECT_EQ(open.buffer.length, 200'000u);
-  EXPECT_GE(BytesInWindow(open.buffer, open.buffer.frame), 1u);
+  EXPECT_GE(BytesInWindow(open.buffer, open.frame), 1u);
   EXPECT_TRUE(WindowIsSound(open.buffer, TempDir::Pattern));
 
   // Shrunk to less than the window: held whole from offset 0.
-  open.buffer.frame = 1'000;
+  open.frame = 1'000;
   ASSERT_EQ(truncate(open.file.name.c_str(), 30'000), 0);
-  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle), FileStatus::kOk);
+  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle, open.frame), FileStatus::kOk);
   EXPECT_EQ(open.buffer.top, 0u);
   EXPECT_EQ(open.buffer.bottom, 30'000u);
   EXPECT_EQ(open.buffer.last, 29'999u);
@@ -221,8 +220,8 @@ TEST(ReloadAroundFrame, FollowsTheFileAsItGrowsAndShrinks) {
 
   // Grown again: the new end is visible, the window ends at it.
   dir.WritePattern("pattern.bin", 400'000);
-  open.buffer.frame = 399'000;
-  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle), FileStatus::kOk);
+  open.frame = 399'000;
+  ASSERT_EQ(ReloadAroundFrame(open.buffer, open.file.handle, open.frame), FileStatus::kOk);
   EXPECT_EQ(open.buffer.length, 400'000u);
   EXPECT_EQ(open.buffer.top, 400'000u - kBufferSize);
   EXPECT_EQ(open.buffer.bottom, 400'000u);
@@ -237,101 +236,6 @@ TEST(BytesInWindow, CountsTheWindowAndTheGuard) {
   EXPECT_EQ(BytesInWindow(buffer, 1000 + kBufferSize), kGuardBytes);
   EXPECT_EQ(BytesInWindow(buffer, 1000 + kStorageSize - 1), 1u);
   EXPECT_EQ(BytesInWindow(buffer, 1000 + kStorageSize), 0u);
-}
-
-// ---- ValidatePositions ---------------------------------------------------------
-
-struct Positions {
-  std::uint32_t top, bottom, frame, second_line, page_end, current, block_top, block_bottom;
-};
-
-void Place(FileBuffer& buffer, Block& block, const Positions& p) {
-  buffer.top = p.top;
-  buffer.bottom = p.bottom;
-  buffer.frame = p.frame;
-  buffer.second_line = p.second_line;
-  buffer.page_end = p.page_end;
-  buffer.current_offset = p.current;
-  block.top = p.block_top;
-  block.bottom = p.block_bottom;
-}
-
-void ExpectPositions(const FileBuffer& buffer, const Block& block, const Positions& p) {
-  EXPECT_EQ(buffer.top, p.top);
-  EXPECT_EQ(buffer.bottom, p.bottom);
-  EXPECT_EQ(buffer.frame, p.frame);
-  EXPECT_EQ(buffer.second_line, p.second_line);
-  EXPECT_EQ(buffer.page_end, p.page_end);
-  EXPECT_EQ(buffer.current_offset, p.current);
-  EXPECT_EQ(block.top, p.block_top);
-  EXPECT_EQ(block.bottom, p.block_bottom);
-}
-
-// Positions of a view at offset 20,000 of a long file, with a marked block;
-// the window top is 0 as opening sets it for a file the window holds whole.
-constexpr Positions kAt20000 = {0, 49'152, 19'900, 19'980, 20'300, 20'000, 100, 200};
-constexpr Positions kAllZero = {};
-
-TEST(ValidatePositions, KeepsPositionsThatFitTheNewFile) {
-  FileBuffer buffer;
-  Block block{kBlockMarked, 0, 0};
-  SearchState search;
-  search.found_offset = 25'000;
-  Place(buffer, block, kAt20000);
-  EXPECT_EQ(ValidatePositions(buffer, block, search, 30'000), kBlockMarked);
-  ExpectPositions(buffer, block, kAt20000);
-  EXPECT_EQ(block.state, kBlockMarked);
-  EXPECT_EQ(search.found_offset, 25'000u);
-}
-
-TEST(ValidatePositions, ResetsAllEightAndDropsTheBlockWhenTheOffsetIsPastTheEnd) {
-  FileBuffer buffer;
-  Block block{kBlockMarked, 0, 0};
-  SearchState search;
-  search.found_offset = 25'000;
-  Place(buffer, block, kAt20000);
-  EXPECT_EQ(ValidatePositions(buffer, block, search, 10'000), kBlockNone);
-  ExpectPositions(buffer, block, kAllZero);
-  EXPECT_EQ(block.state, kBlockNone);
-  EXPECT_EQ(search.found_offset, 0u);
-}
-
-TEST(ValidatePositions, ResetsWhenTheFrameIsOutsideTheOrder) {
-  const Positions frame_below_top = {30'000, 79'152, 20'000, 0, 0, 20'000, 0, 0};
-  const Positions offset_below_frame = {0, 49'152, 20'000, 0, 0, 19'999, 0, 0};
-  for (const Positions& p : {frame_below_top, offset_below_frame}) {
-    FileBuffer buffer;
-    Block block{kBlockMarking, 0, 0};
-    SearchState search;
-    Place(buffer, block, p);
-    EXPECT_EQ(ValidatePositions(buffer, block, search, 1'000'000), kBlockNone);
-    ExpectPositions(buffer, block, kAllZero);
-  }
-}
-
-TEST(ValidatePositions, DropsABlockThatReachesPastTheEnd) {
-  // The block's last byte must be a byte of the file; the offset may stand
-  // just behind the last byte.
-  struct Case {
-    std::uint32_t block_top, block_bottom, length;
-    std::int16_t state;
-  };
-  const Case cases[] = {
-      {100, 200, 201, kBlockMarked},
-      {100, 200, 200, kBlockNone},
-      {300, 200, 300, kBlockNone},
-      {0, 0, 0, kBlockNone},
-  };
-  for (const Case& c : cases) {
-    FileBuffer buffer;
-    Block block{kBlockMarked, c.block_top, c.block_bottom};
-    SearchState search;
-    search.found_offset = c.length;  // an offset equal to the length is kept
-    EXPECT_EQ(ValidatePositions(buffer, block, search, c.length), c.state)
-        << c.block_top << ".." << c.block_bottom << " in " << c.length;
-    EXPECT_EQ(block.top, c.block_top);
-    EXPECT_EQ(search.found_offset, c.length);
-  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/file_name.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vorn {
 namespace {

@@ -14,7 +14,7 @@
 #include "files/current_file.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -153,8 +153,8 @@ TEST(OpenReadOnly, AcceptsFourGiBLessOneAndRefusesFourGiB) {
     EXPECT_EQ(buffer.length, 0xFFFFFFFFu);
     EXPECT_EQ(buffer.last, 0xFFFFFFFEu);
     // The last bytes are reachable with 32-bit offsets, and nothing wraps.
-    buffer.frame = buffer.current_offset = 0xFFFFFFFF - 100;
-    ASSERT_EQ(EnsureRange(buffer, open.file.handle, buffer.frame, 400), FileStatus::kOk);
+    const std::uint32_t frame = 0xFFFFFFFF - 100;
+    ASSERT_EQ(EnsureRange(buffer, open.file.handle, frame, 400, frame), FileStatus::kOk);
     EXPECT_EQ(buffer.top, 0xFFFFFFFFu - kBufferSize);
     EXPECT_EQ(buffer.bottom, 0xFFFFFFFFu);
     EXPECT_EQ(std::memcmp(BytePointer(buffer, 0xFFFFFFFF - 3), "END", 3), 0);
@@ -201,13 +201,13 @@ TEST_P(ReadOnlyModes, WriteBitAddedThenRestoredExactly) {
   ASSERT_EQ(OpenReadOnly(open.file), FileStatus::kOk);
 
   ASSERT_EQ(EnsureWritable(open.file), FileStatus::kOk);
-  EXPECT_EQ(open.file.flags.write_state, kWriteOpen);
+  EXPECT_EQ(open.file.flags.write_state, WriteState::kOpen);
   EXPECT_EQ(ModeOf(open.file.name), mode | S_IWUSR);
   EXPECT_EQ(pwrite(open.file.handle, "x", 1, 0), 1);
-  open.file.flags.write_state = kWriteUpdated;
+  open.file.flags.write_state = WriteState::kUpdated;
   // A second call changes nothing.
   EXPECT_EQ(EnsureWritable(open.file), FileStatus::kOk);
-  EXPECT_EQ(open.file.flags.write_state, kWriteUpdated);
+  EXPECT_EQ(open.file.flags.write_state, WriteState::kUpdated);
 
   EXPECT_EQ(CloseFile(open.file, open.block), FileStatus::kOk);
   EXPECT_EQ(open.file.handle, kNoHandle);
@@ -241,7 +241,7 @@ TEST(EnsureWritable, StaysReadOnlyWithTheModeUnchangedWhenReopeningFails) {
   const int before = open.file.handle;
 
   EXPECT_EQ(EnsureWritable(open.file), FileStatus::kReadOnlyMode);
-  EXPECT_EQ(open.file.flags.write_state, kWriteNone);
+  EXPECT_EQ(open.file.flags.write_state, WriteState::kNone);
   EXPECT_EQ(open.file.handle, before);
   EXPECT_FALSE(open.file.mode_changed);
   struct stat info {};
@@ -267,7 +267,7 @@ struct stat WriteAndClose(const std::string& name, bool keep_time_stamp) {
   EXPECT_EQ(OpenReadOnly(open.file), FileStatus::kOk);
   EXPECT_EQ(EnsureWritable(open.file), FileStatus::kOk);
   EXPECT_EQ(pwrite(open.file.handle, "patch", 5, 10), 5);
-  open.file.flags.write_state = kWriteUpdated;
+  open.file.flags.write_state = WriteState::kUpdated;
   open.file.flags.keep_time_stamp = keep_time_stamp ? 1 : 0;
   EXPECT_EQ(CloseFile(open.file, open.block), FileStatus::kOk);
   struct stat info {};
@@ -312,36 +312,33 @@ TEST(CloseFile, DropsABlockStillBeingMarkedAndKeepsAMarkedOne) {
   TempDir dir;
   const std::string name = dir.WritePattern("block.bin", 100);
   for (const auto& [state, after] :
-       {std::pair{kBlockNone, kBlockNone}, std::pair{kBlockMarking, kBlockNone},
-        std::pair{kBlockMarked, kBlockMarked}}) {
+       {std::pair{BlockState::kNone, BlockState::kNone}, std::pair{BlockState::kMarking, BlockState::kNone},
+        std::pair{BlockState::kMarked, BlockState::kMarked}}) {
     CurrentFile file;
     file.name = name;
     ASSERT_EQ(OpenReadOnly(file), FileStatus::kOk);
     Block block{state, 10, 20};
     CloseFile(file, block);
-    EXPECT_EQ(block.state, after) << "state " << state;
+    EXPECT_EQ(block.state, after) << "state " << static_cast<int>(state);
     EXPECT_EQ(block.top, 10u);
   }
   // With no file open there is nothing to close and the block stays.
   CurrentFile none;
-  Block marking{kBlockMarking, 10, 20};
+  Block marking{BlockState::kMarking, 10, 20};
   EXPECT_EQ(CloseFile(none, marking), FileStatus::kOk);
-  EXPECT_EQ(marking.state, kBlockMarking);
+  EXPECT_EQ(marking.state, BlockState::kMarking);
 }
 
-TEST(PerFileFlags, ClearingSetsTheReferenceTargetToNone) {
+TEST(PerFileFlags, ClearingStartsEveryFlagAfresh) {
   PerFileFlags flags;
-  flags.write_state = kWriteUpdated;
-  flags.editor_active = flags.keep_time_stamp = flags.last_search_result = 1;
-  flags.code_view_flags = {1, 1, 1};
-  flags.reference_target = 1234;
+  flags.write_state = WriteState::kUpdated;
+  flags.editor_active = flags.keep_time_stamp = true;
+  flags.last_search_result = 1;
   ClearPerFileFlags(flags);
-  EXPECT_EQ(flags.write_state, kWriteNone);
-  EXPECT_EQ(flags.editor_active, 0);
-  EXPECT_EQ(flags.keep_time_stamp, 0);
+  EXPECT_EQ(flags.write_state, WriteState::kNone);
+  EXPECT_FALSE(flags.editor_active);
+  EXPECT_FALSE(flags.keep_time_stamp);
   EXPECT_EQ(flags.last_search_result, 0);
-  EXPECT_EQ(flags.code_view_flags, (std::array<std::int16_t, 3>{0, 0, 0}));
-  EXPECT_EQ(flags.reference_target, kNoOffset);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ class ProgramTest : public ::testing::Test {
     return {};
   }
   const FileBuffer& buffer() const { return program_->state().files.buffer; }
+  const ViewPositions& positions() const { return program_->state().positions; }
 
   FakeTerminal terminal_{25, 80};
   std::unique_ptr<Program> program_;
@@ -76,14 +77,14 @@ TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
   const std::string file = MakeFile("m.bin", 1000);
   terminal_.PushKeys({key::kPgDn, key::kDown, key::kRight, key::kCtrlRight, key::kF10});
   RunProgram({file});
-  EXPECT_EQ(buffer().frame, 23u * 16 + 1);
-  EXPECT_EQ(buffer().current_offset, 23u * 16 + 16 + 1);
+  EXPECT_EQ(positions().frame, 23u * 16 + 1);
+  EXPECT_EQ(positions().current_offset, 23u * 16 + 16 + 1);
   EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000171:");
 
   terminal_.PushKeys({key::kCtrlEnd, key::kF10});
   RunProgram({file});
-  EXPECT_EQ(buffer().current_offset, 999u);
-  EXPECT_EQ(buffer().frame, 1008u - 23 * 16);
+  EXPECT_EQ(positions().current_offset, 999u);
+  EXPECT_EQ(positions().frame, 1008u - 23 * 16);
   EXPECT_EQ(terminal_.At(23, 13 + 3 * 7).attr, 0x71);  // 0x3E7 on the last row
 }
 
@@ -91,8 +92,8 @@ TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
   const std::string file = MakeFile("b.bin", 1000);
   terminal_.PushKeys({key::kDown, key::kF3, key::kF7, 'x', key::kIns, key::kEnter, key::kF10});
   RunProgram({file});
-  EXPECT_EQ(buffer().current_offset, 16u);
-  EXPECT_EQ(buffer().frame, 0u);
+  EXPECT_EQ(positions().current_offset, 16u);
+  EXPECT_EQ(positions().frame, 0u);
   EXPECT_GE(terminal_.beeps(), 1);  // one sound per ten seconds
   EXPECT_EQ(terminal_.KeysLeft(), 0u);
 }
@@ -101,8 +102,8 @@ TEST_F(ProgramTest, ModeMenuChoosesHexAgainOrLeavesOnEsc) {
   const std::string file = MakeFile("c.bin", 100);
   terminal_.PushKeys({key::kDown, key::kF4, key::kF2, key::kF4, key::kEsc, key::kF10});
   RunProgram({file});
-  EXPECT_EQ(program_->state().view_mode, kModeExit);
-  EXPECT_EQ(buffer().current_offset, 16u);
+  EXPECT_EQ(program_->state().view_mode, ViewMode::kExit);
+  EXPECT_EQ(positions().current_offset, 16u);
   EXPECT_EQ(terminal_.KeysLeft(), 0u);
 }
 
@@ -125,7 +126,7 @@ TEST_F(ProgramTest, SwitchingFilesKeepsPositionsThatFitAndResetsOthers) {
   RunProgram({big, medium, small});
   EXPECT_EQ(program_->state().files.list.current, 1);
   EXPECT_EQ(buffer().length, 30000u);
-  EXPECT_EQ(buffer().current_offset, 39999u - 20000);  // kept: it fits the medium file
+  EXPECT_EQ(positions().current_offset, 39999u - 20000);  // kept: it fits the medium file
   EXPECT_EQ(terminal_.RowText(0, 5, 13), "MEDIUM.BIN   ");
 
   terminal_.PushKeys({key::kCtrlEnd, key::kCtrlF9, key::kF10});
@@ -135,8 +136,8 @@ TEST_F(ProgramTest, SwitchingFilesKeepsPositionsThatFitAndResetsOthers) {
   RunProgram({big, medium, small});
   EXPECT_EQ(program_->state().files.list.current, 2);  // from the first file back to the last
   EXPECT_EQ(buffer().length, 10000u);
-  EXPECT_EQ(buffer().current_offset, 0u);  // 39,999 does not fit: reset
-  EXPECT_EQ(buffer().frame, 0u);
+  EXPECT_EQ(positions().current_offset, 0u);  // 39,999 does not fit: reset
+  EXPECT_EQ(positions().frame, 0u);
 }
 
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {

@@ -7,20 +7,22 @@ namespace {
 
 constexpr std::uint32_t kPage = 23 * 16;  // a 25-row screen
 
-FileBuffer Buffer(std::uint32_t length, std::uint32_t frame, std::uint32_t current) {
-  FileBuffer b;
+// The positions of a view over a file of length bytes.
+struct Place : ViewPositions {
+  std::uint32_t length = 0;
+};
+
+Place Buffer(std::uint32_t length, std::uint32_t frame, std::uint32_t current) {
+  Place b;
   b.length = length;
-  b.last = length ? length - 1 : 0;
   b.frame = frame;
   b.current_offset = current;
   return b;
 }
 
-using Move = void (*)(FileBuffer&, std::uint32_t, std::uint32_t);
-
 struct MoveCase {
   const char* name;
-  Move move;
+  HexMove move;
   std::uint32_t length, frame, current;
   std::uint32_t want_frame, want_current;
 };
@@ -48,60 +50,60 @@ TEST(HexMovement, SingleSteps) {
       {"Scroll down on the first line moves it", ScrollDown, big, 0x40, 0x44, 0x50, 0x54},
   };
   for (const MoveCase& c : cases) {
-    FileBuffer b = Buffer(c.length, c.frame, c.current);
-    c.move(b, kPage, 16);
+    Place b = Buffer(c.length, c.frame, c.current);
+    c.move(b, b.length, kPage, 16);
     EXPECT_EQ(b.frame, c.want_frame) << c.name;
     EXPECT_EQ(b.current_offset, c.want_current) << c.name;
   }
 }
 
 TEST(HexMovement, CtrlRightShiftsTheFrameAndHomeRealignsIt) {
-  FileBuffer b = Buffer(0x10000, 0x40, 0x62);  // cursor on the page's third line
+  Place b = Buffer(0x10000, 0x40, 0x62);  // cursor on the page's third line
   for (int i = 0; i < 3; ++i) FrameRight(b);
   EXPECT_EQ(b.frame, 0x43u);
   FrameRight(b);
   EXPECT_EQ(b.frame, 0x44u);
   FrameLeft(b, kPage);
   EXPECT_EQ(b.frame, 0x43u);
-  LineHome(b, kPage, 16);
+  LineHome(b, b.length, kPage, 16);
   EXPECT_EQ(b.frame, 0x40u);
   EXPECT_EQ(b.current_offset, 0x62u);
 
-  FileBuffer at_frame = Buffer(0x10000, 0x4F, 0x4F);
+  Place at_frame = Buffer(0x10000, 0x4F, 0x4F);
   FrameRight(at_frame);  // frame mod 16 is 15: no further
   EXPECT_EQ(at_frame.frame, 0x4Fu);
 }
 
 TEST(HexMovement, PageDownNearTheEndKeepsTheColumnOrStepsUpALine) {
   // 1000 bytes: the last line holds 0x3E0..0x3E7.
-  FileBuffer b = Buffer(1000, 0x200, 0x205);
-  ASSERT_TRUE(PageDown(b, kPage, 16));
-  CursorToFirstLine(b, kPage, 16);
+  Place b = Buffer(1000, 0x200, 0x205);
+  ASSERT_TRUE(PageDown(b, b.length, kPage, 16));
+  CursorToFirstLine(b, b.length, kPage, 16);
   EXPECT_EQ(b.frame, 0x370u);
   EXPECT_EQ(b.current_offset, 0x375u);
-  ASSERT_FALSE(PageDown(b, kPage, 16));
-  CursorToLastLine(b, kPage, 16);
+  ASSERT_FALSE(PageDown(b, b.length, kPage, 16));
+  CursorToLastLine(b, b.length, kPage, 16);
   EXPECT_EQ(b.current_offset, 0x3E5u);  // same column on the last line
 
-  FileBuffer beyond = Buffer(1000, 0x370, 0x37C);
-  ASSERT_FALSE(PageDown(beyond, kPage, 16));
-  CursorToLastLine(beyond, kPage, 16);
+  Place beyond = Buffer(1000, 0x370, 0x37C);
+  ASSERT_FALSE(PageDown(beyond, beyond.length, kPage, 16));
+  CursorToLastLine(beyond, beyond.length, kPage, 16);
   EXPECT_EQ(beyond.current_offset, 0x3DCu);  // column 12 is past the last byte: the line above
 }
 
 TEST(HexMovement, PageUpAtTheStartKeepsOnlyTheFrameShift) {
-  FileBuffer b = Buffer(0x10000, 0x43, 0x50);
-  EXPECT_FALSE(PageUp(b, kPage, 16));
+  Place b = Buffer(0x10000, 0x43, 0x50);
+  EXPECT_FALSE(PageUp(b, b.length, kPage, 16));
   EXPECT_EQ(b.frame, 3u);
-  FileBuffer far = Buffer(0x10000, 0x1000, 0x1010);
-  EXPECT_TRUE(PageUp(far, kPage, 16));
+  Place far = Buffer(0x10000, 0x1000, 0x1010);
+  EXPECT_TRUE(PageUp(far, far.length, kPage, 16));
   EXPECT_EQ(far.frame, 0x1000u - kPage);
 }
 
 TEST(HexMovement, EndsOfTheFile) {
   std::uint32_t found = 7;
-  FileBuffer b = Buffer(1000, 0x100, 0x123);
-  HexToEnd(b, kPage, found);
+  Place b = Buffer(1000, 0x100, 0x123);
+  HexToEnd(b, b.length, kPage, found);
   EXPECT_EQ(b.current_offset, 999u);
   EXPECT_EQ(found, 999u);
   EXPECT_EQ(b.frame, 1008u - kPage);
@@ -110,8 +112,8 @@ TEST(HexMovement, EndsOfTheFile) {
   EXPECT_EQ(b.current_offset, 0u);
   EXPECT_EQ(found, 0u);
 
-  FileBuffer small = Buffer(40, 0, 3);
-  HexToEnd(small, kPage, found);
+  Place small = Buffer(40, 0, 3);
+  HexToEnd(small, small.length, kPage, found);
   EXPECT_EQ(small.frame, 0u);
   EXPECT_EQ(small.current_offset, 39u);
 }
@@ -119,17 +121,17 @@ TEST(HexMovement, EndsOfTheFile) {
 TEST(HexMovement, NoWrapNearFourGigabytes) {
   const std::uint32_t length = 0xFFFFFFFF;
   std::uint32_t found = 0;
-  FileBuffer b = Buffer(length, 0, 0);
-  HexToEnd(b, kPage, found);
+  Place b = Buffer(length, 0, 0);
+  HexToEnd(b, b.length, kPage, found);
   EXPECT_EQ(b.current_offset, 0xFFFFFFFEu);
   EXPECT_EQ(b.frame, static_cast<std::uint32_t>(0x100000000ull - kPage));
-  LineDown(b, kPage, 16);
+  LineDown(b, b.length, kPage, 16);
   EXPECT_EQ(b.current_offset, 0xFFFFFFFEu);
-  ByteRight(b, kPage, 16);
+  ByteRight(b, b.length, kPage, 16);
   EXPECT_EQ(b.current_offset, 0xFFFFFFFFu);  // behind the last byte, no wrap to 0
   const std::uint32_t frame = b.frame;
-  EXPECT_FALSE(PageDown(b, kPage, 16));
-  ScrollDown(b, kPage, 16);
+  EXPECT_FALSE(PageDown(b, b.length, kPage, 16));
+  ScrollDown(b, b.length, kPage, 16);
   EXPECT_EQ(b.frame, frame);
   EXPECT_EQ(b.current_offset, 0xFFFFFFFFu);
 }

@@ -9,12 +9,13 @@
 #include "files/block.h"
 #include "files/file_buffer.h"
 #include "search/search_state.h"
+#include "state/view_positions.h"
 
 namespace vorn {
 
 // Checks the positions against the length of a newly opened file; sets and
 // returns the block state (a block that no longer fits is dropped).
-std::int16_t ValidatePositions(FileBuffer& buffer, Block& block, SearchState& search,
-                               std::uint32_t length);
+BlockState ValidatePositions(FileBuffer& buffer, ViewPositions& at, Block& block, SearchState& search,
+                             std::uint32_t length);
 
 }  // namespace vorn

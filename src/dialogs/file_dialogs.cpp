@@ -1,5 +1,5 @@
 // Opening files and moving among them, with the console's boxes and lists.
-#include "files/file_dialogs.h"
+#include "dialogs/file_dialogs.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,13 @@
 
 #include "console/console.h"
 #include "console/exit.h"
+#include "console/key_bar.h"
+#include "console/messages.h"
+#include "console/pick_list.h"
+#include "console/status_line.h"
 #include "files/file_name.h"
 #include "files/file_open.h"
-#include "files/positions.h"
+#include "state/positions.h"
 
 namespace vorn {
 namespace {
@@ -25,16 +29,16 @@ constexpr std::string_view kCutMark = "\x10";
 
 void ShowLeafName(Console& console, std::string_view name) {
   const std::string leaf = DisplayLeafName(name);
-  console.PutStatus(kNameColumn, kNameCells, leaf);
-  if (leaf.size() > kNameShown) console.PutStatus(kCutMarkColumn, 1, kCutMark);
+  PutStatus(console, kNameColumn, kNameCells, leaf);
+  if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
 }
 
 // "C" creates the missing file; any other key ends the program.
 void OfferToCreate(Console& console, const std::string& name) {
   const KeyCode key =
-      console.MessageBox("File not found", kMessageTitle, " Press 'C' for create ", 0);
+      MessageBox(console, "File not found", kMessageTitle, " Press 'C' for create ", 0);
   if (key != 'C') ExitProgram();
-  close(CreateFile(console, name, CreateFailure::kFatal));
+  close(CreateFileOrExit(console, name));
 }
 
 void FailOn(Console& console, FileStatus status) {
@@ -49,13 +53,14 @@ void FailOn(Console& console, FileStatus status) {
 
 }  // namespace
 
-void OpenFile(Console& console, FileAccess& files, Block& block, SearchState& search,
+void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& block, SearchState& search,
               const std::string& name) {
   CurrentFile& file = files.file;
   CloseFile(file, block);
   file.name = name;
   ShowLeafName(console, name);
   ClearPerFileFlags(file.flags);
+  search.reference_target = kNoOffset;
   const WriteAccess access = TestWriteAccess(name);
   file.writable_at_open = access == WriteAccess::kWritable;
   if (access == WriteAccess::kMissing) {
@@ -68,43 +73,48 @@ void OpenFile(Console& console, FileAccess& files, Block& block, SearchState& se
   std::uint32_t length = 0;
   FailOn(console, QueryLength(file.handle, length));
   if (length <= kBufferSize) files.buffer.top = 0;
-  ValidatePositions(files.buffer, block, search, length);
-  FillBuffer(console, files);
-  console.DrawKeyNumbers();
+  ValidatePositions(files.buffer, at, block, search, length);
+  FillBufferOrExit(console, files);
+  DrawKeyNumbers(console);
 }
 
-int CreateFile(Console& console, const std::string& name, CreateFailure on_failure) {
+int CreateFileOrExit(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  if (created.status == FileStatus::kOk) return created.handle;
-  if (on_failure == CreateFailure::kFatal) FatalError(console, StatusMessage(created.status));
-  console.ShowError(StatusMessage(created.status));
-  return kNoHandle;
+  FailOn(console, created.status);
+  return created.handle;
 }
 
-std::int16_t EnsureWritable(Console& console, CurrentFile& file) {
-  if (EnsureWritable(file) != FileStatus::kOk)
-    console.ShowError(StatusMessage(FileStatus::kReadOnlyMode));
-  return file.flags.write_state;
+int CreateFileOrShowError(Console& console, const std::string& name) {
+  const CreateResult created = CreateFile(name);
+  if (created.status != FileStatus::kOk) ShowError(console, StatusMessage(created.status));
+  return created.handle;
 }
 
-void FillBuffer(Console& console, FileAccess& files) {
+bool EnsureWritableOrShowError(Console& console, CurrentFile& file) {
+  if (EnsureWritable(file) == FileStatus::kOk) return true;
+  ShowError(console, StatusMessage(FileStatus::kReadOnlyMode));
+  return false;
+}
+
+void FillBufferOrExit(Console& console, FileAccess& files) {
   FailOn(console, FillBuffer(files.buffer, files.file.handle));
 }
 
-void EnsureRange(Console& console, FileAccess& files, std::uint32_t offset, std::uint16_t span) {
-  FailOn(console, EnsureRange(files.buffer, files.file.handle, offset, span));
+void EnsureRangeOrExit(Console& console, FileAccess& files, std::uint32_t offset, std::uint16_t span,
+                       std::uint32_t frame) {
+  FailOn(console, EnsureRange(files.buffer, files.file.handle, offset, span, frame));
 }
 
-void ReloadAroundFrame(Console& console, FileAccess& files) {
-  FailOn(console, ReloadAroundFrame(files.buffer, files.file.handle));
+void ReloadAroundFrameOrExit(Console& console, FileAccess& files, std::uint32_t frame) {
+  FailOn(console, ReloadAroundFrame(files.buffer, files.file.handle, frame));
 }
 
 void ShowFileList(Console& console, FileList& list) {
   if (list.count() < 2) return;
   const std::vector<std::string_view> items(list.names.begin(), list.names.end());
   int highlighted = list.current;
-  const int chosen = console.PickList(
-      items, list.height, list.width, list.first_visible, highlighted, {}, {}, FKeys::kIgnored,
+  const int chosen = PickList(
+      console, items, list.height, list.width, list.first_visible, highlighted, {}, {}, FKeys::kIgnored,
       console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent));
   // Enter switches even to the file already open, which is then read afresh.
   if (chosen >= 0 && chosen < list.count()) SwitchTo(list, {chosen, list.first_visible});

@@ -1,6 +1,6 @@
 // Opening files and moving among them as the user sees it, through the
 // console on a scripted terminal.
-#include "files/file_dialogs.h"
+#include "dialogs/file_dialogs.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "console/exit.h"
 #include "files/file_open.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 #include "files/window_check.h"
 #include "term/fake_terminal.h"
 
@@ -47,7 +47,7 @@ class FileDialogs : public ::testing::Test {
   FileDialogs() : console(terminal) { EXPECT_TRUE(AllocateStorage(files.buffer)); }
   ~FileDialogs() override { CloseFile(files.file, block); }
 
-  void Open(const std::string& name) { OpenFile(console, files, block, search, name); }
+  void Open(const std::string& name) { OpenFile(console, files, at, block, search, name); }
   // The name cells of the status line, 5 .. 17.
   std::string StatusName() const { return terminal.RowText(0, 5, 13); }
   template <typename F>
@@ -64,6 +64,7 @@ class FileDialogs : public ::testing::Test {
   RecordingTerminal terminal{25, 80};
   Console console;
   FileAccess files;
+  ViewPositions at;
   Block block;
   SearchState search;
 };
@@ -77,6 +78,12 @@ TEST_F(FileDialogs, OpeningShowsTheLeafNameAndTheKeyNumbers) {
   EXPECT_EQ(files.file.name, dir.Path("name1234.bin"));  // opened as typed
   EXPECT_TRUE(files.file.writable_at_open);
   EXPECT_EQ(terminal.KeysLeft(), 0u);
+}
+
+TEST_F(FileDialogs, OpeningForgetsTheCodeViewsReferenceTarget) {
+  search.reference_target = 1234;
+  Open(dir.WritePattern("ref.bin", 10));
+  EXPECT_EQ(search.reference_target, kNoOffset);
 }
 
 TEST_F(FileDialogs, ALongLeafNameIsCutAt12AndMarked) {
@@ -142,19 +149,19 @@ TEST_F(FileDialogs, WhatCantBeOpenedEndsTheProgramWithItsMessage) {
 
 TEST_F(FileDialogs, PositionsSurviveASwitchOnlyWhenTheyFit) {
   Open(dir.WritePattern("long.bin", 1'048'576));
-  files.buffer.frame = 19'900;
-  files.buffer.current_offset = 20'000;
-  block = Block{kBlockMarked, 100, 200};
+  at.frame = 19'900;
+  at.current_offset = 20'000;
+  block = Block{BlockState::kMarked, 100, 200};
   Open(dir.WritePattern("mid.bin", 30'000));
-  EXPECT_EQ(files.buffer.current_offset, 20'000u);
-  EXPECT_EQ(files.buffer.frame, 19'900u);
+  EXPECT_EQ(at.current_offset, 20'000u);
+  EXPECT_EQ(at.frame, 19'900u);
   EXPECT_EQ(files.buffer.top, 0u);
   EXPECT_EQ(files.buffer.bottom, 30'000u);
-  EXPECT_EQ(block.state, kBlockMarked);
+  EXPECT_EQ(block.state, BlockState::kMarked);
   Open(dir.WritePattern("short.bin", 10'000));
-  EXPECT_EQ(files.buffer.current_offset, 0u);
-  EXPECT_EQ(files.buffer.frame, 0u);
-  EXPECT_EQ(block.state, kBlockNone);
+  EXPECT_EQ(at.current_offset, 0u);
+  EXPECT_EQ(at.frame, 0u);
+  EXPECT_EQ(block.state, BlockState::kNone);
   EXPECT_EQ(block.top, 0u);
   EXPECT_TRUE(test::WindowIsSound(files.buffer, TempDir::Pattern));
 }
@@ -164,26 +171,28 @@ TEST_F(FileDialogs, EnsureWritableShowsReadOnlyModeWhenItFails) {
   ASSERT_EQ(chmod(name.c_str(), 0444), 0);
   Open(name);
   EXPECT_FALSE(files.file.writable_at_open);
-  EXPECT_EQ(EnsureWritable(console, files.file), kWriteOpen);  // no box, no key read
+  EXPECT_TRUE(EnsureWritableOrShowError(console, files.file));  // no box, no key read
+  EXPECT_EQ(files.file.flags.write_state, WriteState::kOpen);
   EXPECT_EQ(terminal.beeps(), 0);
 
   Open(name);
   ASSERT_EQ(unlink(name.c_str()), 0);
   ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
   terminal.PushKey(key::kEnter);
-  EXPECT_EQ(EnsureWritable(console, files.file), kWriteNone);
+  EXPECT_FALSE(EnsureWritableOrShowError(console, files.file));
+  EXPECT_EQ(files.file.flags.write_state, WriteState::kNone);
   EXPECT_TRUE(terminal.Showed("Read-only mode"));
   EXPECT_EQ(terminal.beeps(), 1);
 }
 
-TEST_F(FileDialogs, CreateFileReportsOrEndsAsAsked) {
+TEST_F(FileDialogs, CreateFileReportsOrEndsAsItsNameSays) {
   const std::string bad = dir.Path("no-dir/x.bin");
   terminal.PushKey(key::kEnter);
-  EXPECT_EQ(CreateFile(console, bad, CreateFailure::kReport), kNoHandle);
+  EXPECT_EQ(CreateFileOrShowError(console, bad), kNoHandle);
   EXPECT_TRUE(terminal.Showed("Can't create file"));
   terminal.PushKey(key::kEnter);
-  EXPECT_THROW(CreateFile(console, bad, CreateFailure::kFatal), ProgramExit);
-  const int handle = CreateFile(console, dir.Path("ok.bin"), CreateFailure::kFatal);
+  EXPECT_THROW(CreateFileOrExit(console, bad), ProgramExit);
+  const int handle = CreateFileOrExit(console, dir.Path("ok.bin"));
   EXPECT_GE(handle, 0);
   close(handle);
 }

@@ -1,0 +1,30 @@
+// Message boxes, the yes/no prompt, the busy notice and the fatal exit.
+#pragma once
+
+#include <string_view>
+
+#include "term/terminal.h"
+
+namespace vorn {
+
+class Console;
+
+// Title of the error boxes: the product word between two 0xFA dots.
+inline constexpr std::string_view kMessageTitle = "\xFA" "Vorn" "\xFA";
+
+// Shows text in a one-line window until a key; returns the key AND 0x5F
+// (an extended key answers as Esc).
+KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
+                   int row_offset);
+// Beeps and shows text under the product title.
+KeyCode ShowError(Console& console, std::string_view text);
+KeyCode AskYesNo(Console& console, std::string_view question);
+// "Processing..." (or text) in a box that stays up, flushed at once, while a
+// long operation runs without reading keys.
+void ShowBusy(Console& console, std::string_view text = {});
+void HideBusy(Console& console);
+
+// Exits the program after showing the message in an error box.
+[[noreturn]] void FatalError(Console& console, std::string_view message);
+
+}  // namespace vorn

@@ -1,0 +1,23 @@
+// The scrolling pick list behind the menus, the files list and the help.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vorn {
+
+class Console;
+
+enum class FKeys : std::uint8_t { kIgnored, kSelect };
+
+// A scrolling list; top and current are kept by the caller. Returns the
+// current index on Enter, -1 on Esc, 0..9 for F1..F10 when they select.
+int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top,
+             int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
+             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr);
+// All items at once, 25 wide, in the list colours; F1..F10 select.
+int SimplePickList(Console& console, std::span<const std::string_view> items, int& current,
+                   std::string_view title, std::string_view bottom);
+
+}  // namespace vorn

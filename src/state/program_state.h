@@ -1,0 +1,45 @@
+// The program-wide state: one record, created when the program starts and
+// alive until it ends; the shell holds the one instance. Each subsystem
+// defines the part it owns in its own folder; the views and dialogs are
+// handed the parts they work on, never the whole record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/block.h"
+#include "files/file_access.h"
+#include "search/search_state.h"
+#include "state/page_sizes.h"
+#include "state/view_mode.h"
+#include "state/view_positions.h"
+
+namespace vorn {
+
+struct ProgramState {
+  PageSizes pages;
+  std::string save_state_name;
+  ViewMode view_mode = ViewMode::kText;
+
+  FileAccess files;  // the file list, the open file and its window
+  ViewPositions positions;
+  Block block;
+  SearchState search;
+  std::int32_t base_offset = 0;  // added to every offset shown
+};
+
+// What a view works on: the parts of the program state it may read and change.
+struct ViewParts {
+  FileAccess& files;
+  ViewPositions& positions;
+  Block& block;
+  SearchState& search;
+  const PageSizes& pages;
+  std::int32_t& base_offset;
+};
+
+inline ViewParts ViewPartsOf(ProgramState& state) {
+  return {state.files, state.positions, state.block, state.search, state.pages, state.base_offset};
+}
+
+}  // namespace vorn

@@ -1,0 +1,25 @@
+// The view the mode loop runs; a view returns the next one.
+#pragma once
+
+#include <cstdint>
+
+namespace vorn {
+
+// The numbers are those of the save-state file and of the mode menu's items.
+enum class ViewMode : std::uint8_t {
+  kExit = 0,  // leave the program
+  kText = 1,
+  kHex = 2,
+  kCode = 3,
+};
+
+// Text -> Hex -> Code -> Text, as Enter and the menu's F4 step.
+constexpr ViewMode NextViewMode(ViewMode mode) {
+  switch (mode) {
+    case ViewMode::kText: return ViewMode::kHex;
+    case ViewMode::kHex: return ViewMode::kCode;
+    default: return ViewMode::kText;
+  }
+}
+
+}  // namespace vorn
