@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs with apt-get what a fresh Debian 12 machine lacks for building Vorn
-# ("build") or for building and testing it ("test", the default).
+# Installs with apt-get what a fresh Debian 12 machine lacks for one kind of
+# work: "build" (the program), "test" (the default: build and run every test),
+# "bench" (the benchmarks) or "fuzz" (the libFuzzer targets). Tests never
+# install anything themselves; what they use is listed here.
 set -euo pipefail
 
 want=(cmake ninja-build g++ make)
-if [ "${1:-test}" = test ]; then
-  # grub-pc-bin and seabios give real 16- and 32-bit code to the decoder's oracle test.
-  want+=(libgtest-dev libbenchmark-dev tmux binutils python3 clang libclang-rt-14-dev grub-pc-bin seabios)
-fi
+case "${1:-test}" in
+  build) ;;
+  # tmux drives the real binary; binutils' objdump is the decoder's reference;
+  # grub-pc-bin and seabios give real 16- and 32-bit code to its oracle test.
+  test) want+=(libgtest-dev tmux binutils grub-pc-bin seabios) ;;
+  bench) want+=(libbenchmark-dev python3) ;;
+  fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
+  *) echo "usage: $0 [build|test|bench|fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for pkg in "${want[@]}"; do

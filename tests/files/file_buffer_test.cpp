@@ -9,6 +9,7 @@
 
 #include "files/current_file.h"
 #include "files/file_open.h"
+#include "support/case_table.h"
 #include "support/temp_dir.h"
 #include "files/window_check.h"
 
@@ -81,7 +82,7 @@ TEST(FillBuffer, ReportsAReadError) {
 
 // One step of a view: from the window at start_top, ask for offset.
 struct RangeCase {
-  const char* what;
+  int line;
   std::uint32_t length;
   std::uint32_t start_top;
   std::uint32_t offset;
@@ -91,41 +92,46 @@ struct RangeCase {
 };
 
 constexpr RangeCase kRangeCases[] = {
-    {"49152 bytes: the end is in the window", 49'152, 0, 49'152 - kPage, kPage, false, 0},
-    {"49152 bytes: behind the last byte", 49'152, 0, 49'152, kPage, false, 0},
-    {"49153 bytes: the end is refilled", 49'153, 0, 49'153 - kPage, kPage, true, 1},
-    {"1 MB: the end", 1'048'576, 0, 1'048'576 - kPage, kPage, true, 1'048'576 - 49'152},
-    {"1 MB: back to 30000", 1'048'576, 1'048'576 - 49'152, 30'000, kPage, true, 5'424},
-    {"1 MB: back near the start", 1'048'576, 500'000, 20'000, kPage, true, 0},
-    {"1 MB: a step inside the window", 1'048'576, 5'424, 40'000, kPage, false, 5'424},
-    {"1 MB: the span before leaves the window", 1'048'576, 5'424, 5'424 + 100, kPage, true, 0},
-    {"1 MB: the page after leaves the window", 1'048'576, 5'424, 54'576 - 100, kPage, true, 29'900},
-    {"1 MB: a span wider than half the window", 1'048'576, 0, 500'000, 60'000, true, 475'424},
+    // 49,152 bytes, the window's size: the end is in the window ...
+    {__LINE__, 49'152, 0, 49'152 - kPage, kPage, false, 0},
+    {__LINE__, 49'152, 0, 49'152, kPage, false, 0},  // ... also behind the last byte
+    // ... and a refill from a stale top holds the whole file from 0; one
+    // byte more and the window ends at the end of the file.
+    {__LINE__, 49'152, 29'900, 30'000, kPage, true, 0},
+    {__LINE__, 49'153, 29'900, 30'000, kPage, true, 1},
+    {__LINE__, 49'153, 0, 49'153 - kPage, kPage, true, 1},  // 49,153 bytes: the end is refilled
+    {__LINE__, 1'048'576, 0, 1'048'576 - kPage, kPage, true, 1'048'576 - 49'152},  // 1 MB: the end
+    {__LINE__, 1'048'576, 1'048'576 - 49'152, 30'000, kPage, true, 5'424},  // back to 30000
+    {__LINE__, 1'048'576, 500'000, 20'000, kPage, true, 0},                 // back near the start
+    {__LINE__, 1'048'576, 5'424, 40'000, kPage, false, 5'424},             // a step inside the window
+    {__LINE__, 1'048'576, 5'424, 5'424 + 100, kPage, true, 0},             // the span before leaves it
+    {__LINE__, 1'048'576, 5'424, 54'576 - 100, kPage, true, 29'900},       // the page after leaves it
+    // The page ends exactly at the window's last byte: no refill; one byte
+    // further and it is read again around the offset.
+    {__LINE__, 1'048'576, 0, 49'152 - kPage, kPage, false, 0},
+    {__LINE__, 1'048'576, 0, 49'152 - kPage + 1, kPage, true, 49'152 - kPage + 1 - kBackStep},
+    {__LINE__, 1'048'576, 0, 500'000, 60'000, true, 475'424},  // a span wider than half the window
 };
 
-class EnsureRangeCases : public ::testing::TestWithParam<RangeCase> {};
-
-TEST_P(EnsureRangeCases, PlacesTheWindow) {
-  const RangeCase& c = GetParam();
-  SCOPED_TRACE(c.what);
+TEST(EnsureRange, PlacesTheWindowAsTheTableSays) {
   TempDir dir;
-  OpenPattern open(dir, c.length);
-  open.buffer.top = c.start_top;
-  ASSERT_EQ(FillBuffer(open.buffer, open.file.handle), FileStatus::kOk);
-  open.Mark();
-  ASSERT_EQ(open.GoTo(c.offset, c.span), FileStatus::kOk);
-  EXPECT_EQ(open.Refilled(), c.refilled);
-  EXPECT_EQ(open.buffer.top, c.top);
-  if (c.refilled) {
-    EXPECT_TRUE(WindowIsSound(open.buffer, TempDir::Pattern));
-  }
-  // Whatever the span, what the page needs is there.
-  const std::uint32_t span = std::min<std::uint32_t>(c.span, kBackStep);
-  EXPECT_LE(open.buffer.top, c.offset - std::min(c.offset, span));
-  EXPECT_GE(open.buffer.bottom, std::min(c.offset + span, c.length));
+  test::ForEachRow(__FILE__, kRangeCases, [&](const RangeCase& c) {
+    OpenPattern open(dir, c.length);
+    open.buffer.top = c.start_top;
+    ASSERT_EQ(FillBuffer(open.buffer, open.file.handle), FileStatus::kOk);
+    open.Mark();
+    ASSERT_EQ(open.GoTo(c.offset, c.span), FileStatus::kOk);
+    EXPECT_EQ(open.Refilled(), c.refilled);
+    EXPECT_EQ(open.buffer.top, c.top);
+    if (c.refilled) {
+      EXPECT_TRUE(WindowIsSound(open.buffer, TempDir::Pattern));
+    }
+    // Whatever the span, what the page needs is there.
+    const std::uint32_t span = std::min<std::uint32_t>(c.span, kBackStep);
+    EXPECT_LE(open.buffer.top, c.offset - std::min(c.offset, span));
+    EXPECT_GE(open.buffer.bottom, std::min(c.offset + span, c.length));
+  });
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, EnsureRangeCases, ::testing::ValuesIn(kRangeCases));
 
 TEST(EnsureRange, WalkingThroughAFileReadsOnlyWhenTheWindowIsLeft) {
   TempDir dir;

@@ -63,7 +63,12 @@ TEST_F(ProgramTest, StartsInTheHexViewWithTitleStatusAndKeyBar) {
   EXPECT_EQ(terminal_.RowText(0, 19, 41), "R         00000000     --------     1000 ");
   EXPECT_EQ(terminal_.RowText(0, 60, 20), "\xBA Vorn 1.0 VornTeam ");
   EXPECT_EQ(terminal_.At(0, 60).attr, 0x70);
-  // The indicator column is light on the last row: the page ends at 36 %.
+  // The indicator follows the page end, not the cursor: the page ends at
+  // offset 369 of 1000, 36 %, so the first 25 * 36 / 100 = 9 rows of column
+  // 0 are dark (at the cursor's offset 0 none would be).
+  for (int row = 0; row < 25; ++row) {
+    EXPECT_EQ(terminal_.At(row, 0).ch, row < 9 ? 0xB2 : 0xB0) << "indicator row " << row;
+  }
   EXPECT_EQ(terminal_.RowText(24), "\xB0" "1Info   2PutBlk 3Edit   4Mode   5Goto   6       7Search 8Header 9Files 10Quit  ");
   EXPECT_EQ(terminal_.At(24, 2).attr, 0x37);   // Info: not active in this version
   EXPECT_EQ(terminal_.At(24, 26).attr, 0x30);  // Mode

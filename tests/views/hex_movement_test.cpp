@@ -32,6 +32,9 @@ TEST(HexMovement, SingleSteps) {
   const MoveCase cases[] = {
       {"Down within the last line does nothing", LineDown, 100, 0, 90, 0, 90},
       {"Down moves a line", LineDown, 100, 0, 80, 0, 96},
+      // 84 + 16 is the length: no byte there; one byte earlier the line below has one.
+      {"Down from 16 before the end stays", LineDown, 100, 0, 84, 0, 84},
+      {"Down from 17 before the end moves", LineDown, 100, 0, 83, 0, 99},
       {"Down past the page scrolls", LineDown, big, 0, kPage - 16, 16, kPage},
       {"Up on the first line of the file stays", LineUp, 100, 0, 5, 0, 5},
       {"Up above the frame scrolls", LineUp, big, 0x40, 0x45, 0x30, 0x35},
@@ -72,6 +75,24 @@ TEST(HexMovement, CtrlRightShiftsTheFrameAndHomeRealignsIt) {
   Place at_frame = Buffer(0x10000, 0x4F, 0x4F);
   FrameRight(at_frame);  // frame mod 16 is 15: no further
   EXPECT_EQ(at_frame.frame, 0x4Fu);
+  // The cursor further down does not lift that limit; at 0x4E one step remains.
+  Place below = Buffer(0x10000, 0x4F, 0x60);
+  FrameRight(below);
+  EXPECT_EQ(below.frame, 0x4Fu);
+  Place one_left = Buffer(0x10000, 0x4E, 0x60);
+  FrameRight(one_left);
+  EXPECT_EQ(one_left.frame, 0x4Fu);
+}
+
+TEST(HexMovement, PageDownNeedsAByteBeyondThePageInTheCursorsColumn) {
+  // Column 5 + a page + frame 0 is 373: with 373 bytes that byte does not
+  // exist and the page stays; with 374 it does and the page moves.
+  Place exact = Buffer(5 + kPage, 0, 5);
+  EXPECT_FALSE(PageDown(exact, exact.length, kPage, 16));
+  EXPECT_EQ(exact.frame, 0u);
+  Place one_more = Buffer(5 + kPage + 1, 0, 5);
+  EXPECT_TRUE(PageDown(one_more, one_more.length, kPage, 16));
+  EXPECT_EQ(one_more.frame, kPage);
 }
 
 TEST(HexMovement, PageDownNearTheEndKeepsTheColumnOrStepsUpALine) {
