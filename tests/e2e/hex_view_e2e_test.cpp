@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/tmux_session.h"
+#include "support/temp_dir.h"
 
 namespace vorn::e2e {
 namespace {
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 
 class HexViewE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorn-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A file whose byte i is i mod 256.
   std::string MakeFile(const std::string& name, size_t size) {
@@ -33,7 +28,8 @@ class HexViewE2E : public ::testing::Test {
   }
   std::string Vorn(const std::string& args) const { return Quote(VORN_BINARY) + " " + args; }
 
-  std::string dir_;
+  test::TempDir temp_;
+  const std::string dir_ = temp_.path();
 };
 
 constexpr const char* kFirstLine = "00000000:  00 01 02 03-04 05 06 07-08 09 0A 0B-0C 0D 0E 0F";
@@ -112,8 +108,12 @@ TEST_F(HexViewE2E, SwitchesBetweenTheFilesNamed) {
   ASSERT_TRUE(tmux.WaitForText("ONE.BIN")) << tmux.Screen();
   tmux.SendKeys("F9");
   ASSERT_TRUE(tmux.WaitForText("two.bin")) << tmux.Screen();  // the list shows names as typed
+  // The highlight moves onto two.bin: wait until its row is drawn in the
+  // other colours before Enter, rather than for a fixed time.
+  const std::string unhighlighted = tmux.StyledLineWith("two.bin");
+  ASSERT_FALSE(unhighlighted.empty()) << tmux.StyledScreen();
   tmux.SendKeys("Down");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(tmux.WaitForRedraw("two.bin", unhighlighted)) << tmux.Screen();
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitForText("TWO.BIN")) << tmux.Screen();
   tmux.SendKeys("F10");

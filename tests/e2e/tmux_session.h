@@ -85,6 +85,26 @@ class TmuxSession {
   bool WaitForText(const std::string& text) const {
     return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
   }
+  // The screen with its colours, as the SGR sequences tmux writes for them.
+  std::string StyledScreen() const { return Tmux("capture-pane -e -p -t main"); }
+  // The styled line holding text, or empty.
+  std::string StyledLineWith(const std::string& text) const {
+    std::istringstream in(StyledScreen());
+    std::string line;
+    while (std::getline(in, line))
+      if (line.find(text) != std::string::npos) return line;
+    return "";
+  }
+  // Polls until the line holding text is drawn differently from before
+  // (other characters or other colours), up to ten seconds.
+  bool WaitForRedraw(const std::string& text, const std::string& before) const {
+    for (int i = 0; i < 400; ++i) {
+      const std::string now = StyledLineWith(text);
+      if (!now.empty() && now != before) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
   // The program's exit status, once it has ended; -1 after ten seconds.
   int WaitForExit() const {
     for (int i = 0; i < 400; ++i) {

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace vorn {
 namespace {
 
@@ -50,9 +52,8 @@ TEST(Dump, CodeLinesOfTheSample) {
 }
 
 TEST(Dump, ThirtyTwoBitCodeAndAnInstructionCutByTheFileEnd) {
-  char dir[] = "/tmp/vorn-dump-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/code32.bin";
+  const test::TempDir dir;
+  const std::string path = dir.Path("code32.bin");
   std::ofstream(path, std::ios::binary) << std::string("\xB8\x78\x56\x34\x12\xC3\xE8\x00", 8);
   const DumpRun run = Vorn("--dump=code32 '" + path + "'");
   EXPECT_EQ(run.status, 0);
@@ -68,7 +69,6 @@ TEST(Dump, ThirtyTwoBitCodeAndAnInstructionCutByTheFileEnd) {
   EXPECT_EQ(third.substr(0, 36), "00000006: E800                      ");
   EXPECT_NE(third.find("call"), std::string::npos) << third;
   EXPECT_FALSE(std::getline(lines, extra));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Dump, HexLinesShowGlyphsNeverControlBytes) {
@@ -97,9 +97,8 @@ TEST(Dump, FailuresHaveTheirOwnStatus) {
 }
 
 TEST(Dump, TheEndOfAFourGigabyteFileInConstantMemory) {
-  char dir[] = "/tmp/vorn-dump-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/sparse.bin";
+  const test::TempDir dir;
+  const std::string path = dir.Path("sparse.bin");
   {
     std::ofstream(path, std::ios::binary).put('\0');
   }
@@ -109,7 +108,6 @@ TEST(Dump, TheEndOfAFourGigabyteFileInConstantMemory) {
   EXPECT_EQ(run.out,
             "FFFFFFE0:  00 00 00 00-00 00 00 00-00 00 00 00-00 00 00 00\n"
             "FFFFFFF0:  00 00 00 00-00 00 00 00-00 00 00 00-00 00 00\n");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,21 +10,14 @@
 #include <string>
 
 #include "console/exit.h"
+#include "support/temp_dir.h"
 #include "term/fake_terminal.h"
 
 namespace vorn {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorn-program-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string MakeFile(const std::string& name, size_t size) {
     const std::string path = dir_ + "/" + name;
@@ -50,7 +43,8 @@ class ProgramTest : public ::testing::Test {
 
   FakeTerminal terminal_{25, 80};
   std::unique_ptr<Program> program_;
-  std::string dir_;
+  test::TempDir temp_;
+  const std::string dir_ = temp_.path();
 };
 
 TEST_F(ProgramTest, StartsInTheHexViewWithTitleStatusAndKeyBar) {

@@ -1,4 +1,5 @@
-// A scratch directory for one test, removed with everything in it afterwards.
+// A scratch directory for one test, removed with everything in it afterwards;
+// the one temp-folder fixture of every test that needs files.
 #pragma once
 
 #include <fcntl.h>
@@ -18,7 +19,7 @@ namespace vorn::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-files-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
