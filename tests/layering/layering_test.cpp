@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -55,10 +55,22 @@ struct Violation {
 
 // The folder a quoted include names ("files/file_buffer.h" -> "files"), or
 // empty for a header of the same folder written without one.
-std::string IncludedFolder(const std::string& line) {
-  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"/]+)/)");
-  std::smatch match;
-  return std::regex_search(line, match, kInclude) ? match[1].str() : std::string();
+std::string IncludedFolder(std::string_view line) {
+  const auto skip_blanks = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skip_blanks();
+  if (!line.starts_with('#')) return {};
+  line.remove_prefix(1);
+  skip_blanks();
+  if (!line.starts_with("include")) return {};
+  line.remove_prefix(7);
+  skip_blanks();
+  if (!line.starts_with('"')) return {};
+  line.remove_prefix(1);
+  const size_t slash = line.find_first_of("/\"");
+  if (slash == std::string_view::npos || line[slash] != '/') return {};
+  return std::string(line.substr(0, slash));
 }
 
 // Every include under root (a src/ tree) that its folder may not make.

@@ -40,26 +40,27 @@ void ExpectPositions(const FileBuffer& buffer, const ViewPositions& at, const Bl
 constexpr Positions kAt20000 = {0, 49'152, 19'900, 19'980, 20'300, 20'000, 100, 200};
 constexpr Positions kAllZero = {};
 
-TEST(ValidatePositions, KeepsPositionsThatFitTheNewFile) {
+// A view at kAt20000 with a marked block and a match at 25,000, before
+// another file is opened.
+struct At20000 : ::testing::Test {
+  At20000() {
+    search.found_offset = 25'000;
+    Place(buffer, at, block, kAt20000);
+  }
   FileBuffer buffer;
   ViewPositions at;
   Block block{BlockState::kMarked, 0, 0};
   SearchState search;
-  search.found_offset = 25'000;
-  Place(buffer, at, block, kAt20000);
+};
+
+TEST_F(At20000, KeepsPositionsThatFitTheNewFile) {
   EXPECT_EQ(ValidatePositions(buffer, at, block, search, 30'000), BlockState::kMarked);
   ExpectPositions(buffer, at, block, kAt20000);
   EXPECT_EQ(block.state, BlockState::kMarked);
   EXPECT_EQ(search.found_offset, 25'000u);
 }
 
-TEST(ValidatePositions, ResetsAllEightAndDropsTheBlockWhenTheOffsetIsPastTheEnd) {
-  FileBuffer buffer;
-  ViewPositions at;
-  Block block{BlockState::kMarked, 0, 0};
-  SearchState search;
-  search.found_offset = 25'000;
-  Place(buffer, at, block, kAt20000);
+TEST_F(At20000, ResetsAllEightAndDropsTheBlockWhenTheOffsetIsPastTheEnd) {
   EXPECT_EQ(ValidatePositions(buffer, at, block, search, 10'000), BlockState::kNone);
   ExpectPositions(buffer, at, block, kAllZero);
   EXPECT_EQ(block.state, BlockState::kNone);
