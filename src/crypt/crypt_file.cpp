@@ -93,8 +93,11 @@ bool ReadRecords(Body body, CryptProgram& program) {
 bool ReadTexts(Body body, CryptProgram& program) {
   for (int i = 0; i < kCryptLineCount; ++i) {
     const auto text = body.subspan(kTextsAt + kCryptTextSize * i, kCryptTextSize);
-    if (std::find(text.begin(), text.end(), 0) == text.end()) return false;
-    std::copy(text.begin(), text.end(), program.texts[static_cast<std::size_t>(i)].begin());
+    const auto end = std::find(text.begin(), text.end(), 0);
+    if (end == text.end()) return false;
+    // What follows the terminator is not part of the text.
+    SetLineText(program.texts[static_cast<std::size_t>(i)],
+                {reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(end - text.begin())});
   }
   return true;
 }
