@@ -10,6 +10,9 @@
 
 namespace vorn::crypt {
 
+// The name Store and Load offer first.
+inline constexpr std::string_view kDefaultCryptFileName = "VORN.CRY";
+
 enum class CryptFileStatus : std::uint8_t {
   kDone,
   kCannotCreate,  // "Can't create file"

@@ -16,10 +16,21 @@ inline constexpr int kEntryPointDigits = 8;
 
 // "SS:SP" and "CS:IP" have a ":" in column 23, between the two values.
 inline constexpr std::array<std::string_view, kHeaderRows> kHeaderLabels{
-    "Signature",      "Bytes on last page", "Pages in file",  "Relocations",
-    "Paragraphs in header", "Minimum memory", "Maximum memory", "SS:SP                  :",
-    "Checksum",       "CS:IP                  :", "Relocation table adress", "Overlay number",
-    ">Entry point"};
+    "Signature",
+    "Bytes on last page",
+    "Pages in file",
+    "Relocations",
+    "Paragraphs in header",
+    "Minimum memory",
+    "Maximum memory",
+    "SS:SP                  :",
+    "Checksum",
+    "CS:IP                  :",
+    "Relocation table adress",
+    "Overlay number",
+    ">Entry point",
+};
+static_assert(kHeaderLabels[7][23] == ':' && kHeaderLabels[9][23] == ':');
 
 struct HeaderPlace {
   int row;
