@@ -8,6 +8,7 @@
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "files/file_open.h"
+#include "views/code_view.h"
 #include "views/hex_view.h"
 
 namespace vorn {
@@ -84,11 +85,12 @@ void Program::RunModes() {
   }
 }
 
-bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kHex; }
+bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kHex || mode == ViewMode::kCode; }
 
 ViewMode RunView(Console& console, ProgramState& state, ViewMode mode) {
   switch (mode) {
     case ViewMode::kHex: return HexView(console, ViewPartsOf(state));
+    case ViewMode::kCode: return CodeView(console, CodeViewPartsOf(state));
     default: return ViewMode::kExit;
   }
 }

@@ -9,7 +9,9 @@
 
 #include "files/block.h"
 #include "files/file_access.h"
+#include "disasm/decoder_state.h"
 #include "search/search_state.h"
+#include "state/code_view_state.h"
 #include "state/page_sizes.h"
 #include "state/view_mode.h"
 #include "state/view_positions.h"
@@ -26,6 +28,8 @@ struct ProgramState {
   Block block;
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
+  disasm::DecoderState decoder;  // the 16/32 code size and the decoder's working state
+  CodeViewState code;
 };
 
 // What a view works on: the parts of the program state it may read and change.
@@ -40,6 +44,17 @@ struct ViewParts {
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
   return {state.files, state.positions, state.block, state.search, state.pages, state.base_offset};
+}
+
+// The Code view also decodes, and keeps its page layout and jump history.
+struct CodeViewParts {
+  ViewParts view;
+  disasm::DecoderState& decoder;
+  CodeViewState& code;
+};
+
+inline CodeViewParts CodeViewPartsOf(ProgramState& state) {
+  return {ViewPartsOf(state), state.decoder, state.code};
 }
 
 }  // namespace vorn
