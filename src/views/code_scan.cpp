@@ -9,6 +9,7 @@
 #include "dialogs/search_progress.h"
 #include "disasm/decoder.h"
 #include "views/code_pattern.h"
+#include "views/code_step_back.h"
 
 namespace vorn {
 namespace {
@@ -59,7 +60,7 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     if (start >= buffer.length) return search_result::kNotFound;
     disasm::SyncOperandSizes(parts.decoder);
     if (countdown == 0) ShowProgress(console, start);
-    line.Clear();
+    ClearDecodedText(line);
     const auto at = static_cast<std::uint32_t>(start);
     const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, view.base_offset};
     const std::uint16_t length =
