@@ -6,9 +6,10 @@
 #   bench/views/compare_refer.sh PATH/TO/views_bench [RUNS]
 #
 # The file is the boot loader's 16-bit images and the VGA BIOS images one
-# after the other, repeated to 64 MiB (binutils, grub-pc-bin and seabios are
-# installed with apt-get when missing). objdump's time is the best of RUNS
-# runs (default 3); the benchmark reports the mean of its own 5 iterations.
+# after the other, repeated to 64 MiB (binutils, grub-pc-bin and seabios:
+# `scripts/install-deps.sh test` installs them). objdump's time is the best
+# of RUNS runs (default 3); the benchmark reports the mean of its own 5
+# iterations.
 set -euo pipefail
 
 bench=${1:?usage: compare_refer.sh PATH/TO/views_bench [RUNS]}
@@ -17,14 +18,9 @@ runs=${2:-3}
 
 grub=/usr/lib/grub/i386-pc
 seabios=/usr/share/seabios
-need() {  # need PACKAGE PROBE-FILE
-  [[ -e "$2" ]] && return 0
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1 || true
-  [[ -e "$2" ]] || { echo "cannot install $1" >&2; exit 1; }
-}
-need binutils /usr/bin/objdump
-need grub-pc-bin "$grub/boot.img"
-need seabios "$seabios/bios.bin"
+for probe in /usr/bin/objdump /usr/bin/bc "$grub/boot.img" "$seabios/bios.bin"; do
+  [[ -e "$probe" ]] || { echo "missing $probe: run scripts/install-deps.sh test" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,13 +33,13 @@ refer_ms=$(VORN_BENCH_CODE16="$work/real16.bin" VORN_BENCH_REFER_FILE="$work/ref
   "$bench" --benchmark_filter=Refer --benchmark_format=csv 2>/dev/null |
   awk -F, '/BM_Refer64MiB/ { print $3 }')
 
+TIMEFORMAT=%R
 best=""
 for ((i = 0; i < runs; i++)); do
-  start=$(date +%s.%N)
-  objdump -D -b binary -mi8086 "$work/refer.bin" >/dev/null
-  end=$(date +%s.%N)
-  t=$(echo "($end - $start) * 1000" | bc -l)
-  if [[ -z "$best" ]] || (($(echo "$t < $best" | bc -l))); then best=$t; fi
+  seconds=$({ time objdump -D -b binary -mi8086 "$work/refer.bin" >/dev/null; } 2>&1)
+  ms=$(echo "$seconds * 1000" | bc -l)
+  [[ -z "$best" ]] || (($(echo "$ms < $best" | bc -l))) || continue
+  best=$ms
 done
 
 printf '%-34s %10s\n' "64 MiB of 16-bit code" "ms"

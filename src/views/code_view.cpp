@@ -13,7 +13,7 @@
 #include "views/code_page.h"
 #include "views/code_scan.h"
 #include "views/code_step_back.h"
-#include "views/select_mode.h"
+#include "views/view_keys.h"
 
 namespace vorn {
 namespace {
@@ -24,15 +24,8 @@ static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
 // Labels are active only for what works. Info, PutBlk, Edit, Goto, Search,
 // Header, GetBlk, Replace, Base, NextSr and SavSta come with their dialogs.
-struct CodeKeyBar {
-  std::array<std::uint8_t, 10> normal{0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
-  std::array<std::uint8_t, 10> ctrl{1, 0, 0, 1, 0, 1, 0, 0, 0, 0};
-
-  explicit CodeKeyBar(bool several_files) {
-    normal[8] = several_files;          // Files
-    ctrl[7] = ctrl[8] = several_files;  // PrvFil, NxtFil
-  }
-};
+constexpr KeyBarFlags kNormalFlags{0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{1, 0, 0, 1, 0, 1, 0, 0, 0, 0};
 
 std::uint16_t CodePageBound(const CodeViewParts& parts) {
   return static_cast<std::uint16_t>(parts.view.pages.code_page_bound);
@@ -67,20 +60,9 @@ bool IsCommandCharacter(KeyCode key) {
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
 std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
-  FileAccess& files = parts.view.files;
-  std::int16_t& last_search_result = files.file.flags.last_search_result;
+  std::int16_t& last_search_result = parts.view.files.file.flags.last_search_result;
   ViewPositions& at = parts.view.positions;
   switch (key) {
-    case key::kF10:
-      return ViewMode::kExit;
-    case key::kEsc:
-      files.file.flags.keep_time_stamp = true;
-      return ViewMode::kExit;
-    case key::kEnter:
-      return ViewMode::kText;
-    case key::kF4:
-      if (std::optional<ViewMode> mode = SelectMode(console, ViewMode::kCode)) return mode;
-      break;
     case key::kF6:
       // Branches are searched for from the start of a DOS executable's load image.
       last_search_result = Refer(console, parts, parts.code.references.image_start, at.current_offset);
@@ -105,23 +87,14 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
       disasm::SelectDefaultSize(parts.decoder, parts.decoder.other_size);
       RedrawFromScratch(console, parts);
       break;
-    case key::kF9:
-      ShowFileList(console, files.list);
-      break;
-    case key::kCtrlF8:
-      PrevFile(files.list);
-      break;
-    case key::kCtrlF9:
-      NextFile(files.list);
-      break;
-    case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, at.frame);
-      break;
-    default:
+    default: {
+      const KeyOutcome shared = SharedViewKey(console, parts.view, ViewMode::kCode, key);
+      if (shared.handled) return shared.next;
       if (key >= key::kFirstExtended || IsCommandCharacter(key) || !SelectMarker(parts.code, at, key)) {
         console.Beep();
       }
       break;
+    }
   }
   return std::nullopt;
 }
@@ -139,7 +112,7 @@ void RedrawFromScratch(Console& console, CodeViewParts& parts) {
 
 ViewMode CodeView(Console& console, CodeViewParts parts) {
   ViewPositions& at = parts.view.positions;
-  const CodeKeyBar bar(parts.view.files.list.count() >= 2);
+  const ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
   parts.view.search.exact_match = true;
   RedrawFromScratch(console, parts);
   for (;;) {

@@ -8,7 +8,7 @@
 #include "dialogs/file_dialogs.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
-#include "views/select_mode.h"
+#include "views/view_keys.h"
 #include "views/view_status.h"
 
 namespace vorn {
@@ -20,15 +20,8 @@ static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
 // Labels are active only for what works. Info, PutBlk, Edit, Goto, Search,
 // Header, GetBlk, Replace, Base, NextSr and SavSta come with their dialogs.
-struct HexKeyBar {
-  std::array<std::uint8_t, 10> normal{0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
-  std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-
-  explicit HexKeyBar(bool several_files) {
-    normal[8] = several_files;  // Files
-    ctrl[7] = ctrl[8] = several_files;  // PrvFil, NxtFil
-  }
-};
+constexpr KeyBarFlags kNormalFlags{0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
@@ -61,35 +54,9 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
 std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
-  FileAccess& files = parts.files;
-  switch (key) {
-    case key::kF10:
-      return ViewMode::kExit;
-    case key::kEsc:
-      files.file.flags.keep_time_stamp = true;
-      return ViewMode::kExit;
-    case key::kEnter:
-      return ViewMode::kCode;
-    case key::kF4:
-      if (std::optional<ViewMode> mode = SelectMode(console, ViewMode::kHex)) return mode;
-      break;
-    case key::kF9:
-      ShowFileList(console, files.list);
-      break;
-    case key::kCtrlF8:
-      PrevFile(files.list);
-      break;
-    case key::kCtrlF9:
-      NextFile(files.list);
-      break;
-    case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, parts.positions.frame);
-      break;
-    default:
-      console.Beep();
-      break;
-  }
-  return std::nullopt;
+  const KeyOutcome shared = SharedViewKey(console, parts, ViewMode::kHex, key);
+  if (!shared.handled) console.Beep();
+  return shared.next;
 }
 
 void FollowSearchResult(ViewParts& parts) {
@@ -110,7 +77,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
   const std::uint32_t page = parts.pages.hex_page;
-  const HexKeyBar bar(parts.files.list.count() >= 2);
+  const ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
   parts.search.exact_match = true;
   at.frame = RoundDown16(at.frame);
   for (;;) {

@@ -34,12 +34,23 @@ struct MoveCase {
   std::uint32_t want_frame, want_cursor;
 };
 
-using CodeViewKeys = test::CodeFixture;
+class CodeViewKeys : public test::CodeFixture {
+ protected:
+  // Each row from its own place, the view run over its keys.
+  void RunMoves(const char* file, const std::vector<MoveCase>& cases) {
+    test::ForEachRow(file, cases, [&](const MoveCase& c) {
+      Place(c.frame, c.cursor);
+      Run(c.keys);
+      EXPECT_EQ(frame(), c.want_frame);
+      EXPECT_EQ(cursor(), c.want_cursor);
+    });
+  }
+};
 
 // A 25-row screen: 23 rows, so the page from 0 ends at At(23) = 45.
 TEST_F(CodeViewKeys, Movement) {
   Open(Groups(100));  // 600 bytes, 300 instructions
-  const MoveCase cases[] = {
+  RunMoves(__FILE__, {
       {__LINE__, 0, 0, {key::kDown}, 0, 1},
       {__LINE__, 0, 0, {key::kDown, key::kDown, key::kDown}, 0, 6},
       {__LINE__, 0, 0, {key::kUp}, 0, 0},
@@ -64,30 +75,18 @@ TEST_F(CodeViewKeys, Movement) {
       {__LINE__, 0, 0, {key::kCtrlEnd}, At(300 - 22), 599},
       {__LINE__, 0, 0, {key::kIns}, At(297), 600},  // and F3, pushed, beeps for now
       {__LINE__, At(290), At(299), {key::kCtrlPgDn}, At(290), 600 - 3},  // the page holds the end: as Down
-  };
-  test::ForEachRow(__FILE__, cases, [&](const MoveCase& c) {
-    Place(c.frame, c.cursor);
-    Run(c.keys);
-    EXPECT_EQ(frame(), c.want_frame);
-    EXPECT_EQ(cursor(), c.want_cursor);
   });
 }
 
 TEST_F(CodeViewKeys, TheEndsOfASmallFile) {
   Open({0x90, 0x90, 0x90});
-  const MoveCase cases[] = {
+  RunMoves(__FILE__, {
       {__LINE__, 0, 2, {key::kDown}, 0, 2},  // not onto the row behind the last byte
       {__LINE__, 0, 2, {key::kRight}, 0, 3},
       {__LINE__, 0, 3, {key::kRight}, 0, 3},
       {__LINE__, 0, 0, {key::kPgDn}, 0, 2},
       {__LINE__, 0, 0, {key::kIns}, 0, 3},
       {__LINE__, 0, 3, {key::kUp}, 0, 2},
-  };
-  test::ForEachRow(__FILE__, cases, [&](const MoveCase& c) {
-    Place(c.frame, c.cursor);
-    Run(c.keys);
-    EXPECT_EQ(frame(), c.want_frame);
-    EXPECT_EQ(cursor(), c.want_cursor);
   });
   Place(0, 2);
   Run({key::kRight});
