@@ -42,7 +42,6 @@ void MovFromRegister(EncodeJob& job, uint8_t w) {
   if (IsRegister(op2)) return RegisterForm(job.out, 0, 0x8A + w, op1.reg, op2);
   if (IsMemory(op2) && IsAcc(op1) && DisplacementOnly(op2)) return MovDirect(job.out, 0xA0 + w, op2);
   if (IsMemory(op2)) return MemoryForm(job.out, op2, 0, 0x8A + w, op1.reg);
-  if (IsSegmentRegister(op2)) return RegisterForm(job.out, 0, 0x8C, op2.seg_reg, op1);
   if (IsImmediate(op2)) {
     job.out.Put(static_cast<uint8_t>((op1.size == kSizeByte ? 0xB0 : 0xB8) + op1.reg));
     return PutImmediate(job.out, op1.size, op2.immediate);
@@ -59,6 +58,12 @@ void MovToMemory(EncodeJob& job, uint8_t w) {
   if (IsImmediate(op2)) return MemoryImmediateForm(job.out, 0xC6 + w, op1, op2.immediate);
   Require(IsSegmentRegister(op2), kInvalidOperand);
   MemoryForm(job.out, op1, 0, 0x8C, op2.seg_reg);
+}
+
+// A segment register moves to and from a word or dword general register:
+// 8C with ax or eax (by the operand size), 8E from either.
+bool SegmentRegisterPair(const AsmOperand& a, const AsmOperand& b) {
+  return IsSegmentRegister(a) && IsRegister(b);
 }
 
 }  // namespace
@@ -95,6 +100,12 @@ void EncodeLoadPointer(EncodeJob& job) {
 void EncodeMov(EncodeJob& job) {
   const AsmOperand& op1 = job.op1;
   const AsmOperand& op2 = job.op2;
+  if (SegmentRegisterPair(op1, op2) || SegmentRegisterPair(op2, op1)) {
+    const AsmOperand& general = IsRegister(op1) ? op1 : op2;
+    Require(general.size == kSizeWord || general.size == kSizeDword, kSizeMismatch);
+    if (IsRegister(op1)) return RegisterForm(job.out, 0, 0x8C, op2.seg_reg, op1);
+    return RegisterForm(job.out, 0, 0x8E, op1.seg_reg, op2);
+  }
   const uint8_t w = WBit(job.size_code);
   if (IsRegister(op1)) return MovFromRegister(job, w);
   if (IsMemory(op1)) return MovToMemory(job, w);

@@ -100,6 +100,22 @@ uint8_t PrefixSize(const AsmOperand& op, EncoderClass encoder, uint16_t code_siz
   return op.size;
 }
 
+// Which operands' sizes select the operand size (66).
+enum class OperandSizeChoice { kNone, kFirst, kBoth };
+
+OperandSizeChoice ChooseOperandSize(const AsmOperand& op1, const AsmOperand& op2, EncoderClass encoder) {
+  // arpl, the system r/m instructions and movsx/movzx settle it themselves.
+  if (encoder == kClassArpl || encoder == kClassSystemRm || encoder == kClassMovExtend) return OperandSizeChoice::kNone;
+  // A move from a segment register into a general register writes the whole
+  // register of the operand size, so the register's size decides.
+  if (encoder == kClassMov && IsRegister(op1) && IsSegmentRegister(op2)) return OperandSizeChoice::kFirst;
+  if (IsSpecialRegister(op1) || IsSpecialRegister(op2)) return OperandSizeChoice::kNone;
+  // A pointer load's memory operand is the pointer, whatever its size: only
+  // the register chooses the operand size.
+  if (encoder == kClassLoadPointer || encoder == kClassBound) return OperandSizeChoice::kFirst;
+  return OperandSizeChoice::kBoth;
+}
+
 }  // namespace
 
 int SizeCode(const AsmOperand& op1, const AsmOperand& op2) {
@@ -123,17 +139,11 @@ int EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass en
     op->address_size = value > 0xFFFF ? 32 : 16;
   }
   const int before = out.length();
-  const bool own_operand_size = encoder == kClassArpl || encoder == kClassSystemRm || encoder == kClassMovExtend;
-  if (!own_operand_size && !IsSpecialRegister(op1) && !IsSpecialRegister(op2)) {
-    const uint8_t other_size = code_size == 32 ? kSizeWord : kSizeDword;
-    // A pointer load's memory operand is the pointer, whatever its size:
-    // only the register chooses the operand size.
-    const bool register_decides = encoder == kClassLoadPointer || encoder == kClassBound;
-    if (PrefixSize(op1, encoder, code_size) == other_size ||
-        (!register_decides && PrefixSize(op2, encoder, code_size) == other_size)) {
-      out.Put(0x66);
-    }
-  }
+  const uint8_t other_size = code_size == 32 ? kSizeWord : kSizeDword;
+  const OperandSizeChoice choice = ChooseOperandSize(op1, op2, encoder);
+  const bool first = choice != OperandSizeChoice::kNone && PrefixSize(op1, encoder, code_size) == other_size;
+  const bool second = choice == OperandSizeChoice::kBoth && PrefixSize(op2, encoder, code_size) == other_size;
+  if (first || second) out.Put(0x66);
   const uint8_t other_address = code_size == 32 ? 16 : 32;
   if (op1.address_size == other_address || op2.address_size == other_address) out.Put(0x67);
   return out.length() - before;
