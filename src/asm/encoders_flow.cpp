@@ -9,6 +9,9 @@ constexpr uint8_t kJecxzParameter = 0x00;
 constexpr uint8_t kJcxz = 0xE3;
 constexpr uint8_t kJmps = 0xEB;
 
+// A rel8 reaches -128..127 bytes from the end of the instruction.
+constexpr bool ShortReach(int32_t distance) { return distance >= -128 && distance <= 127; }
+
 // Offsets in one 64 KB block: a 16-bit near branch wraps inside the block of
 // its last opcode byte, so only a target in that block can be reached.
 constexpr bool SameBlock(uint32_t a, uint32_t b) { return (a >> 16) == (b >> 16); }
@@ -54,7 +57,7 @@ void EncodeRelativeJump(EncodeJob& job) {
   if ((jcxz && job.Code32()) || (jecxz && !job.Code32())) job.out.Put(0x67);
   const int p = job.out.length();
   const int32_t distance = Signed(Displacement(job, 2 + p));
-  if (distance > -128 && distance < 128) {
+  if (ShortReach(distance)) {
     job.out.Put(opcode);
     job.out.Put(static_cast<uint8_t>(distance));
     return;
@@ -81,7 +84,7 @@ void EncodeCallJmp(EncodeJob& job) {
   if (IsImmediate(op1) && op1.size == kSizeShort) {
     Require(!call, kInvalidOperand);
     const int32_t distance = Signed(Displacement(job, out.length() + 2));
-    Require(distance > -128 && distance < 128, kJumpOutOfRange);
+    Require(ShortReach(distance), kJumpOutOfRange);
     out.Put(kJmps);
     out.Put(static_cast<uint8_t>(distance));
     return;
