@@ -10,6 +10,10 @@ namespace vorn::assembler {
 
 AsmResult AssembleText(std::string_view text, const AsmTarget& target) {
   std::string line(text);
+  return AssembleInPlace(line, target);
+}
+
+AsmResult AssembleInPlace(std::string& line, const AsmTarget& target) {
   SqueezeBlanks(line);
   AsmOperand op1, op2, op3;
   AsmResult result;

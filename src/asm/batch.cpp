@@ -11,7 +11,8 @@ namespace vorn::assembler {
 namespace {
 
 // Only what is made here is printed: digits, blanks and the fixed messages.
-// The input line itself never reaches the output.
+// The input line itself never reaches the output. Output lines are collected
+// and written in large pieces.
 class BatchAssembler {
  public:
   BatchAssembler(uint16_t code_size, uint32_t address, std::ostream& out)
@@ -23,17 +24,35 @@ class BatchAssembler {
       if (c == '\t') c = ' ';
     }
     if (text.find_first_not_of(' ') == std::string::npos) {
-      out_.put('\n');
-      return;
+      pending_ += '\n';
+    } else {
+      Assemble(text);
     }
-    const AsmResult result = AssembleText(text, target_);
+    if (pending_.size() >= kChunk) Flush();
+  }
+
+  // Writes what was collected.
+  void Flush() {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    out_.flush();
+    pending_.clear();
+  }
+
+  int Status() {
+    Flush();
+    return all_assembled_ && out_.good() ? 0 : 1;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  void Assemble(std::string& text) {
+    const AsmResult result = AssembleInPlace(text, target_);
     if (!result.ok()) {
       all_assembled_ = false;
-      constexpr std::string_view kPrefix = "error: ";
-      out_.write(kPrefix.data(), static_cast<std::streamsize>(kPrefix.size()));
-      const std::string_view message = result.message();
-      out_.write(message.data(), static_cast<std::streamsize>(message.size()));
-      out_.put('\n');
+      pending_ += "error: ";
+      pending_ += result.message();
+      pending_ += '\n';
       return;
     }
     char hex[3 * kMaxInstructionLength];
@@ -44,15 +63,13 @@ class BatchAssembler {
       length += 2;
     }
     hex[length++] = '\n';
-    out_.write(hex, length);
+    pending_.append(hex, static_cast<std::size_t>(length));
     target_.address += static_cast<uint32_t>(result.status);
   }
 
-  int Status() const { return all_assembled_ && out_.flush().good() ? 0 : 1; }
-
- private:
   AsmTarget target_;
   std::ostream& out_;
+  std::string pending_;
   bool all_assembled_ = true;
 };
 
@@ -71,7 +88,11 @@ int RunAssemblerBatch(uint16_t code_size, uint32_t address, std::span<const std:
 int RunAssemblerBatch(uint16_t code_size, uint32_t address, std::istream& in, std::ostream& out) {
   BatchAssembler batch(code_size, address, out);
   std::string text;
-  while (std::getline(in, text)) batch.Line(text);
+  while (std::getline(in, text)) {
+    batch.Line(text);
+    // Someone typing lines sees each answer before the next line is read.
+    if (in.rdbuf()->in_avail() <= 0) batch.Flush();
+  }
   return batch.Status();
 }
 

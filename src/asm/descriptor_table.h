@@ -279,12 +279,56 @@ consteval bool DescriptorsMatchIndices() {
 }
 static_assert(DescriptorsMatchIndices());
 
+// The names by first letter, each bucket in table order, so that a lookup
+// compares only names that can match and still finds the first equal one.
+struct NameBuckets {
+  std::array<uint16_t, disasm::kMnemonicCount> order{};  // mnemonic indices
+  std::array<uint16_t, 129> start{};                     // bucket c is order[start[c] .. start[c + 1])
+};
+
+constexpr NameBuckets BuildNameBuckets() {
+  NameBuckets buckets;
+  std::size_t next = 0;
+  for (int c = 0; c < 128; ++c) {
+    buckets.start[static_cast<std::size_t>(c)] = static_cast<uint16_t>(next);
+    for (int index = disasm::kFirstMnemonic; index < disasm::kLastMnemonic; ++index) {
+      if ((static_cast<unsigned char>(disasm::MnemonicTable[index][0]) & 0x7F) == c) {
+        buckets.order[next++] = static_cast<uint16_t>(index);
+      }
+    }
+  }
+  buckets.start[128] = static_cast<uint16_t>(next);
+  return buckets;
+}
+inline constexpr NameBuckets kNameBuckets = BuildNameBuckets();
+
 // The descriptor of the first name equal to word; the end name's (class 20)
 // when none is.
 constexpr const Descriptor& FindDescriptor(std::string_view word) {
-  const int index = word.empty() ? -1 : disasm::FindMnemonic(word);
-  const int position = (index < 0 ? disasm::kLastMnemonic : index) - disasm::kFirstMnemonic;
-  return kDescriptorTable[static_cast<std::size_t>(position)];
+  int found = disasm::kLastMnemonic;
+  const auto first = word.empty() ? 0u : static_cast<unsigned char>(word[0]);
+  if (first != 0 && first < 128) {
+    for (std::size_t i = kNameBuckets.start[first]; i < kNameBuckets.start[first + 1]; ++i) {
+      if (word == disasm::MnemonicTable[kNameBuckets.order[i]]) {
+        found = kNameBuckets.order[i];
+        break;
+      }
+    }
+  }
+  return kDescriptorTable[static_cast<std::size_t>(found - disasm::kFirstMnemonic)];
 }
+
+// The buckets find what a search of the whole table finds.
+consteval bool BucketsAgreeWithTheTable() {
+  for (int index = disasm::kFirstMnemonic; index < disasm::kLastMnemonic; ++index) {
+    const std::string_view name = disasm::MnemonicTable[index];
+    const int first = disasm::FindMnemonic(name);
+    if (&FindDescriptor(name) != &kDescriptorTable[static_cast<std::size_t>(first - disasm::kFirstMnemonic)]) {
+      return false;
+    }
+  }
+  return &FindDescriptor("") == &kDescriptorTable.back() && &FindDescriptor("mov ") == &kDescriptorTable.back();
+}
+static_assert(BucketsAgreeWithTheTable());
 
 }  // namespace vorn::assembler

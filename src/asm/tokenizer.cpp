@@ -1,5 +1,9 @@
 #include "asm/tokenizer.h"
 
+#include <array>
+#include <bit>
+#include <iterator>
+
 #include "asm/asm_operand.h"
 
 namespace vorn::assembler {
@@ -35,6 +39,18 @@ Token ReadNumber(std::string_view text, std::size_t position) {
   return Token{kTokenNumber, negative ? -magnitude : magnitude, at};
 }
 
+// For every first character, the keywords that start with it, as a mask of
+// their positions in the table: the table is searched only where it can
+// match, in its own order.
+constexpr std::array<uint64_t, 128> KeywordsByFirstCharacter() {
+  std::array<uint64_t, 128> masks{};
+  for (std::size_t i = 0; i < std::size(kKeywordTable); ++i) {
+    masks[static_cast<unsigned char>(kKeywordTable[i].text[0]) & 0x7F] |= uint64_t{1} << i;
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 128> kKeywordsByFirstCharacter = KeywordsByFirstCharacter();
+
 }  // namespace
 
 Token NextToken(std::string_view text, std::size_t position) {
@@ -45,7 +61,9 @@ Token NextToken(std::string_view text, std::size_t position) {
   if (c == '+') return Token{kTokenPlus, 0, position + 1};
   if (c == '-') return Token{kTokenMinus, 0, position + 1};
   const std::string_view rest = text.substr(position);
-  for (const Keyword& keyword : kKeywordTable) {
+  const auto first = static_cast<unsigned char>(c);
+  for (uint64_t mask = first < 128 ? kKeywordsByFirstCharacter[first] : 0; mask != 0; mask &= mask - 1) {
+    const Keyword& keyword = kKeywordTable[std::countr_zero(mask)];
     if (rest.starts_with(keyword.text)) return Token{keyword.code, 0, position + keyword.text.size()};
   }
   return Token{kTokenOther, 0, position + 1};

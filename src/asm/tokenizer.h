@@ -74,7 +74,7 @@ inline constexpr Keyword kKeywordTable[] = {
     {"dr3", kTokenDebugReg + 3}, {"dr6", kTokenDebugReg + 6}, {"dr7", kTokenDebugReg + 7},
     {"tr6", kTokenTestReg + 6},  {"tr7", kTokenTestReg + 7},
 };
-static_assert(std::size(kKeywordTable) == 64);
+static_assert(std::size(kKeywordTable) == 64);  // one bit each in a 64-bit mask
 
 struct Token {
   uint8_t code = kTokenEnd;
