@@ -38,6 +38,12 @@ std::string Describe(const ModelCell& c) {
          std::to_string(c.bg) + (c.blink ? " blink" : "");
 }
 
+// What a user sees alike: a blank shows only its background (and blink).
+bool LooksAlike(const ModelCell& shown, const ModelCell& want) {
+  if (shown.cp == U' ' && want.cp == U' ') return shown.bg == want.bg && shown.blink == want.blink;
+  return shown == want;
+}
+
 // Compares the frame's cells within rows x cols with the model.
 void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
                  bool linux_console = false) {
@@ -45,7 +51,7 @@ void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
   for (int r = 0; r < rows && mismatches < 5; ++r) {
     for (int c = 0; c < cols && mismatches < 5; ++c) {
       const ModelCell want = Expected(frame.at(r, c), linux_console);
-      if (model.at(r, c) == want) continue;
+      if (LooksAlike(model.at(r, c), want)) continue;
       ++mismatches;
       ADD_FAILURE() << "cell " << r << "," << c << ": shows " << Describe(model.at(r, c))
                     << ", want " << Describe(want);
@@ -56,20 +62,39 @@ void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
 void ExpectNoErrors(const VtModel& model) {
   for (const std::string& e : model.errors()) ADD_FAILURE() << e;
   EXPECT_EQ(model.scrolls(), 0) << "the screen scrolled";
+  EXPECT_FALSE(model.scroll_region_set()) << "a scroll region was left set";
 }
+
+// How the terminal families the renderer must be exact on differ.
+struct Family {
+  const char* name;
+  test::VtBehaviour behaviour;
+  bool linux_console;
+  bool erase_keeps_background;
+};
+constexpr Family kXterm{"XtermVteTmux", {true, true, false}, false, true};
+constexpr Family kFamilies[] = {
+    kXterm,
+    {"GnuScreen", {true, false, false}, false, false},
+    {"LinuxConsole", {true, true, true}, true, true},
+    {"AutowrapIgnored", {true, true, false}, false, true},
+    {"AutowrapOff", {false, true, false}, false, true},
+};
 
 // A terminal with what it shows, as the tty terminal keeps it.
 struct Screen {
-  Screen(int rows, int cols, bool autowrap = true) : shown(rows, cols), model(rows, cols, autowrap) {
+  Screen(int rows, int cols, bool autowrap = true)
+      : Screen(rows, cols, Family{"", {autowrap, true, false}, false, true}) {}
+  Screen(int rows, int cols, const Family& family) : shown(rows, cols), model(rows, cols, family.behaviour) {
     options.visible_rows = rows;
     options.visible_cols = cols;
+    options.linux_console = family.linux_console;
+    options.erase_keeps_background = family.erase_keeps_background;
   }
   std::string Render(const Frame& target, RepaintMode mode = RepaintMode::kChanges) {
     std::string out;
-    const int pen_attr = RenderFrame(target, shown, mode, options, out);
+    RenderFrame(target, shown, mode, options, out);
     model.Feed(out);
-    shown = target;
-    shown.pen_attr = pen_attr;
     return out;
   }
   Frame shown;
@@ -188,7 +213,7 @@ TEST(RendererDiff, AnUnknownPenAttributeIsSetBeforeTheFirstCell) {
   Screen s(25, 80);
   Frame target = PlainFrame(25, 80);
   s.Render(target, RepaintMode::kFull);
-  s.shown.pen_attr = -1;  // after something else wrote to the terminal
+  s.shown.pen = {};  // after something else wrote to the terminal
   target.at(3, 3).ch = 'x';
   EXPECT_EQ(Count(s.Render(target), "m"), 1u);
   ExpectShows(s.model, target, 25, 80);
@@ -215,7 +240,9 @@ TEST(RendererDiff, DistantChangesAreReachedByMoves) {
   target.at(5, 70).ch = 'b';
   target.at(20, 0).ch = 'c';
   const std::string out = s.Render(target);
-  EXPECT_EQ(Count(out, "H"), 3u) << out;
+  // The full repaint erased the blank rows and left the pen at the start of
+  // the last: nearest first, each by its shortest move.
+  EXPECT_EQ(out, "\x1b[4Ac\x1b[6;11Ha\x1b[71Gb");
   ExpectShows(s.model, target, 25, 80);
   ExpectNoErrors(s.model);
 }
