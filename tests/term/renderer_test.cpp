@@ -464,3 +464,147 @@ TEST(RendererAttributes, EveryAttributeShowsItsColoursAndBlink) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// --- moving rows ----------------------------------------------------------------------------
+
+// A page as the Hex view draws it: a status row, content rows with an
+// indicator in column 0 and a highlighted field, and the key bar.
+Frame HexLikePage(std::mt19937& random, int rows, int cols) {
+  Frame f(rows, cols);
+  for (int c = 0; c < cols; ++c) {
+    f.at(0, c) = {static_cast<std::uint8_t>(c < 40 ? 'a' + c % 26 : 0xB1), 0x70};
+    f.at(rows - 1, c) = {static_cast<std::uint8_t>('0' + c % 10), 0x30};
+  }
+  for (int r = 1; r < rows - 1; ++r) {
+    f.at(r, 0) = {0xB0, 0x02};
+    for (int c = 1; c < cols; ++c) {
+      f.at(r, c) = {static_cast<std::uint8_t>(c < 78 ? random() : ' '), 0x1B};
+    }
+  }
+  return f;
+}
+
+// The content rows moved up (shift > 0) or down within [top, bottom], the
+// rows that come free filled anew.
+void ShiftRows(std::mt19937& random, Frame& f, int top, int bottom, int shift) {
+  const Frame old = f;
+  for (int r = top; r <= bottom; ++r) {
+    const int from = r + shift;
+    for (int c = 0; c < f.cols; ++c) {
+      f.at(r, c) = from >= top && from <= bottom ? old.at(from, c)
+                                                 : Cell{static_cast<std::uint8_t>(random()), 0x1B};
+    }
+  }
+}
+
+class RendererFamily : public ::testing::TestWithParam<Family> {};
+
+TEST_P(RendererFamily, ALineScrollMovesTheRowsAndSendsLittleMore) {
+  for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{43, 132}}) {
+    for (const int shift : {1, -1, 3}) {
+      std::mt19937 random(static_cast<unsigned>(rows + shift));
+      Screen s(rows, cols, GetParam());
+      Frame target = HexLikePage(random, rows, cols);
+      s.Render(target, RepaintMode::kFull);
+      ShiftRows(random, target, 1, rows - 2, shift);
+      target.at(5, 0) = {0xDB, 0x02};  // the indicator moved on
+      target.at(0, 7).ch = 'X';       // and the status line changed
+      const std::string out = s.Render(target);
+      ExpectShows(s.model, target, rows, cols, GetParam().linux_console);
+      ExpectNoErrors(s.model);
+      EXPECT_EQ(s.model.lines_moved(), std::abs(shift)) << rows << " rows, shift " << shift;
+      // The new rows, and a few bytes for the move, the indicator and the status.
+      EXPECT_LT(out.size(), static_cast<size_t>(std::abs(shift) * cols * 3 + 80))
+          << rows << " rows, shift " << shift << ": " << out.size() << " bytes";
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST_P(RendererFamily, RandomShiftsAndEditsKeepTheTerminalInStep) {
+  std::mt19937 random(23);
+  Screen s(25, 80, GetParam());
+  Frame target = HexLikePage(random, 25, 80);
+  s.Render(target, RepaintMode::kFull);
+  for (int round = 0; round < 300; ++round) {
+    const int top = static_cast<int>(random() % 20);
+    const int bottom = top + 1 + static_cast<int>(random() % static_cast<unsigned>(24 - top));
+    const int span = bottom - top;
+    const int shift = (1 + static_cast<int>(random() % static_cast<unsigned>(span))) * (random() % 2 ? 1 : -1);
+    if (random() % 4 != 0) ShiftRows(random, target, top, bottom, shift);
+    for (int e = static_cast<int>(random() % 6); e > 0; --e) {
+      target.at(static_cast<int>(random() % 25), static_cast<int>(random() % 80)) = {
+          static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() % 3 ? 0x1B : random())};
+    }
+    if (random() % 5 == 0) target.cursor = {static_cast<int>(random() % 25), static_cast<int>(random() % 80),
+                                            random() % 2 == 0, CursorShape::kInsert};
+    s.Render(target);
+    ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
+    ExpectNoErrors(s.model);
+    if (target.cursor.visible) {
+      ASSERT_EQ(s.model.cursor_row(), target.cursor.row) << "round " << round;
+      ASSERT_EQ(s.model.cursor_col(), target.cursor.col) << "round " << round;
+    }
+    if (HasFailure()) {
+      ADD_FAILURE() << "round " << round << " band " << top << ".." << bottom << " shift " << shift;
+      break;
+    }
+  }
+}
+
+TEST_P(RendererFamily, BlankRowEndsAreErasedWhereErasingKeepsTheColour) {
+  Screen s(25, 132, GetParam());
+  Frame target = PlainFrame(25, 132, ' ', 0x1B);
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 20; ++c) target.at(r, c) = {static_cast<std::uint8_t>('A' + r), 0x4E};
+  }
+  const std::string out = s.Render(target, RepaintMode::kFull);
+  ExpectShows(s.model, target, 25, 132, GetParam().linux_console);
+  ExpectNoErrors(s.model);
+  EXPECT_EQ(Count(out, "\x1b[K") > 0, GetParam().erase_keeps_background) << out.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RendererFamily, ::testing::ValuesIn(kFamilies),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(RendererRows, AShiftOfTheWholeScreenNeedsNoScrollRegion) {
+  std::mt19937 random(4);
+  Screen s(25, 80);
+  Frame target = RandomFrame(random, 25, 80);
+  s.Render(target, RepaintMode::kFull);
+  ShiftRows(random, target, 0, 24, 2);
+  const std::string out = s.Render(target);
+  ExpectShows(s.model, target, 25, 80);
+  ExpectNoErrors(s.model);
+  EXPECT_EQ(out.find('r'), std::string::npos) << "no DECSTBM";
+  EXPECT_EQ(s.model.lines_moved(), 2);
+}
+
+TEST(RendererRows, UnrelatedPagesAreNotMoved) {
+  std::mt19937 random(8);
+  Screen s(25, 80);
+  s.Render(HexLikePage(random, 25, 80), RepaintMode::kFull);
+  s.Render(HexLikePage(random, 25, 80));
+  EXPECT_EQ(s.model.lines_moved(), 0);
+  ExpectNoErrors(s.model);
+}
+
+TEST(RendererRows, NoRowsAreMovedWhileTheTerminalIsWiderThanTheFrame) {
+  // Moved lines would take colours into the cleared area beside the frame.
+  std::mt19937 random(9);
+  Screen s(25, 90);
+  Frame target = HexLikePage(random, 25, 80);
+  s.shown = Frame(25, 80);
+  s.Render(target, RepaintMode::kFull);
+  ShiftRows(random, target, 1, 23, 1);
+  s.Render(target);
+  EXPECT_EQ(s.model.lines_moved(), 0);
+  ExpectShows(s.model, target, 25, 80);
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(s.model.at(r, 85), ModelCell{}) << r;
+}
+
+}  // namespace
+}  // namespace vorn
