@@ -27,7 +27,7 @@ constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxSignal = 65;
 constexpr size_t kRestoreCapacity = 1024;
 // How long the restore may wait for a terminal that takes no output.
-constexpr int kRestoreWaitMs = 500;
+constexpr int kRestoreWaitMs = 300;
 constexpr int kRestorePollMs = 50;
 
 // State the handlers read. Written only by the main flow, with the length

@@ -2,6 +2,8 @@
 // themselves are in tty_terminal_ops.cpp.
 #include "term/tty_terminal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +17,8 @@
 namespace vorn {
 namespace {
 
-constexpr int kRestoreWaitMs = 500;
+constexpr int kRestoreWaitMs = 300;
+constexpr std::int64_t kRestoreSlowMs = 50;
 
 bool SetTermios(int fd, int when, const termios& t) {
   while (tcsetattr(fd, when, &t) != 0) {
@@ -221,16 +224,36 @@ void TtyTerminal::UpdateRestore() {
 
 // Tried for a short while at most: a terminal that takes no output must not
 // keep the program from ending.
-void TtyTerminal::WriteRestore() {
+bool TtyTerminal::WriteRestore() {
   size_t written = 0;
-  tty_io::WriteAll(write_fd_, restore_, -1, kRestoreWaitMs, [] { return false; }, &written);
+  const std::int64_t start = tty_io::MonotonicMs();
+  const tty_io::WriteStatus status =
+      tty_io::WriteAll(write_fd_, restore_, -1, kRestoreWaitMs, [] { return false; }, &written);
   bytes_written_ += written;
+  // Taken whole, but only after waiting: the terminal is near full still.
+  if (tty_io::MonotonicMs() - start > kRestoreSlowMs) output_stalled_ = true;
+  return status == tty_io::WriteStatus::kDone;
+}
+
+// A terminal that stopped taking output (a frame gave way to the exit
+// signal, or the restore found it full) will not take the exit message
+// either, and a blocking write of it would keep the program from ending:
+// what is still printed on it goes nowhere instead.
+void TtyTerminal::DetachStalledOutput() {
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  struct stat tty, err;
+  const bool same = fstat(out_fd_, &tty) == 0 && fstat(STDERR_FILENO, &err) == 0 && S_ISCHR(err.st_mode) &&
+                    err.st_rdev == tty.st_rdev;
+  dup2(null, out_fd_);
+  if (same) dup2(null, STDERR_FILENO);
+  close(null);
 }
 
 void TtyTerminal::Close() {
   if (!open_) return;
   open_ = false;
-  WriteRestore();
+  if (!WriteRestore() || output_stalled_) DetachStalledOutput();
   // Now, not after the output drained (which may never happen); then the
   // input meant for us is dropped, which the shell would misread.
   SetTermios(in_fd_, TCSANOW, saved_);

@@ -80,7 +80,8 @@ class TtyTerminal final : public Terminal {
   void QueryTerminal();
   void ApplyReplies();
   void UpdateRestore();
-  void WriteRestore();
+  bool WriteRestore();  // false when the terminal did not take it all
+  void DetachStalledOutput();
   void PushMode(std::string_view on, std::string_view off);
 
   bool HandleSignals();  // true when an exit signal is pending
@@ -117,6 +118,7 @@ class TtyTerminal final : public Terminal {
   bool ctrl_polled_ = false;  // Linux console: Ctrl from TIOCLINUX
   bool ctrl_reported_ = false;
   bool hung_up_ = false;
+  bool output_stalled_ = false;  // the terminal stopped taking output
   std::uint64_t bytes_written_ = 0;
 };
 
