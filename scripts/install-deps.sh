@@ -6,7 +6,8 @@ set -euo pipefail
 want=(cmake ninja-build g++ make)
 if [ "${1:-test}" = test ]; then
   # grub-pc-bin and seabios give real 16- and 32-bit code to the decoder's oracle test.
-  want+=(libgtest-dev libbenchmark-dev tmux binutils python3 clang libclang-rt-14-dev grub-pc-bin seabios)
+  # screen runs the terminal end-to-end test under GNU screen.
+  want+=(libgtest-dev libbenchmark-dev tmux screen binutils python3 clang libclang-rt-14-dev grub-pc-bin seabios)
 fi
 
 missing=()
