@@ -122,6 +122,19 @@ size_t Count(const std::string& haystack, std::string_view needle) {
 
 // --- whole frames and random edits ---------------------------------------------------------
 
+// A few runs of cells, often ending in the last column or on the last row,
+// in the page's attribute or any other.
+void RandomRunEdits(std::mt19937& random, Frame& target) {
+  for (int e = static_cast<int>(random() % 12); e > 0; --e) {
+    const int row = random() % 3 == 0 ? target.rows - 1 : static_cast<int>(random() % static_cast<unsigned>(target.rows));
+    const int length = 1 + static_cast<int>(random() % 6);
+    const int col = random() % 3 == 0 ? target.cols - length
+                                      : static_cast<int>(random() % static_cast<unsigned>(target.cols + 1 - length));
+    const std::uint8_t attr = random() % 2 ? 0x1B : static_cast<std::uint8_t>(random());
+    for (int c = col; c < col + length; ++c) target.at(row, c) = {static_cast<std::uint8_t>(random()), attr};
+  }
+}
+
 class RendererWrap : public ::testing::TestWithParam<bool> {};  // the model's autowrap
 
 TEST_P(RendererWrap, FullRepaintDrawsEveryCell) {
@@ -132,39 +145,6 @@ TEST_P(RendererWrap, FullRepaintDrawsEveryCell) {
   ExpectShows(s.model, target, 25, 80);
   ExpectNoErrors(s.model);
   EXPECT_FALSE(s.model.cursor_visible());
-}
-
-TEST_P(RendererWrap, RandomEditsKeepTheTerminalInStep) {
-  std::mt19937 random(11);
-  Screen s(25, 80, GetParam());
-  Frame target = RandomFrame(random, 25, 80);
-  s.Render(target, RepaintMode::kFull);
-  for (int round = 0; round < 300; ++round) {
-    const int edits = static_cast<int>(random() % 12);
-    for (int e = 0; e < edits; ++e) {
-      // Runs of cells, often ending in the last column or on the last row.
-      const int row = random() % 3 == 0 ? 24 : static_cast<int>(random() % 25);
-      const int length = 1 + static_cast<int>(random() % 6);
-      const int col = random() % 3 == 0 ? 80 - length : static_cast<int>(random() % (81 - length));
-      const std::uint8_t attr = random() % 2 ? 0x1B : static_cast<std::uint8_t>(random());
-      for (int c = col; c < col + length; ++c) {
-        target.at(row, c) = {static_cast<std::uint8_t>(random()), attr};
-      }
-    }
-    if (random() % 4 == 0) {
-      target.cursor = {static_cast<int>(random() % 25), static_cast<int>(random() % 80), random() % 2 == 0,
-                       random() % 2 ? CursorShape::kInsert : CursorShape::kOverwrite};
-    }
-    s.Render(target);
-    ExpectShows(s.model, target, 25, 80);
-    ExpectNoErrors(s.model);
-    ASSERT_EQ(s.model.cursor_visible(), target.cursor.visible) << "round " << round;
-    if (target.cursor.visible) {
-      ASSERT_EQ(s.model.cursor_row(), target.cursor.row) << "round " << round;
-      ASSERT_EQ(s.model.cursor_col(), target.cursor.col) << "round " << round;
-    }
-    if (HasFailure()) break;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Autowrap, RendererWrap, ::testing::Bool(),
@@ -524,6 +504,7 @@ TEST_P(RendererFamily, ALineScrollMovesTheRowsAndSendsLittleMore) {
   }
 }
 
+// Also the plain random edits: half the rounds move no rows.
 TEST_P(RendererFamily, RandomShiftsAndEditsKeepTheTerminalInStep) {
   std::mt19937 random(23);
   Screen s(25, 80, GetParam());
@@ -534,16 +515,16 @@ TEST_P(RendererFamily, RandomShiftsAndEditsKeepTheTerminalInStep) {
     const int bottom = top + 1 + static_cast<int>(random() % static_cast<unsigned>(24 - top));
     const int span = bottom - top;
     const int shift = (1 + static_cast<int>(random() % static_cast<unsigned>(span))) * (random() % 2 ? 1 : -1);
-    if (random() % 4 != 0) ShiftRows(random, target, top, bottom, shift);
-    for (int e = static_cast<int>(random() % 6); e > 0; --e) {
-      target.at(static_cast<int>(random() % 25), static_cast<int>(random() % 80)) = {
-          static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() % 3 ? 0x1B : random())};
+    if (random() % 2 != 0) ShiftRows(random, target, top, bottom, shift);
+    RandomRunEdits(random, target);
+    if (random() % 4 == 0) {
+      target.cursor = {static_cast<int>(random() % 25), static_cast<int>(random() % 80), random() % 2 == 0,
+                       random() % 2 ? CursorShape::kInsert : CursorShape::kOverwrite};
     }
-    if (random() % 5 == 0) target.cursor = {static_cast<int>(random() % 25), static_cast<int>(random() % 80),
-                                            random() % 2 == 0, CursorShape::kInsert};
     s.Render(target);
     ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
     ExpectNoErrors(s.model);
+    ASSERT_EQ(s.model.cursor_visible(), target.cursor.visible) << "round " << round;
     if (target.cursor.visible) {
       ASSERT_EQ(s.model.cursor_row(), target.cursor.row) << "round " << round;
       ASSERT_EQ(s.model.cursor_col(), target.cursor.col) << "round " << round;
