@@ -11,9 +11,10 @@
 
 namespace vorn::tty_io {
 
-void WaitWritable(int fd, int wake_fd, int timeout_ms) {
+bool WaitWritable(int fd, int wake_fd, int timeout_ms) {
   pollfd p[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
   poll(p, wake_fd >= 0 ? 2 : 1, timeout_ms);  // EINTR too: the caller looks again
+  return (p[0].revents & POLLOUT) != 0;
 }
 
 int OpenNonBlocking(int fd) {

@@ -48,8 +48,9 @@ bool WindowSize(int fd, TermSize& size);
 // fd is not a Linux virtual console (or not ours to ask).
 int LinuxShiftState(int fd);
 
-// Waits until fd takes output or wake_fd has a byte, up to timeout_ms.
-void WaitWritable(int fd, int wake_fd, int timeout_ms);
+// Waits until fd takes output or wake_fd has a byte, up to timeout_ms;
+// true when fd takes output.
+bool WaitWritable(int fd, int wake_fd, int timeout_ms);
 
 template <typename GiveWay>
 WriteStatus WriteAll(int fd, std::string_view data, int wake_fd, int wait_limit_ms, GiveWay give_way,

@@ -18,7 +18,6 @@ namespace vorn {
 namespace {
 
 constexpr int kRestoreWaitMs = 300;
-constexpr std::int64_t kRestoreSlowMs = 50;
 
 bool SetTermios(int fd, int when, const termios& t) {
   while (tcsetattr(fd, when, &t) != 0) {
@@ -226,19 +225,16 @@ void TtyTerminal::UpdateRestore() {
 // keep the program from ending.
 bool TtyTerminal::WriteRestore() {
   size_t written = 0;
-  const std::int64_t start = tty_io::MonotonicMs();
   const tty_io::WriteStatus status =
       tty_io::WriteAll(write_fd_, restore_, -1, kRestoreWaitMs, [] { return false; }, &written);
   bytes_written_ += written;
-  // Taken whole, but only after waiting: the terminal is near full still.
-  if (tty_io::MonotonicMs() - start > kRestoreSlowMs) output_stalled_ = true;
   return status == tty_io::WriteStatus::kDone;
 }
 
-// A terminal that stopped taking output (a frame gave way to the exit
-// signal, or the restore found it full) will not take the exit message
-// either, and a blocking write of it would keep the program from ending:
-// what is still printed on it goes nowhere instead.
+// A terminal that took not all of the restore, or has no room left for a
+// line behind it, will not take the exit message either, and a blocking
+// write of it would keep the program from ending: what is still printed on
+// it goes nowhere instead.
 void TtyTerminal::DetachStalledOutput() {
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) return;
@@ -253,7 +249,7 @@ void TtyTerminal::DetachStalledOutput() {
 void TtyTerminal::Close() {
   if (!open_) return;
   open_ = false;
-  if (!WriteRestore() || output_stalled_) DetachStalledOutput();
+  if (!WriteRestore() || !tty_io::WaitWritable(write_fd_, -1, kRestoreWaitMs)) DetachStalledOutput();
   // Now, not after the output drained (which may never happen); then the
   // input meant for us is dropped, which the shell would misread.
   SetTermios(in_fd_, TCSANOW, saved_);

@@ -118,7 +118,6 @@ class TtyTerminal final : public Terminal {
   bool ctrl_polled_ = false;  // Linux console: Ctrl from TIOCLINUX
   bool ctrl_reported_ = false;
   bool hung_up_ = false;
-  bool output_stalled_ = false;  // the terminal stopped taking output
   std::uint64_t bytes_written_ = 0;
 };
 

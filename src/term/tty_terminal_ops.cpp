@@ -71,7 +71,6 @@ void TtyTerminal::WriteOut() {
   tty_signals::Drain();
   bytes_written_ += written;
   if (status == tty_io::WriteStatus::kGone) hung_up_ = true;
-  if (status == tty_io::WriteStatus::kGaveWay) output_stalled_ = true;
   out_.clear();
 }
 
