@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/printable.h"
 #include "console/exit.h"
 #include "shell/asm_command.h"
 #include "shell/command_line.h"
 #include "shell/dump.h"
-#include "shell/printable.h"
 #include "shell/program.h"
 #include "term/tty_terminal.h"
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParseResult parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "vorn: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    std::fprintf(stderr, "vorn: %s\n%s", PrintableText(parsed.error).c_str(), UsageText().c_str());
     return kExitUsage;
   }
   if (parsed.command_line.help) {
