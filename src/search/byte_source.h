@@ -21,7 +21,7 @@ struct ViewerWindow {
   std::uint32_t capacity = 0;  // how many bytes a fill reads at most
 };
 
-inline constexpr std::size_t kDefaultReadSize = std::size_t{256} << 10;
+inline constexpr std::size_t kDefaultReadSize = std::size_t{1} << 20;
 
 class ByteSource {
  public:
@@ -41,7 +41,7 @@ class ByteSource {
   virtual std::int64_t Read(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
 
   // Asked between pieces once a scan has left the first window (every
-  // ReadSize bytes, a quarter of a megabyte by default): true stops it, as
+  // ReadSize bytes, a megabyte by default): true stops it, as
   // Esc does.
   virtual bool StopRequested() = 0;
 

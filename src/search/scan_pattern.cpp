@@ -15,41 +15,43 @@ constexpr ByteMap kIdentityMap = [] {
   return map;
 }();
 
-// A rough rank of how often each byte turns up in executables and text, 0
-// (rare) to 255 (everywhere). It only decides which pattern bytes the filter
-// tests: a rare one lets the vector loop run on without stopping.
-constexpr std::array<std::uint8_t, 256> kCommonness = [] {
-  std::array<std::uint8_t, 256> rank{};
+// A rough share of each byte, in bytes per thousand, in the files this
+// program is used on (executables and text). It only decides which pattern
+// bytes the filter tests: a rare one lets the vector loop run on without
+// stopping. Shares add up, so a letter compared folded counts both cases.
+constexpr std::array<std::uint8_t, 256> kShare = [] {
+  std::array<std::uint8_t, 256> share{};
   for (int byte = 0; byte < 256; ++byte) {
-    std::uint8_t r = 40;                                   // bytes 80..FE: opcodes, data
-    if (byte < 0x20) r = 90;                               // control bytes, small numbers
-    if (byte >= 0x21 && byte < 0x7F) r = 110;              // punctuation
-    if (byte >= '0' && byte <= '9') r = 130;
-    if (byte >= 'A' && byte <= 'Z') r = 120;
-    if (byte >= 'a' && byte <= 'z') r = 150;
-    rank[byte] = r;
+    std::uint8_t s = 2;                          // most bytes of code and data
+    if (byte >= 'A' && byte <= 'Z') s = 3;
+    if (byte >= '0' && byte <= '9') s = 5;
+    share[byte] = s;
   }
-  // Letters of English text, most common first.
-  constexpr char kLetters[] = "etaoinshrdlcumwfgypbvk";
-  for (int i = 0; kLetters[i] != '\0'; ++i) {
-    rank[static_cast<std::uint8_t>(kLetters[i])] = static_cast<std::uint8_t>(240 - 4 * i);
+  // Lower-case letters of English text.
+  constexpr struct { char letter; std::uint8_t share; } kLetters[] = {
+      {'e', 60}, {'t', 45}, {'a', 40}, {'o', 38}, {'i', 36}, {'n', 35}, {'s', 33}, {'r', 30},
+      {'h', 28}, {'d', 20}, {'l', 20}, {'c', 15}, {'u', 14}, {'m', 12}, {'p', 10}, {'f', 10},
+      {'g', 10}, {'w', 10}, {'y', 9},  {'b', 7},  {'v', 5},  {'k', 4},  {'j', 1},  {'x', 1},
+      {'q', 1},  {'z', 1}};
+  for (const auto& [letter, s] : kLetters) share[static_cast<std::uint8_t>(letter)] = s;
+  // Padding, blanks, line ends, punctuation, and frequent bytes of x86 code.
+  for (const int byte : {0x01, 0x02, 0x04, 0x08, 0x0F, 0x10, 0x24, 0x44, 0x48, 0x89, 0x8B,
+                         0x83, 0xC3, 0xE8, 0xCC, 0x90}) {
+    share[byte] = 6;
   }
-  // Padding, blanks, line ends, and the bytes of x86 code and its numbers.
-  for (const int byte : {0x01, 0x02, 0x04, 0x08, 0x10, 0x0F, 0x24, 0x44, 0x48, 0x89, 0x8B,
-                         0x83, 0xC3, 0xE8, 0xCC, 0x90, 0x0A, 0x0D}) {
-    rank[byte] = 170;
-  }
-  rank[0xFF] = 200;
-  rank[' '] = 250;
-  rank[0x00] = 255;
-  return rank;
+  share['.'] = share[','] = 8;
+  share['\n'] = 20;
+  share[0xFF] = 20;
+  share[' '] = 120;
+  share[0x00] = 100;
+  return share;
 }();
 
 // The file bytes the map turns into value: none, one or two.
 struct Preimage {
   int count = 0;
   std::array<std::uint8_t, 2> values{};
-  int commonness = 0;
+  int share = 0;  // of the file bytes that map to value
 };
 
 Preimage PreimageOf(const ByteMap& map, std::uint8_t value) {
@@ -58,7 +60,7 @@ Preimage PreimageOf(const ByteMap& map, std::uint8_t value) {
     if (map[byte] != value) continue;
     assert(preimage.count < 2);
     preimage.values[preimage.count++] = static_cast<std::uint8_t>(byte);
-    preimage.commonness += kCommonness[byte];
+    preimage.share += kShare[byte];
   }
   if (preimage.count == 1) preimage.values[1] = preimage.values[0];
   return preimage;
@@ -80,14 +82,14 @@ static_assert(AtMostTwoPreimages(kUpperCaseTable));
 void ChooseProbes(ScanPattern& pattern, const std::array<Preimage, kMaxPatternLength>& pre) {
   int rare = 0;
   for (int i = 1; i < pattern.length; ++i) {
-    if (pre[i].commonness < pre[rare].commonness) rare = i;
+    if (pre[i].share < pre[rare].share) rare = i;
   }
-  constexpr int kSameByte = 1000;  // above any commonness sum
+  constexpr int kSameByte = 1000;  // above any share
   int second = rare;
   int best = 0;
   for (int i = 0; i < pattern.length; ++i) {
     if (i == rare) continue;
-    const int score = pre[i].commonness + (pattern.bytes[i] == pattern.bytes[rare] ? kSameByte : 0);
+    const int score = pre[i].share + (pattern.bytes[i] == pattern.bytes[rare] ? kSameByte : 0);
     if (second == rare || score < best) {
       second = i;
       best = score;
