@@ -243,7 +243,7 @@ BENCHMARK(Engine)->Apply(PatternArgs)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(Memmem48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Horspool48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Trace)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReadOnly)->ArgName("bytes")->Arg(16384)->Arg(32768)->Arg(kWindowSize)->Arg(65536)->Arg(131072)->Arg(kDefaultReadSize)->Arg(524288)->Arg(1048576)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadOnly)->ArgName("bytes")->Arg(kWindowSize)->Arg(kDefaultReadSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KernelInCache)->Apply(PatternArgs)->UseRealTime();
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <span>
 #include <utility>
 
+#include "search/chain_stretch.h"
 #include "search/scan_pattern.h"
 
 namespace vorn {
@@ -52,11 +53,15 @@ class ForwardTrace {
 
  private:
   void ReloadIfOutside();
+  void ReloadAt(std::int64_t candidate);
+  void FollowOneByOne(const std::uint8_t* bytes, std::int64_t piece_offset,
+                      std::int64_t piece_end, std::int64_t target);
 
   const std::uint8_t* skip_;
   std::int64_t length_;
   std::int64_t capacity_;
   std::int64_t data_end_;
+  ChainStretch stretch_;
   std::int64_t next_;
   std::int64_t first_last_;
   std::int64_t last_in_window_;  // the highest candidate the window in hand can test
@@ -86,11 +91,15 @@ class BackwardTrace {
 
  private:
   void ReloadIfOutside();
+  void ReloadAt(std::int64_t candidate);
+  void FollowOneByOne(const std::uint8_t* bytes, std::int64_t piece_offset,
+                      std::int64_t piece_end, std::int64_t target);
 
   const std::uint8_t* skip_;
   std::int64_t length_;
   std::int64_t capacity_;
   std::int64_t lower_;
+  ChainStretch stretch_;
   std::int64_t next_;
   std::int64_t first_base_;
   std::int64_t base_;  // the lowest candidate the window in hand can test

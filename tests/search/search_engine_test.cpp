@@ -246,7 +246,7 @@ TEST(SearchFrom, StopRequestEndsALongSearchOnly) {
   EXPECT_EQ(back_absent.polls, 3);
 }
 
-// Polls come at least every piece: a search of 64 MB asks 256 times.
+// Polls come at least every piece: a search of 64 MB asks about 64 times.
 TEST(SearchFrom, AsksForStopEveryPiece) {
   SearchState state = StateFor("needle", true, false);
   MemorySource source(FileOf(64 << 20, '.'));

@@ -64,9 +64,17 @@ class CaseMaker {
     std::vector<std::uint8_t> bytes(length);
     const std::size_t kinds = Uniform(1, std::size(kAlphabet));
     for (auto& byte : bytes) byte = kAlphabet[Uniform(0, kinds - 1)];
+    // In a large file, now and then a pattern of other bytes that occurs once,
+    // far into the file, so that the skips are followed over long stretches.
+    const bool plant = big && Chance(50);
+    if (plant) {
+      const std::size_t at = Uniform(length / 2, length - kMaxPatternLength);
+      for (int i = 0; i < kMaxPatternLength; ++i) bytes[at + i] = static_cast<std::uint8_t>(Uniform(0x30, 0x39));
+      planted_at_ = at;
+    }
     c.file = FileImage::Of(bytes);
-    c.read_size = Chance(20) ? kDefaultReadSize : Uniform(40, 700);
-    MakeState(c.state, bytes);
+    c.read_size = Chance(big ? 50 : 20) ? kDefaultReadSize : Uniform(40, 700);
+    MakeState(c.state, bytes, plant);
     MakePlace(c, length);
     return c;
   }
@@ -79,11 +87,13 @@ class CaseMaker {
 
   // Mostly a piece of the file (so that it is found), sometimes bytes of the
   // alphabet; its letters' case changed at random.
-  void MakeState(SearchState& state, const std::vector<std::uint8_t>& bytes) {
-    const int length = Chance(20) ? 1 : static_cast<int>(Uniform(1, kMaxPatternLength));
+  void MakeState(SearchState& state, const std::vector<std::uint8_t>& bytes, bool planted) {
+    const int length = planted ? static_cast<int>(Uniform(4, kMaxPatternLength))
+                       : Chance(20) ? 1
+                                    : static_cast<int>(Uniform(1, kMaxPatternLength));
     state.pattern_length = static_cast<std::int16_t>(length);
-    const bool from_file = bytes.size() >= static_cast<std::size_t>(length) && Chance(70);
-    const std::size_t at = from_file ? Uniform(0, bytes.size() - length) : 0;
+    const bool from_file = bytes.size() >= static_cast<std::size_t>(length) && (planted || Chance(70));
+    const std::size_t at = planted ? planted_at_ : from_file ? Uniform(0, bytes.size() - length) : 0;
     for (int i = 0; i < length; ++i) {
       std::uint8_t byte = from_file ? bytes[at + i] : kAlphabet[Uniform(0, std::size(kAlphabet) - 1)];
       if (Chance(30) && (byte == 'a' || byte == 'A')) byte ^= 0x20;
@@ -118,6 +128,7 @@ class CaseMaker {
 
   std::mt19937 random_;
   Case made_;
+  std::size_t planted_at_ = 0;
 };
 
 // The start and limits the place gives, as the engine must choose them.
@@ -175,6 +186,7 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
   constexpr int kCases = 4000;
   int found = 0;
   int reloaded = 0;
+  int far = 0;  // found past the first window, far from the start
   for (std::uint32_t seed = 1; seed <= kCases; ++seed) {
     Case c = CaseMaker(seed).Make();
     MemorySource source(c.file, c.capacity);
@@ -201,6 +213,8 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
       EXPECT_EQ(outcome.found_offset, expected.found) << c.Describe();
       EXPECT_EQ(outcome.window_top, expected.top) << c.Describe();
       if (expected.top != source.window.top) ++reloaded;
+      const auto distance = static_cast<std::int64_t>(expected.found) - plan.start;
+      if (expected.top != source.window.top && (distance > 8192 || distance < -8192)) ++far;
     }
     if (!AgreesWithNaive(c, plan, state, outcome)) {
       if (::testing::Test::HasFailure()) return;
@@ -227,9 +241,10 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  // The cases must really exercise matches and reloads.
+  // The cases must really exercise matches, reloads and long traces.
   EXPECT_GT(found, kCases / 3);
   EXPECT_GT(reloaded, kCases / 20);
+  EXPECT_GT(far, 40);
 }
 
 }  // namespace
