@@ -100,14 +100,20 @@ class PreadSource : public ByteSource {
   std::vector<std::uint8_t> window_;
 };
 
-bool Ready(benchmark::State& state, const File& file) {
+// The file, or false after telling the benchmark it has none.
+bool Ready(benchmark::State& state, File& file) {
+  file = OpenFile();
   if (file.fd >= 0 && file.length > 0) return true;
   state.SkipWithError("set VORN_SEARCH_BENCH_FILE to a large file");
   return false;
 }
 
+void CountWholeFile(benchmark::State& state, const File& file) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
+}
+
 void Engine(benchmark::State& state) {
-  const File file = OpenFile();
+  File file;
   if (!Ready(state, file)) return;
   const std::string pattern = PatternOf(state.range(0));
   SearchState search;
@@ -123,11 +129,11 @@ void Engine(benchmark::State& state) {
       return;
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
+  CountWholeFile(state, file);
 }
 
 void Memmem48K(benchmark::State& state) {
-  const File file = OpenFile();
+  File file;
   if (!Ready(state, file)) return;
   const std::string pattern = PatternOf(state.range(0));
   std::vector<std::uint8_t> buffer(kWindowSize);
@@ -144,12 +150,12 @@ void Memmem48K(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
+  CountWholeFile(state, file);
 }
 
 // The window-by-window Horspool scan, exact, a 48 KiB read per window.
 void Horspool48K(benchmark::State& state) {
-  const File file = OpenFile();
+  File file;
   if (!Ready(state, file)) return;
   const std::string text = PatternOf(state.range(0));
   const auto length = static_cast<std::int64_t>(text.size());
@@ -177,11 +183,11 @@ void Horspool48K(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
+  CountWholeFile(state, file);
 }
 
 void Trace(benchmark::State& state) {
-  const File file = OpenFile();
+  File file;
   if (!Ready(state, file)) return;
   const std::string text = PatternOf(state.range(0));
   const ScanPattern pattern = PrepareScan(
@@ -189,21 +195,21 @@ void Trace(benchmark::State& state) {
   const auto end = static_cast<std::int64_t>(file.length);
   std::vector<std::uint8_t> piece(kDefaultReadSize);
   for (auto _ : state) {
-    ForwardTrace trace(pattern, 0, 0, kWindowSize, kWindowSize, end);
+    WindowTrace trace = WindowTrace::Forward(pattern, 0, 0, kWindowSize, kWindowSize, end);
     const std::int64_t target = end - pattern.length;
     while (trace.next() < target) {
-      const std::int64_t from = trace.NextByte();
+      const std::int64_t from = trace.Piece(target, static_cast<std::int64_t>(piece.size())).first;
       const std::int64_t got = ReadAt(file.fd, piece.data(), piece.size(), static_cast<std::uint64_t>(from));
       if (got <= 0) break;
       trace.Follow({piece.data(), static_cast<std::size_t>(got)}, from, target);
     }
     benchmark::DoNotOptimize(trace.next());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
+  CountWholeFile(state, file);
 }
 
 void ReadOnly(benchmark::State& state) {
-  const File file = OpenFile();
+  File file;
   if (!Ready(state, file)) return;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -211,11 +217,11 @@ void ReadOnly(benchmark::State& state) {
       benchmark::DoNotOptimize(ReadAt(file.fd, buffer.data(), buffer.size(), at));
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
+  CountWholeFile(state, file);
 }
 
 void KernelInCache(benchmark::State& state) {
-  const File file = OpenFile();
+  File file;
   if (!Ready(state, file)) return;
   const bool folded = state.range(1) != 0;
   std::string text = PatternOf(state.range(0));

@@ -19,17 +19,10 @@ bool ProbesAgree(const ScanPattern& pattern, const std::uint8_t* at) {
          (second == pattern.second.values[0] || second == pattern.second.values[1]);
 }
 
-std::size_t PortableForward(const ScanPattern& pattern, const std::uint8_t* data,
-                            std::size_t starts) {
-  for (std::size_t i = 0; i < starts; ++i) {
-    if (ProbesAgree(pattern, data + i) && MatchesAt(pattern, data + i)) return i;
-  }
-  return kNoMatch;
-}
-
-std::size_t PortableBackward(const ScanPattern& pattern, const std::uint8_t* data,
-                             std::size_t starts) {
-  for (std::size_t i = starts; i-- > 0;) {
+std::size_t PortableFind(const ScanPattern& pattern, const std::uint8_t* data,
+                         std::size_t starts, bool backward) {
+  for (std::size_t n = 0; n < starts; ++n) {
+    const std::size_t i = backward ? starts - 1 - n : n;
     if (ProbesAgree(pattern, data + i) && MatchesAt(pattern, data + i)) return i;
   }
   return kNoMatch;
@@ -71,6 +64,21 @@ std::size_t StartsIn(const ScanPattern& pattern, std::span<const std::uint8_t> d
   return data.size() - length + 1;
 }
 
+std::size_t Find(const ScanPattern& pattern, std::span<const std::uint8_t> data,
+                 ScanKernel kernel, bool backward) {
+  const std::size_t starts = StartsIn(pattern, data);
+  if (starts == 0) return kNoMatch;
+#if defined(__x86_64__)
+  if (kernel == ScanKernel::kAvx2 && starts >= kAvx2Width) {
+    return Avx2Find(pattern, data.data(), starts, backward);
+  }
+  if (kernel != ScanKernel::kPortable && starts >= Sse2::kWidth) {
+    return VectorFind<Sse2>(pattern, data.data(), starts, backward);
+  }
+#endif
+  return PortableFind(pattern, data.data(), starts, backward);
+}
+
 }  // namespace
 
 bool KernelAvailable(ScanKernel kernel) {
@@ -88,32 +96,12 @@ bool KernelAvailable(ScanKernel kernel) {
 
 std::size_t FindForward(const ScanPattern& pattern, std::span<const std::uint8_t> data,
                         ScanKernel kernel) {
-  const std::size_t starts = StartsIn(pattern, data);
-  if (starts == 0) return kNoMatch;
-#if defined(__x86_64__)
-  if (kernel == ScanKernel::kAvx2 && starts >= kAvx2Width) {
-    return Avx2Forward(pattern, data.data(), starts);
-  }
-  if (kernel != ScanKernel::kPortable && starts >= Sse2::kWidth) {
-    return VectorForward<Sse2>(pattern, data.data(), starts);
-  }
-#endif
-  return PortableForward(pattern, data.data(), starts);
+  return Find(pattern, data, kernel, false);
 }
 
 std::size_t FindBackward(const ScanPattern& pattern, std::span<const std::uint8_t> data,
                          ScanKernel kernel) {
-  const std::size_t starts = StartsIn(pattern, data);
-  if (starts == 0) return kNoMatch;
-#if defined(__x86_64__)
-  if (kernel == ScanKernel::kAvx2 && starts >= kAvx2Width) {
-    return Avx2Backward(pattern, data.data(), starts);
-  }
-  if (kernel != ScanKernel::kPortable && starts >= Sse2::kWidth) {
-    return VectorBackward<Sse2>(pattern, data.data(), starts);
-  }
-#endif
-  return PortableBackward(pattern, data.data(), starts);
+  return Find(pattern, data, kernel, true);
 }
 
 std::size_t FindForward(const ScanPattern& pattern, std::span<const std::uint8_t> data) {

@@ -41,13 +41,9 @@ struct Avx2 {
 
 }  // namespace
 
-std::size_t Avx2Forward(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts) {
-  return VectorForward<Avx2>(pattern, data, starts);
-}
-
-std::size_t Avx2Backward(const ScanPattern& pattern, const std::uint8_t* data,
-                         std::size_t starts) {
-  return VectorBackward<Avx2>(pattern, data, starts);
+std::size_t Avx2Find(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts,
+                     bool backward) {
+  return VectorFind<Avx2>(pattern, data, starts, backward);
 }
 
 }  // namespace vorn

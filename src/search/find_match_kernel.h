@@ -153,26 +153,23 @@ inline ProbeTest TestFor(const ScanPattern& pattern) {
   return ProbeTest::kTwo;
 }
 
-template <class V>
-std::size_t VectorForward(const ScanPattern& pattern, const std::uint8_t* data,
-                          std::size_t starts) {
-  switch (TestFor(pattern)) {
-    case ProbeTest::kOne: return VectorForward<V, ProbeTest::kOne>(pattern, data, starts);
-    case ProbeTest::kCase: return VectorForward<V, ProbeTest::kCase>(pattern, data, starts);
-    case ProbeTest::kTwo: break;
-  }
-  return VectorForward<V, ProbeTest::kTwo>(pattern, data, starts);
+template <class V, ProbeTest kTest>
+std::size_t VectorFind(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts,
+                       bool backward) {
+  return backward ? VectorBackward<V, kTest>(pattern, data, starts)
+                  : VectorForward<V, kTest>(pattern, data, starts);
 }
 
+// The first match in the direction asked, with the probe test the pattern needs.
 template <class V>
-std::size_t VectorBackward(const ScanPattern& pattern, const std::uint8_t* data,
-                           std::size_t starts) {
+std::size_t VectorFind(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts,
+                       bool backward) {
   switch (TestFor(pattern)) {
-    case ProbeTest::kOne: return VectorBackward<V, ProbeTest::kOne>(pattern, data, starts);
-    case ProbeTest::kCase: return VectorBackward<V, ProbeTest::kCase>(pattern, data, starts);
+    case ProbeTest::kOne: return VectorFind<V, ProbeTest::kOne>(pattern, data, starts, backward);
+    case ProbeTest::kCase: return VectorFind<V, ProbeTest::kCase>(pattern, data, starts, backward);
     case ProbeTest::kTwo: break;
   }
-  return VectorBackward<V, ProbeTest::kTwo>(pattern, data, starts);
+  return VectorFind<V, ProbeTest::kTwo>(pattern, data, starts, backward);
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ SearchResult FirstMatchBackward(const ScanPattern& pattern, PieceReader& reader,
 // Follows the skips from the start to the match found. Esc is noticed here
 // as in the scan, once the skips have left the first window. A file that
 // changed between the two passes ends the trace where its bytes run out.
-template <class Trace>
-SearchResult TraceTo(Trace& trace, PieceReader& reader, ByteSource& source, std::int64_t found) {
+SearchResult TraceTo(WindowTrace& trace, PieceReader& reader, ByteSource& source,
+                     std::int64_t found) {
   if (!trace.NeedsBytes()) {
     trace.Jump(found);
     return SearchResult::kFound;
@@ -125,7 +125,8 @@ ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int
   if (found <= last_in_first_window) return Found(state, found, window.top);
 
   const std::int64_t data_end = std::min<std::int64_t>(source.Length(), limits.upper);
-  ForwardTrace trace(pattern, start, window.top, first_end, window.capacity, data_end);
+  WindowTrace trace =
+      WindowTrace::Forward(pattern, start, window.top, first_end, window.capacity, data_end);
   result = TraceTo(trace, reader, source, found);
   if (result != SearchResult::kFound) return Outcome(result);
   return Found(state, found, trace.TopAt(found));
@@ -155,7 +156,8 @@ ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::in
   if (result != SearchResult::kFound) return Outcome(result);
   if (found >= first_base) return Found(state, found, window.top);
 
-  BackwardTrace trace(pattern, start, window.top, limits.lower, window.capacity);
+  WindowTrace trace =
+      WindowTrace::Backward(pattern, start, window.top, limits.lower, window.capacity);
   result = TraceTo(trace, reader, source, found);
   if (result != SearchResult::kFound) return Outcome(result);
   return Found(state, found, trace.TopAt(found));
