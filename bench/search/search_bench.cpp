@@ -9,7 +9,8 @@
 //   Read48K / ReadPiece: the reads alone;
 //   KernelInCache: the vector scan over one piece already in memory.
 // The file is VORN_SEARCH_BENCH_FILE; the patterns are
-// VORN_SEARCH_BENCH_PATTERN8 and VORN_SEARCH_BENCH_PATTERN20.
+// VORN_SEARCH_BENCH_PATTERN8 and VORN_SEARCH_BENCH_PATTERN20;
+// VORN_SEARCH_BENCH_READ sets the engine's piece size (default 1 MiB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <string.h>

@@ -26,6 +26,25 @@ ScanOutcome Found(SearchState& state, std::int64_t at, std::int64_t top) {
   return {SearchResult::kFound, state.found_offset, static_cast<std::uint32_t>(top)};
 }
 
+// The scan's pieces start small, so that a match near the start costs a
+// small read, and double up to the reader's size.
+class PieceSizes {
+ public:
+  explicit PieceSizes(const PieceReader& reader)
+      : size_(std::min<std::int64_t>(kFirstPiece, static_cast<std::int64_t>(reader.size()))),
+        largest_(static_cast<std::int64_t>(reader.size())) {}
+  std::int64_t Next() {
+    const std::int64_t size = size_;
+    size_ = std::min(2 * size_, largest_);
+    return size;
+  }
+
+ private:
+  static constexpr std::int64_t kFirstPiece = std::int64_t{64} << 10;  // more than a window
+  std::int64_t size_;
+  std::int64_t largest_;
+};
+
 // The first match from start up. The keyboard is asked only before pieces
 // that lie past the first window, so a match in the window in hand is
 // always reported.
@@ -33,10 +52,10 @@ SearchResult FirstMatchForward(const ScanPattern& pattern, PieceReader& reader,
                                ByteSource& source, std::int64_t start, std::int64_t upper,
                                std::int64_t last_in_first_window, std::int64_t& found) {
   const std::int64_t length = pattern.length;
+  PieceSizes sizes(reader);
   for (std::int64_t from = start; from + length <= upper;) {
     if (from > last_in_first_window && source.StopRequested()) return SearchResult::kAborted;
-    const auto want = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(reader.size()), upper - from));
+    const auto want = static_cast<std::size_t>(std::min(sizes.Next(), upper - from));
     std::span<const std::uint8_t> bytes;
     if (!reader.Fetch(from, want, bytes)) return SearchResult::kReadError;
     const std::size_t at = FindForward(pattern, bytes);
@@ -54,10 +73,10 @@ SearchResult FirstMatchBackward(const ScanPattern& pattern, PieceReader& reader,
                                 ByteSource& source, std::int64_t start, std::int64_t lower,
                                 std::int64_t first_window_base, std::int64_t& found) {
   const std::int64_t length = pattern.length;
+  PieceSizes sizes(reader);
   for (std::int64_t to = start; to >= lower;) {  // the starts lower .. to are left
     if (to < first_window_base && source.StopRequested()) return SearchResult::kAborted;
-    const std::int64_t from =
-        std::max(lower, to + length - static_cast<std::int64_t>(reader.size()));
+    const std::int64_t from = std::max(lower, to + length - sizes.Next());
     std::span<const std::uint8_t> bytes;
     if (!reader.Fetch(from, static_cast<std::size_t>(to + length - from), bytes)) {
       return SearchResult::kReadError;
