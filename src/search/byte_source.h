@@ -40,12 +40,11 @@ class ByteSource {
   // read.
   virtual std::int64_t Read(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
 
-  // Asked between pieces once a scan has left the first window (every
-  // ReadSize bytes, a megabyte by default): true stops it, as
-  // Esc does.
+  // Asked between pieces once a scan has left the first window (at most
+  // ReadSize bytes apart, a megabyte by default): true stops it, as Esc does.
   virtual bool StopRequested() = 0;
 
-  // The piece size; at least 2 * 20 bytes. Larger pieces mean fewer reads.
+  // The largest piece; pieces smaller than 40 bytes are taken as 40.
   virtual std::size_t ReadSize() const { return kDefaultReadSize; }
 };
 

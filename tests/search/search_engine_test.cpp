@@ -101,6 +101,10 @@ constexpr Row kRows[] = {
   {__LINE__, 100000, "needle", 50845, 0, "needle", true, true, false, kNoBlock, 0, 0, 99999, kFound, 50845},
   {__LINE__, 300000, "Needle", 200001, 0, "nEEdle", false, false, false, kNoBlock, 0, 0, 0, kFound, 200001},
   {__LINE__, 300000, "Needle", 1000, 0, "nEEdle", false, true, false, kNoBlock, 0, 0, 299999, kFound, 1000},
+  // A search that finds nothing over many windows ends, in both directions.
+  {__LINE__, 300000, "Needle", 1000, 0, "needless", false, true, false, kNoBlock, 0, 0, 299999, kNotFound, 0},
+  {__LINE__, 300000, "Needle", 1000, 0, "needless", false, false, false, kNoBlock, 0, 0, 0, kNotFound, 0},
+  {__LINE__, 300000, "Needle", 1000, 0, "Needle", true, true, true, {true, 1001, 200000}, 0, 0, 0, kNotFound, 0},
 };
 // clang-format on
 
