@@ -9,6 +9,8 @@
 #include "dialogs/file_dialogs.h"
 #include "files/file_open.h"
 #include "views/hex_view.h"
+#include "views/text_defaults.h"
+#include "views/text_view.h"
 
 namespace vorn {
 namespace {
@@ -62,6 +64,7 @@ void Program::Run() {
     try {
       OpenFile(console_, state_.files, state_.positions, state_.block, state_.search,
                state_.files.list.names[static_cast<size_t>(file_number - 1)]);
+      ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
       RunModes();
       ExitProgram();
     } catch (const FileSwitch& request) {
@@ -73,7 +76,7 @@ void Program::Run() {
 }
 
 void Program::RunModes() {
-  if (!ViewBuilt(state_.view_mode)) state_.view_mode = ViewMode::kHex;
+  if (!ViewBuilt(state_.view_mode)) state_.view_mode = ViewMode::kText;
   while (state_.view_mode != ViewMode::kExit) {
     ViewMode next = RunView(console_, state_, state_.view_mode);
     if (!ViewBuilt(next) && next != ViewMode::kExit) {
@@ -84,10 +87,11 @@ void Program::RunModes() {
   }
 }
 
-bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kHex; }
+bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kText || mode == ViewMode::kHex; }
 
 ViewMode RunView(Console& console, ProgramState& state, ViewMode mode) {
   switch (mode) {
+    case ViewMode::kText: return TextView(console, ViewPartsOf(state));
     case ViewMode::kHex: return HexView(console, ViewPartsOf(state));
     default: return ViewMode::kExit;
   }

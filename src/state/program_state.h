@@ -10,7 +10,9 @@
 #include "files/block.h"
 #include "files/file_access.h"
 #include "search/search_state.h"
+#include "state/bookmarks.h"
 #include "state/page_sizes.h"
+#include "state/text_settings.h"
 #include "state/view_mode.h"
 #include "state/view_positions.h"
 
@@ -26,6 +28,9 @@ struct ProgramState {
   Block block;
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
+  BaseTable bases;
+  Bookmarks bookmarks;
+  TextSettings text;
 };
 
 // What a view works on: the parts of the program state it may read and change.
@@ -36,10 +41,14 @@ struct ViewParts {
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
+  BaseTable& bases;
+  Bookmarks& bookmarks;
+  TextSettings& text;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files, state.positions, state.block, state.search, state.pages, state.base_offset};
+  return {state.files, state.positions, state.block,     state.search, state.pages,
+          state.base_offset, state.bases, state.bookmarks, state.text};
 }
 
 }  // namespace vorn

@@ -47,9 +47,9 @@ class ProgramTest : public ::testing::Test {
   const std::string dir_ = temp_.path();
 };
 
-TEST_F(ProgramTest, StartsInTheHexViewWithTitleStatusAndKeyBar) {
+TEST_F(ProgramTest, HexViewShowsTitleStatusAndKeyBar) {
   const std::string file = MakeFile("first.bin", 1000);
-  terminal_.PushKey(key::kF10);
+  terminal_.PushKeys({key::kEnter, key::kF10});  // from the Text view, where the program starts
   const ProgramExit exit = RunProgram({file});
   EXPECT_EQ(exit.code, kExitOk);
   EXPECT_EQ(exit.message, "");
@@ -64,7 +64,8 @@ TEST_F(ProgramTest, StartsInTheHexViewWithTitleStatusAndKeyBar) {
     EXPECT_EQ(terminal_.At(row, 0).ch, row < 9 ? 0xB2 : 0xB0) << "indicator row " << row;
   }
   EXPECT_EQ(terminal_.RowText(24), "\xB0" "1Info   2PutBlk 3Edit   4Mode   5Goto   6       7Search 8Header 9Files 10Quit  ");
-  EXPECT_EQ(terminal_.At(24, 2).attr, 0x37);   // Info: not active in this version
+  EXPECT_EQ(terminal_.At(24, 2).attr, 0x30);   // Info
+  EXPECT_EQ(terminal_.At(24, 10).attr, 0x37);  // PutBlk: not active in this version
   EXPECT_EQ(terminal_.At(24, 26).attr, 0x30);  // Mode
   EXPECT_EQ(terminal_.At(24, 66).attr, 0x37);  // Files: one file only
   EXPECT_EQ(terminal_.At(24, 74).attr, 0x30);  // Quit
@@ -74,13 +75,13 @@ TEST_F(ProgramTest, StartsInTheHexViewWithTitleStatusAndKeyBar) {
 
 TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
   const std::string file = MakeFile("m.bin", 1000);
-  terminal_.PushKeys({key::kPgDn, key::kDown, key::kRight, key::kCtrlRight, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kPgDn, key::kDown, key::kRight, key::kCtrlRight, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().frame, 23u * 16 + 1);
   EXPECT_EQ(positions().current_offset, 23u * 16 + 16 + 1);
   EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000171:");
 
-  terminal_.PushKeys({key::kCtrlEnd, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kCtrlEnd, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().current_offset, 999u);
   EXPECT_EQ(positions().frame, 1008u - 23 * 16);
@@ -89,7 +90,7 @@ TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
 
 TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
   const std::string file = MakeFile("b.bin", 1000);
-  terminal_.PushKeys({key::kDown, key::kF3, key::kF7, 'x', key::kIns, key::kEnter, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kF3, key::kF7, 'x', key::kIns, key::kEnter, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().current_offset, 16u);
   EXPECT_EQ(positions().frame, 0u);
@@ -99,7 +100,7 @@ TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
 
 TEST_F(ProgramTest, ModeMenuChoosesHexAgainOrLeavesOnEsc) {
   const std::string file = MakeFile("c.bin", 100);
-  terminal_.PushKeys({key::kDown, key::kF4, key::kF2, key::kF4, key::kEsc, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kF4, key::kF2, key::kF4, key::kEsc, key::kF10});
   RunProgram({file});
   EXPECT_EQ(program_->state().view_mode, ViewMode::kExit);
   EXPECT_EQ(positions().current_offset, 16u);
@@ -118,7 +119,7 @@ TEST_F(ProgramTest, SwitchingFilesKeepsPositionsThatFitAndResetsOthers) {
   const std::string medium = MakeFile("medium.bin", 30000);
   const std::string small = MakeFile("small.bin", 10000);
   // Ctrl-End on the first file, back to 20,000 = 0x4E20 by lines, then on.
-  terminal_.PushKey(key::kCtrlEnd);
+  terminal_.PushKeys({key::kEnter, key::kCtrlEnd});
   for (int i = 0; i < (40000 - 20000) / 16; ++i) terminal_.PushKey(key::kUp);
   terminal_.PushKeys({key::kCtrlF9});
   terminal_.PushKeys({key::kF10});
@@ -128,10 +129,10 @@ TEST_F(ProgramTest, SwitchingFilesKeepsPositionsThatFitAndResetsOthers) {
   EXPECT_EQ(positions().current_offset, 39999u - 20000);  // kept: it fits the medium file
   EXPECT_EQ(terminal_.RowText(0, 5, 13), "MEDIUM.BIN   ");
 
-  terminal_.PushKeys({key::kCtrlEnd, key::kCtrlF9, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kCtrlEnd, key::kCtrlF9, key::kF10});
   RunProgram({big, medium, small});
   EXPECT_EQ(program_->state().files.list.current, 1);
-  terminal_.PushKeys({key::kCtrlEnd, key::kCtrlF8, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kCtrlEnd, key::kCtrlF8, key::kF10});
   RunProgram({big, medium, small});
   EXPECT_EQ(program_->state().files.list.current, 2);  // from the first file back to the last
   EXPECT_EQ(buffer().length, 10000u);
