@@ -2,6 +2,7 @@
 // the Hex view's keys and switching between files.
 #include "shell/program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -138,6 +139,72 @@ TEST_F(ProgramTest, SwitchingFilesKeepsPositionsThatFitAndResetsOthers) {
   EXPECT_EQ(buffer().length, 10000u);
   EXPECT_EQ(positions().current_offset, 0u);  // 39,999 does not fit: reset
   EXPECT_EQ(positions().frame, 0u);
+}
+
+TEST_F(ProgramTest, StartsInTheTextViewAndEnterCyclesToHex) {
+  const std::string file = dir_ + "/t.txt";
+  std::ofstream(file) << "first line\r\nsecond\r\n";
+  terminal_.PushKeys({key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(terminal_.RowText(1, 1, 12), "first line  ");
+  EXPECT_EQ(terminal_.RowText(0, 19, 41), "R         00000000   0 --------       20 ");
+  EXPECT_EQ(terminal_.RowText(24, 1, 14), "1Info   2Wrap ");
+  EXPECT_FALSE(program_->state().text.wrap);  // text: unwrapped, tabs expanded
+  EXPECT_TRUE(program_->state().text.tabs);
+  terminal_.PushKeys({key::kEnter, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(program_->state().view_mode, ViewMode::kExit);
+  EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000000:");
+}
+
+TEST_F(ProgramTest, BookmarksArePerView) {
+  const std::string file = dir_ + "/lines.txt";
+  {
+    std::ofstream out(file);
+    for (int i = 0; i < 60; ++i) out << "line " << i << "\r\n";
+  }
+  // Text: three lines down, store. Hex: slot 1 of its own set is empty.
+  terminal_.PushKeys({key::kDown, key::kDown, key::kDown, '+', key::kEnter, key::kAlt1, key::kCtrlHome});
+  // Back to the Text view (mode menu, F1) and to its bookmark.
+  terminal_.PushKeys({key::kF4, key::kF1, key::kAlt1, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(terminal_.beeps(), 1);  // Alt-1 in the Hex view
+  EXPECT_EQ(positions().frame, 24u);  // "line 3" starts at 3 * 8
+  EXPECT_EQ(terminal_.RowText(1, 1, 6), "line 3");
+  EXPECT_EQ(terminal_.RowText(0, 42, 8), "\x04-------");
+  EXPECT_EQ(program_->state().bookmarks.For(ViewMode::kHex).current, -1);
+}
+
+TEST_F(ProgramTest, BaseDialogMarksTheStatusLine) {
+  const std::string file = MakeFile("base.bin", 1000);
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kCtrlF5, '*', '1', '0', '0', key::kEnter, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(program_->state().base_offset, 0x100 - 0x10);
+  EXPECT_EQ(terminal_.RowText(0, 19, 18), "R        *00000100");
+  EXPECT_EQ(terminal_.RowText(2, 2, 9), "00000100:");  // the current byte's line
+}
+
+TEST_F(ProgramTest, GotoAboveTwoGigabytesOnAFourGigabyteFile) {
+  const std::string file = dir_ + "/sparse.bin";
+  const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 0xFFFFFFFF), 0);
+  ::close(fd);
+  terminal_.PushKeys({key::kEnter, key::kF5});
+  terminal_.PushText("80000000");
+  terminal_.PushKeys({key::kEnter, key::kF5, '+', '2', '0', key::kEnter, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(positions().current_offset, 0x80000020u);
+  EXPECT_EQ(positions().frame, 0x80000020u);
+  EXPECT_EQ(terminal_.RowText(1, 2, 9), "80000020:");
+  // The ten digits of the length move the state field one cell left.
+  EXPECT_EQ(terminal_.RowText(0, 28, 8), "80000020");
+
+  terminal_.PushKeys({key::kEnter, key::kF5});
+  terminal_.PushText("FFFFFFF0");
+  terminal_.PushKeys({key::kEnter, key::kF5, '+', '2', '0', key::kEnter, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(positions().current_offset, 0xFFFFFFFEu);  // beyond the end: the last byte
 }
 
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
