@@ -9,6 +9,8 @@
 
 #include "files/block.h"
 #include "files/file_access.h"
+#include "persist/help.h"
+#include "persist/settings.h"
 #include "search/search_state.h"
 #include "state/bookmarks.h"
 #include "state/page_sizes.h"
@@ -31,6 +33,16 @@ struct ProgramState {
   BaseTable bases;
   Bookmarks bookmarks;
   TextSettings text;
+
+  // From the settings file, for the parts that read them later: what to do
+  // after the state was saved, and the characters of the Code view's
+  // reference markers (upper-cased; a page marks at most length - 1 branches).
+  AfterSave after_save = AfterSave::kNothing;
+  std::string reference_alphabet{kDefaultReferenceAlphabet};
+
+  // The help file beside the program, read at the first request.
+  std::string help_file_name;
+  HelpText help;
 };
 
 // What a view works on: the parts of the program state it may read and change.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/console_fixture.h"
 #include "console/exit.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
@@ -205,6 +206,52 @@ TEST_F(ProgramTest, GotoAboveTwoGigabytesOnAFourGigabyteFile) {
   terminal_.PushKeys({key::kEnter, key::kF5, '+', '2', '0', key::kEnter, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().current_offset, 0xFFFFFFFEu);  // beyond the end: the last byte
+}
+
+// Searches a snapshot for a text on any row.
+bool Shows(const testing::Snapshot& screen, const std::string& text) {
+  for (int row = 0; row < 25; ++row) {
+    if (screen.RowText(row, 0, screen.cols).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
+  std::ofstream(dir_ + "/vorn.INI") << "[VornIni 5.01]\n"
+                                       "StartMode = Hex\n"
+                                       "Bar = Percent\n"
+                                       "Beep = Off\n"
+                                       "StepCtrlRight = 5\n"
+                                       "Wrap = Off\n"
+                                       "Tab = Off\n"
+                                       "ColorTitle = 0x4F\n"
+                                       "Nonsense = 1\n"
+                                       "AfterWrittenExitKey = ExitEsc\n"
+                                       "JumpTable = \"abc\"\n";
+  const std::string file = dir_ + "/t.txt";
+  std::ofstream(file) << "a\tb";
+  testing::RecordingTerminal terminal(25, 80);
+  terminal.PushKeys({' ', 'x', key::kF10});  // the key dismisses the error box
+  CommandLine command_line;
+  command_line.files = {file};
+  Program program(terminal, command_line, dir_ + "/vorn");
+  try {
+    program.Run();
+  } catch (const ProgramExit&) {
+  }
+  EXPECT_TRUE(Shows(terminal.at_take[0], "Error in ini-file: invalid keyword on line 9"));
+  const testing::Snapshot& hex = terminal.at_take[1];
+  EXPECT_EQ(hex.RowText(1, 2, 9), "00000000:");  // started in the Hex view
+  EXPECT_EQ(hex.RowText(0, 0, 4), "100%");       // the indicator as a percentage
+  EXPECT_EQ(hex.At(0, 19).attr, 0x4F);
+  EXPECT_EQ(terminal.beeps(), 0);  // "x" is refused without a sound
+  const ProgramState& state = program.state();
+  EXPECT_EQ(state.text.horizontal_step, 5);
+  EXPECT_FALSE(state.text.wrap);
+  EXPECT_FALSE(state.text.tabs);
+  EXPECT_EQ(state.after_save, AfterSave::kPushEsc);
+  EXPECT_EQ(state.reference_alphabet, "ABC");
+  EXPECT_EQ(state.help_file_name, dir_ + "/vorn.HLP");
 }
 
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
