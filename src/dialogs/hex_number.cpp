@@ -1,16 +1,8 @@
 #include "dialogs/hex_number.h"
 
+#include "base/hex_text.h"
+
 namespace vorn {
-namespace {
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 HexNumber ReadHexNumber(std::string_view text) {
   HexNumber number;
@@ -20,7 +12,7 @@ HexNumber ReadHexNumber(std::string_view text) {
   }
   std::uint64_t value = 0;
   for (char c : text) {
-    const int digit = DigitValue(c);
+    const int digit = HexDigitValue(c);
     if (digit < 0) break;
     value = value * 16 + static_cast<std::uint64_t>(digit);
     if (value > 0xFFFFFFFF) {
