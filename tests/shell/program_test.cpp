@@ -254,6 +254,49 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
   EXPECT_EQ(state.help_file_name, dir_ + "/vorn.HLP");
 }
 
+TEST_F(ProgramTest, TextViewPagesThroughAFileLargerThanTheWindow) {
+  constexpr int kLines = 20000;  // 240,000 bytes: the window is refilled on the way
+  const std::string file = dir_ + "/long.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    char line[16];
+    for (int i = 0; i < kLines; ++i) {
+      std::snprintf(line, sizeof line, "line %05d\r\n", i);
+      out << line;
+    }
+  }
+  auto line_text = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "line %05d", i);
+    return std::string(text);
+  };
+  constexpr int kPages = kLines / 23;  // 869 pages down from the first
+  testing::RecordingTerminal terminal(25, 80);
+  terminal.PushKeys(std::vector<KeyCode>(kPages, key::kPgDn));
+  terminal.PushKey(key::kCtrlEnd);
+  terminal.PushKeys(std::vector<KeyCode>(kPages, key::kPgUp));
+  terminal.PushKey(key::kF10);
+  CommandLine command_line;
+  command_line.files = {file};
+  Program program(terminal, command_line);
+  try {
+    program.Run();
+  } catch (const ProgramExit&) {
+  }
+  for (int k = 0; k <= kPages; ++k) {
+    ASSERT_EQ(terminal.at_take[static_cast<size_t>(k)].RowText(1, 1, 10), line_text(23 * k)) << "page " << k;
+  }
+  // The last page: 22 lines and the empty one behind the last line end;
+  // then back a page at a time.
+  const int last_first = kLines - 22;
+  for (int k = 0; k < kPages; ++k) {
+    const testing::Snapshot& page = terminal.at_take[static_cast<size_t>(kPages + 1 + k)];
+    const int first = std::max(last_first - 23 * k, 0);
+    ASSERT_EQ(page.RowText(1, 1, 10), line_text(first)) << "page " << k << " back";
+  }
+  EXPECT_EQ(program.state().positions.frame, 0u);
+}
+
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
   CommandLine command_line;
   command_line.save_state_name = dir_ + "/none.sav";
