@@ -10,9 +10,13 @@
 #include "files/block.h"
 #include "files/file_access.h"
 #include "disasm/decoder_state.h"
+#include "persist/help.h"
+#include "persist/settings.h"
 #include "search/search_state.h"
+#include "state/bookmarks.h"
 #include "state/code_view_state.h"
 #include "state/page_sizes.h"
+#include "state/text_settings.h"
 #include "state/view_mode.h"
 #include "state/view_positions.h"
 
@@ -28,8 +32,21 @@ struct ProgramState {
   Block block;
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
+  BaseTable bases;
+  Bookmarks bookmarks;
+  TextSettings text;
   disasm::DecoderState decoder;  // the 16/32 code size and the decoder's working state
+  // The Code view's page layout, its reference table with the marker
+  // characters of the settings file, and its jump history.
   CodeViewState code;
+
+  // From the settings file, for the parts that read them later: what to do
+  // after the state was saved.
+  AfterSave after_save = AfterSave::kNothing;
+
+  // The help file beside the program, read at the first request.
+  std::string help_file_name;
+  HelpText help;
 };
 
 // What a view works on: the parts of the program state it may read and change.
@@ -40,10 +57,14 @@ struct ViewParts {
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
+  BaseTable& bases;
+  Bookmarks& bookmarks;
+  TextSettings& text;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files, state.positions, state.block, state.search, state.pages, state.base_offset};
+  return {state.files, state.positions, state.block,     state.search, state.pages,
+          state.base_offset, state.bases, state.bookmarks, state.text};
 }
 
 // The Code view also decodes, and keeps its page layout and jump history.

@@ -84,8 +84,7 @@ int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw
   view.positions.page_end = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, length));
   if (draw == Draw::kYes) {
     console.ClearLines(row + 1, console.content_rows() - row, console.Color(kColorNormal));
-    DrawViewStatus(console, view.files, view.positions.current_offset, view.base_offset,
-                   CodeSizeText(parts.decoder), view.positions.page_end);
+    DrawViewStatus(console, view, ViewMode::kCode, CodeSizeText(parts.decoder), view.positions.page_end);
   }
   return cursor_row;
 }

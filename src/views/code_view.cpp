@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/key_bar.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/goto_offset.h"
 #include "disasm/decoder_state.h"
 #include "views/code_markers.h"
 #include "views/code_movement.h"
@@ -22,10 +23,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer Search
 constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Info, PutBlk, Edit, Goto, Search,
-// Header, GetBlk, Replace, Base, NextSr and SavSta come with their dialogs.
-constexpr KeyBarFlags kNormalFlags{0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{1, 0, 0, 1, 0, 1, 0, 0, 0, 0};
+// Labels are active only for what works. PutBlk, Edit, Search, Header,
+// GetBlk, Replace, NextSr and SavSta come with their dialogs.
+constexpr KeyBarFlags kNormalFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 0};
 
 std::uint16_t CodePageBound(const CodeViewParts& parts) {
   return static_cast<std::uint16_t>(parts.view.pages.code_page_bound);
@@ -52,10 +53,8 @@ void FollowSearchResult(Console& console, CodeViewParts& parts) {
   flags.last_search_result = 0;
 }
 
-// Characters that name commands of their own and are never markers.
-bool IsCommandCharacter(KeyCode key) {
-  return key == '*' || key == '[' || key == ']' || key == '+' || key == '-';
-}
+// The block keys, which are never markers (they beep until blocks come).
+bool IsBlockKey(KeyCode key) { return key == '*' || key == '[' || key == ']'; }
 
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
@@ -63,6 +62,11 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
   std::int16_t& last_search_result = parts.view.files.file.flags.last_search_result;
   ViewPositions& at = parts.view.positions;
   switch (key) {
+    case key::kF5:
+      if (GotoOffset(console, at.current_offset, parts.view.base_offset, parts.view.files.buffer.length)) {
+        at.frame = at.current_offset;
+      }
+      break;
     case key::kF6:
       // Branches are searched for from the start of a DOS executable's load image.
       last_search_result = Refer(console, parts, parts.code.references.image_start, at.current_offset);
@@ -90,7 +94,7 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
     default: {
       const KeyOutcome shared = SharedViewKey(console, parts.view, ViewMode::kCode, key);
       if (shared.handled) return shared.next;
-      if (key >= key::kFirstExtended || IsCommandCharacter(key) || !SelectMarker(parts.code, at, key)) {
+      if (key >= key::kFirstExtended || IsBlockKey(key) || !SelectMarker(parts.code, at, key)) {
         console.Beep();
       }
       break;

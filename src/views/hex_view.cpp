@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/key_bar.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/goto_offset.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
 #include "views/view_keys.h"
@@ -18,10 +19,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        Search
 constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Info, PutBlk, Edit, Goto, Search,
-// Header, GetBlk, Replace, Base, NextSr and SavSta come with their dialogs.
-constexpr KeyBarFlags kNormalFlags{0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+// Labels are active only for what works. PutBlk, Edit, Search, Header,
+// GetBlk, Replace, NextSr and SavSta come with their dialogs.
+constexpr KeyBarFlags kNormalFlags{1, 0, 0, 1, 1, 0, 0, 0, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
@@ -54,9 +55,20 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
 std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
-  const KeyOutcome shared = SharedViewKey(console, parts, ViewMode::kHex, key);
-  if (!shared.handled) console.Beep();
-  return shared.next;
+  ViewPositions& at = parts.positions;
+  switch (key) {
+    case key::kF5:
+      if (GotoOffset(console, at.current_offset, parts.base_offset, parts.files.buffer.length)) {
+        at.frame = RoundDown16(at.current_offset);
+      }
+      break;
+    default: {
+      const KeyOutcome shared = SharedViewKey(console, parts, ViewMode::kHex, key);
+      if (!shared.handled) console.Beep();
+      return shared.next;
+    }
+  }
+  return std::nullopt;
 }
 
 void FollowSearchResult(ViewParts& parts) {
@@ -86,7 +98,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
     HexPageSource source{b, parts.block, parts.base_offset, console.colors()};
     source.current_offset = at.current_offset;
     at.page_end = DrawHexPage(console, source, at.frame);
-    DrawViewStatus(console, parts.files, at.current_offset, parts.base_offset, "", at.page_end);
+    DrawViewStatus(console, parts, ViewMode::kHex, "", at.page_end);
 
     const KeyCode key =
         ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});

@@ -1,15 +1,44 @@
 #include "views/view_keys.h"
 
+#include "console/console.h"
 #include "console/keys.h"
+#include "dialogs/base_dialog.h"
+#include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/info_screen.h"
 #include "views/select_mode.h"
 
 namespace vorn {
+namespace {
+
+std::string_view HelpSectionOf(ViewMode mode) {
+  switch (mode) {
+    case ViewMode::kHex: return "[Hex]";
+    case ViewMode::kCode: return "[Code]";
+    default: return "[Text]";
+  }
+}
+
+}  // namespace
 
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key) {
   FileAccess& files = parts.files;
+  ViewPositions& at = parts.positions;
   KeyOutcome outcome{true, std::nullopt};
+  if (IsBookmarkKey(key)) {
+    Bookmark(console, key, 0, parts.bookmarks.For(current), at, files.buffer.length, parts.text.wrap);
+    return outcome;
+  }
   switch (key) {
+    case key::kF1:
+      InfoScreen(console, files, parts.block, at.frame);
+      break;
+    case key::kAltH:
+      console.Help(HelpSectionOf(current));
+      break;
+    case key::kCtrlF5:
+      BaseDialog(console, parts.bases, parts.base_offset, at.current_offset);
+      break;
     case key::kF10:
       outcome.next = ViewMode::kExit;
       break;
@@ -33,7 +62,7 @@ KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, K
       NextFile(files.list);
       break;
     case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, parts.positions.frame);
+      ReloadAroundFrameOrExit(console, files, at.frame);
       break;
     default:
       outcome.handled = false;

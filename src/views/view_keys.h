@@ -35,9 +35,11 @@ struct KeyOutcome {
 };
 
 // F10 and Esc (which keeps a written file's time stamp) end the program;
-// Enter goes to the next view; F4 is the mode menu; F9 the Files list;
+// Enter goes to the next view; F1 is the Info screen, Alt-H the help of the
+// view, F4 the mode menu, Ctrl-F5 the Base dialog, F9 the Files list;
 // Ctrl-F8 and Ctrl-F9 the previous and next file; Ctrl-F4 reads the window
-// again (ReRead). Any other key is not handled.
+// again (ReRead); "+", "-", Alt-1 .. Alt-8, Alt-0 and Alt-minus are the
+// bookmark keys of the view's mode. Any other key is not handled.
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key);
 
 }  // namespace vorn

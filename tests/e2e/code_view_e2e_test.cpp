@@ -21,18 +21,13 @@ TEST(CodeViewE2E, EnterTwiceShowsTheDisassemblyAndMarkersJump) {
   const std::string path = temp.Write("prog.com", code);
   TmuxSession tmux(temp.path(), Quote(VORN_BINARY) + " " + Quote(path));
   ASSERT_TRUE(tmux.WaitForText("PROG.COM")) << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitForText("00000000:")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("2Wrap")) << tmux.Screen();  // the Text view comes first
 
   // Enter steps Text -> Hex -> Code; a key typed while the program draws is
   // dropped, so each Enter waits for the picture it leads to.
-  const std::string first = tmux.Screen();
   tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor([&](const std::string& s) { return s != first; })) << tmux.Screen();
-  const std::string second = tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("00000000:  EB 3E 90 90")) << tmux.Screen();
   tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor([&](const std::string& s) {
-    return s != second || s.find("jmps   00000040  ---------- (1)") != std::string::npos;
-  })) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitForText("00000000: EB3E                         jmps   00000040  ---------- (1)"))
       << tmux.Screen();
   EXPECT_NE(tmux.Line(2).find("00000002: 90                           nop"), std::string::npos) << tmux.Screen();

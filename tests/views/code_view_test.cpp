@@ -174,6 +174,24 @@ TEST_F(CodeViewKeys, CtrlF1TwiceBringsThePageBack) {
   EXPECT_EQ(state.decoder.default_size, 16);
 }
 
+TEST_F(CodeViewKeys, GotoPutsTheFrameOnTheCursor) {
+  Open(Groups(100));
+  Run({key::kF5, '4', '0', key::kEnter});
+  EXPECT_EQ(cursor(), 0x40u);
+  EXPECT_EQ(frame(), 0x40u);  // the page starts at the byte gone to, in step or not
+  EXPECT_EQ(RowAtKey(4, 1).substr(0, 15), " 00000040: 3412");  // the last two bytes of a mov
+}
+
+TEST_F(CodeViewKeys, BookmarksAreNoMarkers) {
+  Open(Groups(100));
+  Place(3, 7);
+  Run({'+', key::kCtrlEnd, '-'});
+  EXPECT_EQ(frame(), 3u);
+  EXPECT_EQ(cursor(), 7u);
+  EXPECT_EQ(terminal.beeps(), 0);
+  EXPECT_EQ(state.bookmarks.For(ViewMode::kCode).slots[0].current_offset, 7u);
+}
+
 TEST_F(CodeViewKeys, NextReferenceBeforeAnyRefer) {
   Open(std::vector<std::uint8_t>(100, 0x90));
   Place(0, 7);
