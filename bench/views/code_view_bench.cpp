@@ -119,7 +119,7 @@ void BM_Refer64MiB(benchmark::State& bench) {
   for (auto _ : bench) {
     terminal.PushCtrl(false);  // no key during the scan,
     terminal.PushKey('x');     // one for the "Target not found" box
-    if (Refer(console, parts, 0, length) != search_result::kNotFound) bench.SkipWithError("a branch matched");
+    if (Refer(console, parts, 0, length) != ResultCode(SearchResult::kNotFound)) bench.SkipWithError("a branch matched");
   }
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * length);
   CloseFile(state.files.file, state.block);

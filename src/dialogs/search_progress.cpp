@@ -7,10 +7,10 @@ namespace vorn {
 
 std::string_view SearchResultMessage(std::int16_t result) {
   switch (result) {
-    case search_result::kNotFound: return "Target not found";
-    case search_result::kAborted: return "Aborted by hacker";
-    case search_result::kOutOfBlock: return "Search out block";
-    case search_result::kBlockNotMarked: return "Block not marked";
+    case ResultCode(SearchResult::kNotFound): return "Target not found";
+    case ResultCode(SearchResult::kAborted): return "Aborted by hacker";
+    case ResultCode(SearchResult::kOutOfBlock): return "Search out block";
+    case ResultCode(SearchResult::kBlockNotMarked): return "Block not marked";
     default: return {};
   }
 }
@@ -23,7 +23,7 @@ SavedPositions BeginSearch(Console& console, const ViewParts& parts) {
 }
 
 void EndSearch(Console& console, ViewParts& parts, const SavedPositions& saved, std::int16_t result) {
-  const bool failed = result < search_result::kFound;
+  const bool failed = result < ResultCode(SearchResult::kFound);
   if (failed) {
     parts.files.buffer.top = saved.top;
     parts.files.buffer.bottom = saved.bottom;

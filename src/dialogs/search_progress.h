@@ -6,26 +6,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "search/search_engine.h"
 #include "state/program_state.h"
 
 namespace vorn {
 
 class Console;
 
-// The result codes of a search as the views store them as the last search
-// result: above 0 the view still has to move to the match.
-namespace search_result {
-inline constexpr std::int16_t kFound = 1;           // found_offset holds the match
-inline constexpr std::int16_t kNotFound = 0;        // "Target not found"
-inline constexpr std::int16_t kAborted = -1;        // stopped by Esc
-inline constexpr std::int16_t kNothingDone = -2;    // cancelled, or nothing to repeat
-inline constexpr std::int16_t kReplaceStopped = -3; // Replace only; no message
-inline constexpr std::int16_t kOutOfBlock = -4;     // repeated block search outside the block
-inline constexpr std::int16_t kBlockNotMarked = -5; // block search without a block
-}  // namespace search_result
+// A search's result as the views store it as the last search result: above
+// 0 the view still has to move to the match.
+constexpr std::int16_t ResultCode(SearchResult result) { return static_cast<std::int16_t>(result); }
 
 // The message shown at the end of a search with that result; empty for
-// the codes that show none.
+// the codes that show none (a result above 0 among them).
 std::string_view SearchResultMessage(std::int16_t result);
 
 // The window and view positions as they stood before the scan: top,

@@ -33,11 +33,11 @@ std::int16_t Match(CodeViewParts& parts, const disasm::InstructionLine& line, st
   if (!pattern) {
     // All bits set is "no target", also as the last branch target.
     const std::uint32_t target = search.reference_target;
-    if (target == kNoOffset || parts.code.references.last_branch_target != target) return search_result::kNotFound;
+    if (target == kNoOffset || parts.code.references.last_branch_target != target) return ResultCode(SearchResult::kNotFound);
     search.reference_found = static_cast<std::uint32_t>(start);
     return code_result::kReferenceFound;
   }
-  if (!MatchesPattern(ScanTextOf(line).View(), *pattern)) return search_result::kNotFound;
+  if (!MatchesPattern(ScanTextOf(line).View(), *pattern)) return ResultCode(SearchResult::kNotFound);
   search.text_found = static_cast<std::uint32_t>(start);
   search.text_found_length = static_cast<std::int16_t>(length);
   return code_result::kTextFound;
@@ -52,12 +52,12 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
   // its target as the last branch target.
   references.count = static_cast<std::uint16_t>(references.limit + 2);
   references.last_branch_target = disasm::kNoTarget;
-  if (start >= buffer.length) return search_result::kNotFound;
+  if (start >= buffer.length) return ResultCode(SearchResult::kNotFound);
   const auto first = static_cast<std::uint32_t>(start);
   EnsureRangeOrExit(console, view.files, first, static_cast<std::uint16_t>(view.pages.code_page_bound), first);
   disasm::InstructionLine line;
   for (int countdown = 0;; countdown = countdown == 0 ? kScanPollInterval - 1 : countdown - 1) {
-    if (start >= buffer.length) return search_result::kNotFound;
+    if (start >= buffer.length) return ResultCode(SearchResult::kNotFound);
     disasm::SyncOperandSizes(parts.decoder);
     if (countdown == 0) ShowProgress(console, start);
     ClearDecodedText(line);
@@ -66,7 +66,7 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     const std::uint16_t length =
         disasm::DecodeInstruction(parts.decoder, line, source, &references, disasm::TopLevel::kNo);
     if (const std::int16_t found = Match(parts, line, start, length, pattern); found > 0) return found;
-    if (countdown == 0 && console.EscPending()) return search_result::kAborted;
+    if (countdown == 0 && console.EscPending()) return ResultCode(SearchResult::kAborted);
     start += length;
     // The next instruction may run past the window's bytes while the file
     // goes on: read the window from it.
@@ -103,7 +103,7 @@ std::int16_t NextReference(Console& console, CodeViewParts& parts) {
   const SearchState& search = parts.view.search;
   if (search.reference_target == kNoOffset) {
     ShowError(console, "Target not selected");
-    return search_result::kNotFound;
+    return ResultCode(SearchResult::kNotFound);
   }
   return ScanCode(console, parts, std::uint64_t{search.reference_found} + 1);
 }
@@ -116,7 +116,7 @@ std::int16_t TextSearch(Console& console, CodeViewParts& parts, std::uint64_t st
 
 std::int16_t NextTextSearch(Console& console, CodeViewParts& parts) {
   const SearchState& search = parts.view.search;
-  if (search.text_found == kNoOffset) return search_result::kNothingDone;
+  if (search.text_found == kNoOffset) return ResultCode(SearchResult::kNothingDone);
   const auto length = static_cast<std::uint16_t>(search.text_found_length);
   return TextSearch(console, parts, std::uint64_t{search.text_found} + length);
 }

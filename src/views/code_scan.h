@@ -13,8 +13,8 @@ namespace vorn {
 
 class Console;
 
-// Results beside those of every search (dialogs/search_progress.h): the
-// view moves to reference_found or to text_found.
+// Results beside those of every search (SearchResult): the view moves to
+// reference_found or to text_found.
 namespace code_result {
 inline constexpr std::int16_t kReferenceFound = 2;
 inline constexpr std::int16_t kTextFound = 3;

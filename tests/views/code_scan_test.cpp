@@ -48,7 +48,7 @@ TEST_F(CodeScan, BranchInTheLastBytesBehindAFullWindow) {
 TEST_F(CodeScan, TextSearchFindsAndGoesOn) {
   Open(test::Code({{0x90}, {0xB8, 0x20, 0x20}, {0x90}, {0xBB, 0x20, 0x20}, {0xB8, 0x20, 0x20}, {0x90}}));
   CodeViewParts parts = Parts();
-  EXPECT_EQ(NextTextSearch(console, parts), search_result::kNothingDone);  // nothing found yet
+  EXPECT_EQ(NextTextSearch(console, parts), ResultCode(SearchResult::kNothingDone));  // nothing found yet
   // The comment ("  ") is left out of the text the pattern meets.
   SetTextPattern(state.search, "mov ?x,02020");
   terminal.PushCtrl(false);
@@ -64,7 +64,7 @@ TEST_F(CodeScan, TextSearchFindsAndGoesOn) {
   EXPECT_EQ(state.search.text_found, 8u);
   terminal.PushCtrl(false);
   terminal.PushKey('x');
-  EXPECT_EQ(NextTextSearch(console, parts), search_result::kNotFound);
+  EXPECT_EQ(NextTextSearch(console, parts), ResultCode(SearchResult::kNotFound));
   EXPECT_EQ(state.search.text_found, 8u);
 }
 
