@@ -24,6 +24,7 @@ struct ProgramState {
   FileAccess files;  // the file list, the open file and its window
   ViewPositions positions;
   Block block;
+  std::string block_file_name;  // the file of PutBlk and GetBlk, kept between uses
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
 };
@@ -33,13 +34,15 @@ struct ViewParts {
   FileAccess& files;
   ViewPositions& positions;
   Block& block;
+  std::string& block_file_name;
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files, state.positions, state.block, state.search, state.pages, state.base_offset};
+  return {state.files,  state.positions, state.block,      state.block_file_name,
+          state.search, state.pages,     state.base_offset};
 }
 
 }  // namespace vorn

@@ -5,7 +5,9 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
+#include "dialogs/block_dialogs.h"
 #include "dialogs/file_dialogs.h"
+#include "views/hex_edit.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
 #include "views/select_mode.h"
@@ -18,10 +20,11 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        Search
 constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Info, PutBlk, Edit, Goto, Search,
-// Header, GetBlk, Replace, Base, NextSr and SavSta come with their dialogs.
+// Labels are active only for what works. Info, Goto, Search, Header,
+// Replace, Base, NextSr and SavSta come with their dialogs; PutBlk and GetBlk
+// while a block is marked.
 struct HexKeyBar {
-  std::array<std::uint8_t, 10> normal{0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+  std::array<std::uint8_t, 10> normal{0, 0, 1, 1, 0, 0, 0, 0, 0, 1};
   std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 
   explicit HexKeyBar(bool several_files) {
@@ -29,6 +32,19 @@ struct HexKeyBar {
     ctrl[7] = ctrl[8] = several_files;  // PrvFil, NxtFil
   }
 };
+
+// Ins: the cursor behind the last byte, on a page that shows the last line
+// above it, and the editor started there.
+void EditBehindTheEnd(Console& console, ViewPositions& at, std::uint32_t length) {
+  at.current_offset = length;
+  at.frame = RoundDown16(length > kHexLineBytes ? length - kHexLineBytes : length);
+  console.PushKey(key::kF3);
+}
+
+// "[" and "]": when the block has that end, the page moves to it.
+void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
+  if (GoToBlockEnd(block, end, at.current_offset)) at.frame = RoundDown16(at.current_offset);
+}
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
@@ -85,6 +101,27 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
     case key::kCtrlF4:
       ReloadAroundFrameOrExit(console, files, parts.positions.frame);
       break;
+    case key::kF2:
+      PutBlk(console, files, parts.block, parts.block_file_name);
+      break;
+    case key::kCtrlF2:
+      GetBlk(console, files, parts.block, parts.block_file_name, parts.positions.current_offset);
+      break;
+    case key::kF3:
+      HexEdit(console, parts);
+      break;
+    case key::kIns:
+      EditBehindTheEnd(console, parts.positions, files.buffer.length);
+      break;
+    case '*':
+      MarkBlock(parts.block, parts.positions.current_offset, files.buffer.length);
+      break;
+    case '[':
+      ToBlockEnd(parts.block, BlockEnd::kTop, parts.positions);
+      break;
+    case ']':
+      ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions);
+      break;
     default:
       console.Beep();
       break;
@@ -110,7 +147,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
   const std::uint32_t page = parts.pages.hex_page;
-  const HexKeyBar bar(parts.files.list.count() >= 2);
+  HexKeyBar bar(parts.files.list.count() >= 2);
   parts.search.exact_match = true;
   at.frame = RoundDown16(at.frame);
   for (;;) {
@@ -121,6 +158,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
     at.page_end = DrawHexPage(console, source, at.frame);
     DrawViewStatus(console, parts.files, at.current_offset, parts.base_offset, "", at.page_end);
 
+    SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
     const KeyCode key =
         ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
     if (!MoveKey(key, at, b.length, parts.search.found_offset, page)) {
