@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/printable.h"
 #include "console/exit.h"
+#include "shell/asm_command.h"
 #include "shell/command_line.h"
 #include "shell/dump.h"
-#include "shell/printable.h"
 #include "shell/program.h"
 #include "term/tty_terminal.h"
 
@@ -67,13 +68,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParseResult parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "vorn: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    std::fprintf(stderr, "vorn: %s\n%s", PrintableText(parsed.error).c_str(), UsageText().c_str());
     return kExitUsage;
   }
   if (parsed.command_line.help) {
     std::fputs(UsageText().c_str(), stdout);
     return kExitOk;
   }
+  if (parsed.command_line.asm_code_size != 0) return RunAsmCommand(parsed.command_line);
   if (parsed.command_line.dump != DumpKind::kNone) return RunDump(parsed.command_line);
   return RunInteractive(parsed.command_line);
 }

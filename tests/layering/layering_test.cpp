@@ -24,7 +24,8 @@ using Layers = std::map<std::string, std::set<std::string>>;
 // Top to bottom: shell; views and dialogs; the program state; the data and
 // pure cores (a pure core only on cores listed after it in this order:
 // persist on search, disasm, asm, crypt and exehdr; crypt on asm and disasm;
-// asm on disasm); console; term; base, which every layer may use.
+// asm on disasm; persist also takes the console's plain colour table);
+// console; term; base, which every layer may use.
 const Layers kAllowed = {
     {"base", {}},
     {"term", {"base"}},
@@ -35,7 +36,7 @@ const Layers kAllowed = {
     {"exehdr", {"base"}},
     {"asm", {"disasm", "base"}},
     {"crypt", {"asm", "disasm", "base"}},
-    {"persist", {"search", "disasm", "asm", "crypt", "exehdr", "base"}},
+    {"persist", {"search", "disasm", "asm", "crypt", "exehdr", "console", "base"}},
     {"state", {"files", "search", "disasm", "asm", "crypt", "exehdr", "persist", "console", "term", "base"}},
     {"dialogs",
      {"state", "files", "search", "disasm", "asm", "crypt", "exehdr", "persist", "console", "term", "base"}},
