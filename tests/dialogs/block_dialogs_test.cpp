@@ -6,14 +6,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,16 +27,8 @@ namespace {
 
 using test::TempDir;
 
-std::vector<std::uint8_t> Contents(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> PatternBytes(std::uint32_t from, std::uint32_t count) {
-  std::vector<std::uint8_t> bytes(count);
-  for (std::uint32_t i = 0; i < count; ++i) bytes[i] = TempDir::Pattern(from + i);
-  return bytes;
-}
+constexpr auto Contents = TempDir::ReadBytes;
+constexpr auto PatternBytes = TempDir::PatternBytes;
 
 std::vector<std::uint8_t> Filled(std::uint32_t count, std::uint8_t value) { return std::vector<std::uint8_t>(count, value); }
 
@@ -282,9 +270,7 @@ TEST_F(BlockDialogs, TransfersRunningPastTheFileSizeLimitSayWhy) {
   OpenWithBlock(dir.WritePattern("examined.bin", 900), 0, 199);
   const std::string out = dir.Write("out.bin", Filled(900, 1));
   const test::ChildReport report = test::RunInChild([&]() -> std::string {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1000, 1000};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "SKIP: setrlimit failed";
+    if (std::string skip = test::LimitFileSize(1000); !skip.empty()) return skip;
     Answer(out, "FFFFFFFF");
     terminal.PushKey(key::kEsc);
     Put();

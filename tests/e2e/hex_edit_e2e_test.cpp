@@ -6,8 +6,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,8 +45,7 @@ TEST(HexEditE2E, UpdateWritesTheBytesAndEscRestoresModeAndTime) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
   EXPECT_TRUE(tmux.TtyRestored());
 
-  std::ifstream in(name, std::ios::binary);
-  const std::vector<std::uint8_t> after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> after = test::TempDir::ReadBytes(name);
   bytes[0] = 0x41;
   bytes[1] = 0x42;
   EXPECT_EQ(after, bytes);

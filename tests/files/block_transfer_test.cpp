@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,10 +21,7 @@ namespace {
 using test::ForEachRow;
 using test::TempDir;
 
-std::vector<std::uint8_t> Contents(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr auto Contents = TempDir::ReadBytes;
 
 std::vector<std::uint8_t> Pattern(std::uint32_t length, std::uint8_t salt) {
   std::vector<std::uint8_t> bytes(length);

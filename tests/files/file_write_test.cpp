@@ -4,8 +4,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,9 +61,7 @@ TEST(WriteAndFlush, AWriteRunningPastTheFileSizeLimitIsShortAndSaysSo) {
   TempDir dir;
   const std::string name = dir.WritePattern("limited.bin", 832);
   const test::ChildReport report = RunInChild([&]() -> std::string {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1000, 1000};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "SKIP: setrlimit failed";
+    if (std::string skip = test::LimitFileSize(1000); !skip.empty()) return skip;
     const int fd = open(name.c_str(), O_RDWR);
     if (fd < 0) return "can't open";
     const std::vector<std::uint8_t> bytes(368, 0xEE);
@@ -123,9 +119,7 @@ TEST(TruncateFile, GrowingPastTheFileSizeLimitFails) {
   TempDir dir;
   const std::string name = dir.WritePattern("grow.bin", 100);
   const test::ChildReport report = RunInChild([&]() -> std::string {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1000, 1000};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "SKIP: setrlimit failed";
+    if (std::string skip = test::LimitFileSize(1000); !skip.empty()) return skip;
     const int fd = open(name.c_str(), O_RDWR);
     const WriteResult r = TruncateFile(fd, 5000);
     close(fd);

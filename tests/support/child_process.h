@@ -7,6 +7,8 @@
 //   EXPECT_EQ(report.text, "");
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,15 @@ inline ChildReport RunInChild(const std::function<std::string()>& body) {
   waitpid(child, &status, 0);
   if (!WIFEXITED(status)) return {"the child ended by signal " + std::to_string(WTERMSIG(status)) + "; " + report};
   return {report};
+}
+
+// For a child: a file size limit of bytes, with SIGXFSZ ignored so that a
+// write past it fails with EFBIG instead of ending the process. "" or a
+// skip report.
+inline std::string LimitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{bytes, bytes};
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "" : std::string(kSkipPrefix) + "setrlimit failed";
 }
 
 }  // namespace vorn::test

@@ -145,7 +145,7 @@ TEST_F(BitsFromHexEdit, ByteKeyEditsTheCopyAndTheCursorMovesOn) {
   RunHex({key::kF3, key::kF4, key::kF2, key::kF9, key::kF6, key::kF9});
   EXPECT_EQ(AtKey(4).cursor_col, 16);  // the editor's cursor on byte 1
   EXPECT_EQ(terminal.beeps(), 1);      // Dword on bytes 1..4 of a 3-byte file
-  EXPECT_EQ(test::FileBytes(name), (std::vector<std::uint8_t>{0xC1, 0x42, 0x43}));
+  EXPECT_EQ(test::TempDir::ReadBytes(name), (std::vector<std::uint8_t>{0xC1, 0x42, 0x43}));
 }
 
 }  // namespace

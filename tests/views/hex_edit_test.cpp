@@ -5,8 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,11 +28,7 @@ constexpr int Row(std::uint32_t i) { return static_cast<int>(i / 16) + 1; }
 constexpr int Digits(std::uint32_t i) { return 13 + 3 * static_cast<int>(i % 16); }
 constexpr int Char(std::uint32_t i) { return 62 + static_cast<int>(i % 16); }
 
-std::vector<std::uint8_t> Pattern(std::uint32_t length) {
-  std::vector<std::uint8_t> bytes(length);
-  for (std::uint32_t i = 0; i < length; ++i) bytes[i] = TempDir::Pattern(i);
-  return bytes;
-}
+std::vector<std::uint8_t> Pattern(std::uint32_t length) { return TempDir::PatternBytes(0, length); }
 
 // The file length at the end of the status line's state field.
 std::string ShownLength(const testing::Snapshot& s) { return s.RowText(kStatusRow, 51, 8); }
@@ -221,9 +215,7 @@ TEST_F(HexEditTest, NoOffsetWrapsOnAFileOfTheLargestLength) {
 TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
   const std::string name = OpenPattern("limited.bin", 100);
   const test::ChildReport report = test::RunInChild([&]() -> std::string {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "SKIP: setrlimit failed";
+    if (std::string skip = test::LimitFileSize(100); !skip.empty()) return skip;
     // Behind the end at 0x64 (index 0x14 of the page at 0x50): "11" on the
     // byte before it, then two appended bytes.
     terminal.PushKeys({key::kIns, key::kLeft, key::kLeft, '1', '1', 'A', 'B', 'C', 'D', key::kF9, key::kEsc,
@@ -252,7 +244,7 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
   EXPECT_EQ(report.text, "");
   std::vector<std::uint8_t> want = Pattern(100);
   want[99] = 0x11;
-  EXPECT_EQ(test::FileBytes(name), want);
+  EXPECT_EQ(TempDir::ReadBytes(name), want);
 }
 
 TEST(HexDigitValue, ReadsDigitsInEitherCase) {

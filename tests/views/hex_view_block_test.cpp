@@ -69,7 +69,7 @@ TEST_F(HexViewBlock, PutBlkFromTheViewWritesTheMarkedBlock) {
   keys.push_back(key::kEnter);
   keys.push_back(key::kEnter);  // an empty offset: 0
   RunHex(keys);
-  EXPECT_EQ(test::FileBytes(out), (std::vector<std::uint8_t>{TempDir::Pattern(4), TempDir::Pattern(5),
+  EXPECT_EQ(test::TempDir::ReadBytes(out), (std::vector<std::uint8_t>{TempDir::Pattern(4), TempDir::Pattern(5),
                                                              TempDir::Pattern(6)}));
   EXPECT_EQ(state.block_file_name, out);
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,11 +16,6 @@
 #include "views/hex_view.h"
 
 namespace vorn::test {
-
-inline std::vector<std::uint8_t> FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ViewFixture : public ::testing::Test {
  protected:
@@ -53,7 +46,7 @@ class ViewFixture : public ::testing::Test {
   const testing::Snapshot& AtKey(size_t k) const { return terminal.at_take.at(k); }
   // The screen when the last key (F10) was taken.
   const testing::Snapshot& Last() const { return terminal.at_take.back(); }
-  std::vector<std::uint8_t> Bytes() const { return FileBytes(state.files.file.name); }
+  std::vector<std::uint8_t> Bytes() const { return TempDir::ReadBytes(state.files.file.name); }
   std::uint8_t Color(ColorEntry entry) const { return kDefaultColors[entry]; }
 
   TempDir dir;
