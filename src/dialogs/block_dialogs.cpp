@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 
 #include "base/hex_text.h"
 #include "console/console.h"
 #include "console/messages.h"
 #include "console/string_edit.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/hex_number.h"
 #include "dialogs/write_dialogs.h"
 #include "files/block_transfer.h"
 #include "files/file_write.h"
@@ -33,12 +33,6 @@ std::string FirstLine(const Block& block) {
   HexValueToText(BlockFirst(block), line.data() + kStartDigits, 4);
   HexValueToText(BlockLength(block), line.data() + kLengthDigits, 4);
   return line;
-}
-
-std::uint32_t HexOffset(std::string_view digits) {
-  std::uint32_t value = 0;  // an empty text reads as 0
-  std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-  return value;
 }
 
 void ShowStatus(Console& console, FileStatus status) { ShowError(console, StatusMessage(status)); }
@@ -134,7 +128,7 @@ std::optional<std::uint32_t> BlockDialog(Console& console, std::string_view titl
   std::optional<std::uint32_t> offset;
   if (StringEdit(console, row + 1, col, block_file_name, kBlockFileNameMax, {}, edit, done) == 1 &&
       StringEdit(console, row + 2, col, digits, kOffsetMax, kHexFilter, edit, done) == 1) {
-    offset = HexOffset(digits);
+    offset = ReadHexNumber(digits).magnitude;  // an empty text reads as 0
   } else {
     block_file_name = name_before;
   }

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/key_bar.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/info_screen.h"
 #include "views/bits_edit.h"
 #include "views/edit_page.h"
 #include "views/hex_movement.h"
@@ -18,9 +19,9 @@ namespace {
 
 constexpr std::string_view kLabels = "Info        Undo  Byte  Word  Dword Crypt SetCryUpdateTrunc ";
 static_assert(kLabels.size() == 60);
-// Active labels are those that work: Info, Crypt and SetCry come with their
-// screens.
-constexpr std::array<std::uint8_t, 10> kFlags{0, 1, 1, 1, 1, 1, 0, 0, 1, 1};
+// Active labels are those that work: Crypt and SetCry come with the crypt
+// window.
+constexpr std::array<std::uint8_t, 10> kFlags{1, 1, 1, 1, 1, 1, 0, 0, 1, 1};
 constexpr std::string_view kHelpSection = "[HexEdit]";
 constexpr std::uint32_t kRow = kHexLineBytes;
 
@@ -57,7 +58,7 @@ class HexEditor {
     source.current_offset = at_.current_offset;
     source.edit = &page_;
     at_.page_end = DrawHexPage(console_, source, at_.frame);
-    DrawViewStatus(console_, parts_.files, at_.current_offset, parts_.base_offset, "", at_.page_end);
+    DrawViewStatus(console_, parts_, ViewMode::kHex, "", at_.page_end);
     const int i = static_cast<int>(index_ % kRow);
     const int col = column_ == Column::kHex ? HexDigitColumn(i) + nibble_ : HexCharColumn(i);
     console_.SetCursor(static_cast<int>(index_ / kRow) + 1, col);
@@ -69,7 +70,7 @@ class HexEditor {
       case key::kF4: Bits(BitsWidth::kByte); break;
       case key::kF5: Bits(BitsWidth::kWord); break;
       case key::kF6: Bits(BitsWidth::kDword); break;
-      case key::kF1:
+      case key::kF1: InfoScreen(console_, parts_.files, parts_.block, page_.frame); break;
       case key::kF7:
       case key::kF8: console_.Beep(); break;
       case key::kF9: Update(); break;

@@ -26,7 +26,7 @@ TEST(HexEditE2E, UpdateWritesTheBytesAndEscRestoresModeAndTime) {
   ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
 
   TmuxSession tmux(temp.path(), Quote(VORN_BINARY) + " " + Quote(name));
-  ASSERT_TRUE(tmux.WaitForText("00000000:  00 01 02 03")) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, "00000000:  00 01 02 03")) << tmux.Screen();
   tmux.SendKeys("F3");
   ASSERT_TRUE(tmux.WaitForText("<Editor>")) << tmux.Screen();
   EXPECT_NE(tmux.Line(0).find("W         00000000"), std::string::npos) << tmux.Line(0);
@@ -61,7 +61,7 @@ TEST(HexEditE2E, ASignalDuringEditingStillGivesTheModeBack) {
   const std::string name = temp.WritePattern("ro.bin", 100);
   ASSERT_EQ(chmod(name.c_str(), 0444), 0);
   TmuxSession tmux(temp.path(), Quote(VORN_BINARY) + " " + Quote(name));
-  ASSERT_TRUE(tmux.WaitForText("00000000:")) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, "00000000:")) << tmux.Screen();
   tmux.SendKeys("F3");
   ASSERT_TRUE(tmux.WaitForText("<Editor>")) << tmux.Screen();
   struct stat info {};

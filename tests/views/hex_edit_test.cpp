@@ -247,6 +247,20 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
   EXPECT_EQ(TempDir::ReadBytes(name), want);
 }
 
+TEST_F(HexEditTest, InfoFromTheEditorShowsTheBlock) {
+  OpenPattern("f.bin", 100);
+  state.block = {BlockState::kMarked, 0x10, 0x1F};
+  RunHex({key::kF3, key::kF1, key::kEsc, key::kEsc});
+  const testing::Snapshot& info = AtKey(2);
+  bool shown = false;
+  for (int row = 0; row < 25; ++row) {
+    shown = shown || info.RowText(row, 0, 80).find("Block:    top:00000010  bottom:0000001F  length:00000010") !=
+                         std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ShownMarks(AtKey(3)), "<Editor>");  // back in the editor
+}
+
 TEST(HexDigitValue, ReadsDigitsInEitherCase) {
   EXPECT_EQ(HexDigitValue('0'), 0);
   EXPECT_EQ(HexDigitValue('9'), 9);
