@@ -59,7 +59,8 @@ std::uint32_t BeginEdit(EditPage& page, FileAccess& files, const ViewPositions& 
   page.bytes.assign(page_size, 0);
   // Near the end of the file the page runs past the window (and past the
   // storage): only the bytes the file has are copied.
-  const std::uint32_t count = std::min({page_size, BytesBefore(b.length, at.frame), BytesBefore(b.bottom, at.frame)});
+  const std::uint32_t in_window = at.frame >= b.top ? BytesBefore(b.bottom, at.frame) : 0;
+  const std::uint32_t count = std::min({page_size, BytesBefore(b.length, at.frame), in_window});
   if (count > 0) std::memcpy(page.bytes.data(), BytePointer(b, at.frame), count);
   files.file.flags.editor_active = true;
   return EditValidCount(b, at, page_size);
