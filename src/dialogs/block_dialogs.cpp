@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <utility>
 
 #include "base/hex_text.h"
 #include "console/console.h"
@@ -37,6 +38,10 @@ std::string FirstLine(const Block& block) {
 
 void ShowStatus(Console& console, FileStatus status) { ShowError(console, StatusMessage(status)); }
 
+// The copies go through the window's bytes (not its guard); it is read
+// again afterwards.
+std::span<std::uint8_t> WindowAsScratch(FileBuffer& buffer) { return {buffer.storage.get(), kBufferSize}; }
+
 // Where the block goes: the typed offset, or the end of the file for kAppendOffset.
 std::optional<std::uint32_t> Destination(Console& console, int handle, std::uint32_t offset, std::uint32_t length) {
   std::uint64_t at = offset;
@@ -60,8 +65,8 @@ WriteResult WriteBlock(Console& console, FileAccess& files, const Block& block, 
   if (block.top >= b.top && block.bottom < b.bottom) {
     return WriteAndFlush(destination, at, std::span<const std::uint8_t>(BytePointer(b, block.top), length));
   }
-  const WriteResult copied = CopyFileRange(files.file.handle, destination, block.top, at, length,
-                                           std::span<std::uint8_t>(b.storage.get(), kBufferSize));
+  const WriteResult copied =
+      CopyFileRange(files.file.handle, destination, block.top, at, length, WindowAsScratch(b));
   FillBufferOrExit(console, files);
   return copied;
 }
@@ -98,7 +103,7 @@ void GetBlock(Console& console, FileAccess& files, const Block& block, std::stri
     return ShowStatus(console, FileStatus::kCantOpen);
   }
   const WriteResult result = CopyFileRange(block_file.handle, files.file.handle, *offset, destination,
-                                           BlockLength(block), std::span<std::uint8_t>(files.buffer.storage.get(), kBufferSize));
+                                           BlockLength(block), WindowAsScratch(files.buffer));
   close(block_file.handle);
   // The copy went through the window: read it again, whatever happened.
   if (result.touched) files.file.flags.write_state = WriteState::kUpdated;
@@ -117,9 +122,9 @@ std::optional<std::uint32_t> BlockDialog(Console& console, std::string_view titl
                                          std::string& block_file_name) {
   const std::string first = FirstLine(block);
   const std::array<std::string_view, kDialogRows> lines{first, "  File:", "Offset: ........ ( Hexadecimal )"};
-  console.OpenWindow(kDialogRows, kDialogWidth,
-                     BuildFrame(kDialogRows, kDialogWidth, title, Align::kCenter, {}, Align::kCenter, lines, Align::kLeft),
-                     console.Color(kColorDialog), 0);
+  FrameImage image =
+      BuildFrame(kDialogRows, kDialogWidth, title, Align::kCenter, {}, Align::kCenter, lines, Align::kLeft);
+  console.OpenWindow(kDialogRows, kDialogWidth, std::move(image), console.Color(kColorDialog), 0);
   const int row = console.CenterRow(kDialogRows);
   const int col = console.CenterColumn(kDialogWidth) + kFieldColumn;
   const std::uint8_t edit = console.Color(kColorDialogCurrent), done = console.Color(kColorDialog);

@@ -90,7 +90,8 @@ WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offs
     if (got < chunk.size) result.status = FileStatus::kEndOfInput;
     if (from_end && got < chunk.size) break;
     std::uint32_t written = 0;
-    const int error = WriteFully(destination, scratch.data(), got, std::uint64_t{destination_offset} + chunk.at, written);
+    const std::uint64_t to = std::uint64_t{destination_offset} + chunk.at;
+    const int error = WriteFully(destination, scratch.data(), got, to, written);
     result.touched = result.touched || written > 0;
     if (error != 0) {
       result.status = FileStatus::kWriteError;

@@ -30,7 +30,9 @@ using test::TempDir;
 constexpr auto Contents = TempDir::ReadBytes;
 constexpr auto PatternBytes = TempDir::PatternBytes;
 
-std::vector<std::uint8_t> Filled(std::uint32_t count, std::uint8_t value) { return std::vector<std::uint8_t>(count, value); }
+std::vector<std::uint8_t> Filled(std::uint32_t count, std::uint8_t value) {
+  return std::vector<std::uint8_t>(count, value);
+}
 
 std::vector<std::uint8_t> Joined(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -144,7 +144,8 @@ TEST(EnsureWritable, AReadOnlyFileInAReadOnlyDirectoryIsWrittenAndGetsItsModeBac
     if (CloseFile(open.file, open.block) != FileStatus::kOk) return "close reported a failure";
     return ModeOf(name) == 0444 ? "" : "mode after closing " + std::to_string(ModeOf(name));
   };
-  const test::ChildReport report = geteuid() == 0 ? RunInChild([&] { return AsNobody(check); }) : test::ChildReport{check()};
+  const test::ChildReport report =
+      geteuid() == 0 ? RunInChild([&] { return AsNobody(check); }) : test::ChildReport{check()};
   if (report.skipped()) GTEST_SKIP() << report.text;
   EXPECT_EQ(report.text, "");
 }

@@ -236,8 +236,8 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
     expect(ShownLength(retry) == "     102", "the appended bytes were dropped");
     expect(state.files.buffer.length == 100, "length " + std::to_string(state.files.buffer.length));
     expect(state.positions.current_offset <= 100, "the cursor is behind the end");
-    expect(test::WindowIsSound(state.files.buffer, [&](std::uint32_t o) { return o == 99 ? 0x11 : TempDir::Pattern(o); }),
-           "the window is stale");
+    const auto file_byte = [](std::uint32_t o) { return o == 99 ? std::uint8_t{0x11} : TempDir::Pattern(o); };
+    expect(test::WindowIsSound(state.files.buffer, file_byte), "the window is stale");
     return failures;
   });
   if (report.skipped()) GTEST_SKIP() << report.text;
