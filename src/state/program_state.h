@@ -30,6 +30,7 @@ struct ProgramState {
   FileAccess files;  // the file list, the open file and its window
   ViewPositions positions;
   Block block;
+  std::string block_file_name;  // the file of PutBlk and GetBlk, kept between uses
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
   BaseTable bases;
@@ -54,6 +55,7 @@ struct ViewParts {
   FileAccess& files;
   ViewPositions& positions;
   Block& block;
+  std::string& block_file_name;
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
@@ -63,8 +65,8 @@ struct ViewParts {
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files, state.positions, state.block,     state.search, state.pages,
-          state.base_offset, state.bases, state.bookmarks, state.text};
+  return {state.files,       state.positions, state.block, state.block_file_name, state.search,
+          state.pages,       state.base_offset, state.bases, state.bookmarks,     state.text};
 }
 
 // The Code view also decodes, and keeps its page layout and jump history.

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
+#include "dialogs/block_dialogs.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "disasm/decoder_state.h"
@@ -23,8 +24,9 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer Search
 constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. PutBlk, Edit, Search, Header,
-// GetBlk, Replace, NextSr and SavSta come with their dialogs.
+// Labels are active only for what works. Edit, Search, Header, Replace,
+// NextSr and SavSta come with their dialogs; PutBlk and GetBlk work while a
+// block is marked.
 constexpr KeyBarFlags kNormalFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 1};
 constexpr KeyBarFlags kCtrlFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 0};
 
@@ -53,8 +55,10 @@ void FollowSearchResult(Console& console, CodeViewParts& parts) {
   flags.last_search_result = 0;
 }
 
-// The block keys, which are never markers (they beep until blocks come).
-bool IsBlockKey(KeyCode key) { return key == '*' || key == '[' || key == ']'; }
+// "[" and "]": when the block has that end, the page starts at it.
+void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
+  if (GoToBlockEnd(block, end, at.current_offset)) at.frame = at.current_offset;
+}
 
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
@@ -66,6 +70,12 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
       if (GotoOffset(console, at.current_offset, parts.view.base_offset, parts.view.files.buffer.length)) {
         at.frame = at.current_offset;
       }
+      break;
+    case '[':
+      ToBlockEnd(parts.view.block, BlockEnd::kTop, at);
+      break;
+    case ']':
+      ToBlockEnd(parts.view.block, BlockEnd::kBottom, at);
       break;
     case key::kF6:
       // Branches are searched for from the start of a DOS executable's load image.
@@ -94,7 +104,7 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
     default: {
       const KeyOutcome shared = SharedViewKey(console, parts.view, ViewMode::kCode, key);
       if (shared.handled) return shared.next;
-      if (key >= key::kFirstExtended || IsBlockKey(key) || !SelectMarker(parts.code, at, key)) {
+      if (key >= key::kFirstExtended || !SelectMarker(parts.code, at, key)) {
         console.Beep();
       }
       break;
@@ -116,7 +126,7 @@ void RedrawFromScratch(Console& console, CodeViewParts& parts) {
 
 ViewMode CodeView(Console& console, CodeViewParts parts) {
   ViewPositions& at = parts.view.positions;
-  const ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
+  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
   parts.view.search.exact_match = true;
   RedrawFromScratch(console, parts);
   for (;;) {
@@ -124,6 +134,7 @@ ViewMode CodeView(Console& console, CodeViewParts parts) {
     ClampToFile(console, parts);
     EnsurePage(console, parts);
     const int cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
+    SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
     const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
     if (!CodeMoveKey(console, parts, key, cursor_row)) {
       if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;

@@ -5,8 +5,10 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
+#include "dialogs/block_dialogs.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
+#include "views/hex_edit.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
 #include "views/view_keys.h"
@@ -19,10 +21,24 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        Search
 constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. PutBlk, Edit, Search, Header,
-// GetBlk, Replace, NextSr and SavSta come with their dialogs.
-constexpr KeyBarFlags kNormalFlags{1, 0, 0, 1, 1, 0, 0, 0, 0, 1};
+// Labels are active only for what works. Search, Header, Replace, NextSr
+// and SavSta come with their dialogs; PutBlk and GetBlk work while a block
+// is marked.
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 0, 0, 0, 1};
 constexpr KeyBarFlags kCtrlFlags{0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+
+// Ins: the cursor behind the last byte, on a page that shows the last line
+// above it, and the editor started there.
+void EditBehindTheEnd(Console& console, ViewPositions& at, std::uint32_t length) {
+  at.current_offset = length;
+  at.frame = RoundDown16(length > kHexLineBytes ? length - kHexLineBytes : length);
+  console.PushKey(key::kF3);
+}
+
+// "[" and "]": when the block has that end, the page moves to it.
+void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
+  if (GoToBlockEnd(block, end, at.current_offset)) at.frame = RoundDown16(at.current_offset);
+}
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
@@ -55,12 +71,25 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
 std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
+  FileAccess& files = parts.files;
   ViewPositions& at = parts.positions;
   switch (key) {
     case key::kF5:
-      if (GotoOffset(console, at.current_offset, parts.base_offset, parts.files.buffer.length)) {
+      if (GotoOffset(console, at.current_offset, parts.base_offset, files.buffer.length)) {
         at.frame = RoundDown16(at.current_offset);
       }
+      break;
+    case key::kF3:
+      HexEdit(console, parts);
+      break;
+    case key::kIns:
+      EditBehindTheEnd(console, parts.positions, files.buffer.length);
+      break;
+    case '[':
+      ToBlockEnd(parts.block, BlockEnd::kTop, parts.positions);
+      break;
+    case ']':
+      ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions);
       break;
     default: {
       const KeyOutcome shared = SharedViewKey(console, parts, ViewMode::kHex, key);
@@ -89,7 +118,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
   const std::uint32_t page = parts.pages.hex_page;
-  const ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
+  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
   parts.search.exact_match = true;
   at.frame = RoundDown16(at.frame);
   for (;;) {
@@ -100,6 +129,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
     at.page_end = DrawHexPage(console, source, at.frame);
     DrawViewStatus(console, parts, ViewMode::kHex, "", at.page_end);
 
+    SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
     const KeyCode key =
         ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
     if (!MoveKey(key, at, b.length, parts.search.found_offset, page)) {

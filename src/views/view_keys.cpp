@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "dialogs/base_dialog.h"
+#include "dialogs/block_dialogs.h"
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
@@ -63,6 +64,15 @@ KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, K
       break;
     case key::kCtrlF4:
       ReloadAroundFrameOrExit(console, files, at.frame);
+      break;
+    case key::kF2:
+      PutBlk(console, files, parts.block, parts.block_file_name);
+      break;
+    case key::kCtrlF2:
+      GetBlk(console, files, parts.block, parts.block_file_name, at.current_offset);
+      break;
+    case '*':
+      MarkBlock(parts.block, at.current_offset, files.buffer.length);
       break;
     default:
       outcome.handled = false;

@@ -39,7 +39,8 @@ struct KeyOutcome {
 // view, F4 the mode menu, Ctrl-F5 the Base dialog, F9 the Files list;
 // Ctrl-F8 and Ctrl-F9 the previous and next file; Ctrl-F4 reads the window
 // again (ReRead); "+", "-", Alt-1 .. Alt-8, Alt-0 and Alt-minus are the
-// bookmark keys of the view's mode. Any other key is not handled.
+// bookmark keys of the view's mode; "*" marks the block, F2 and Ctrl-F2 are
+// PutBlk and GetBlk (the Hex and Code views). Any other key is not handled.
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key);
 
 }  // namespace vorn

@@ -192,6 +192,24 @@ TEST_F(CodeViewKeys, BookmarksAreNoMarkers) {
   EXPECT_EQ(state.bookmarks.For(ViewMode::kCode).slots[0].current_offset, 7u);
 }
 
+// The block follows the cursor while it is marked; "[" puts the page at its
+// first byte, whether an instruction starts there or not.
+TEST_F(CodeViewKeys, BlockKeys) {
+  Open(Groups(100));
+  Place(0, 4);
+  Run({'*', key::kDown, key::kDown, '*', '['});
+  EXPECT_EQ(state.block.state, BlockState::kMarked);
+  EXPECT_EQ(state.block.top, 4u);
+  EXPECT_EQ(state.block.bottom, 7u);
+  EXPECT_EQ(cursor(), 4u);
+  EXPECT_EQ(frame(), 4u);
+  EXPECT_EQ(terminal.beeps(), 0);
+  EXPECT_EQ(terminal.at_take.at(4).At(3, 12).attr, kDefaultColors[kColorNormal]);  // 3, before the block
+  EXPECT_EQ(terminal.at_take.at(4).At(3, 14).attr, kDefaultColors[kColorBlock]);   // 4
+  EXPECT_EQ(terminal.at_take.at(4).At(4, 12).attr, kDefaultColors[kColorBlock]);   // 6
+  EXPECT_EQ(terminal.at_take.at(4).At(5, 12).attr, kDefaultColors[kColorCurrent]); // 7, the cursor
+}
+
 TEST_F(CodeViewKeys, NextReferenceBeforeAnyRefer) {
   Open(std::vector<std::uint8_t>(100, 0x90));
   Place(0, 7);
