@@ -21,8 +21,11 @@ inline constexpr std::int16_t kTextFound = 3;
 }  // namespace code_result
 
 // How many instructions the scan decodes between two looks at the keyboard
-// for Esc, which also show how far it has come on the status line.
-inline constexpr int kScanPollInterval = 4096;
+// for Esc, which also show how far it has come on the status line. Each look
+// sends the changed screen to the terminal (tens of microseconds); this
+// many instructions take 0.2 to 2 ms, so Esc is seen at once and the looks
+// cost the scan little.
+inline constexpr int kScanPollInterval = 32768;
 
 // Decodes from start to the end of the file, instruction by instruction,
 // until a branch targets the search's reference target (without a pattern:
