@@ -61,8 +61,8 @@ void JumpBack(CodeViewState& code, ViewPositions& at) {
   if (code.newest_slot < 0) return;
   code.ring_index -= 1;
   // Before the ring is full, stepping back past slot 0 begins again with
-  // the newest; once every slot holds a place, the older ones lie round the
-  // ring behind slot 0 (the newest being the one just walked from).
+  // the newest. Once all 16 slots hold a place, the walk goes on round the
+  // ring to slot 15, so it passes all 16 before it meets the newest again.
   if (code.ring_index < 0) code.ring_index = code.slots_filled == kHistorySize ? kHistorySize - 1 : code.newest_slot;
   const CodePosition& back = code.ring[static_cast<std::size_t>(code.ring_index)];
   at.frame = back.frame;
