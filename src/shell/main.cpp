@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorn: %s\n%s", PrintableText(parsed.error).c_str(), UsageText().c_str());
     return kExitUsage;
   }
-  if (parsed.command_line.help) {
-    std::fputs(UsageText().c_str(), stdout);
-    return kExitOk;
+  if (parsed.command_line.help || parsed.command_line.version) {
+    std::fputs((parsed.command_line.help ? UsageText() : VersionText()).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
   }
   if (parsed.command_line.asm_code_size != 0) return RunAsmCommand(parsed.command_line);
   if (parsed.command_line.dump != DumpKind::kNone) return RunDump(parsed.command_line);

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 
+#include "base/version.h"
 #include "console/exit.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
@@ -13,11 +16,30 @@
 namespace vorn {
 namespace {
 
-// 60 blanks, then the banner: a double bar, a blank, name, version and makers.
-constexpr std::string_view kTitleText =
-    "                                                            "
-    "\xBA Vorn 1.0 VornTeam ";
-static_assert(kTitleText.size() == 80);
+// 60 blanks, then the 20-character banner: a double bar, a blank, name,
+// version and makers, padded with blanks.
+constexpr std::array<std::string_view, 4> kBannerParts = {"\xBA Vorn ", kVersion, " ", "VornTeam"};
+constexpr std::size_t kBannerColumn = 60;
+constexpr std::size_t kBannerWidth = 20;
+
+constexpr std::array<char, kBannerColumn + kBannerWidth> TitleText() {
+  std::array<char, kBannerColumn + kBannerWidth> text{};
+  text.fill(' ');
+  std::size_t column = kBannerColumn;
+  for (std::string_view part : kBannerParts)
+    for (char c : part) text[column++] = c;
+  return text;
+}
+
+constexpr std::size_t BannerLength() {
+  std::size_t length = 0;
+  for (std::string_view part : kBannerParts) length += part.size();
+  return length;
+}
+static_assert(BannerLength() <= kBannerWidth, "the version is too long for the banner");
+
+constexpr std::array<char, kBannerColumn + kBannerWidth> kTitleCells = TitleText();
+constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 
 // Settings are read from the settings file once it exists; until then the
 // defaults stand: Text view first, indicator on the left, beep on.
