@@ -27,11 +27,11 @@ inline constexpr std::string_view kProgramFileStem = "vorn";
 
 // What the look-up depends on, as the process found it: the program's path
 // (from /proc/self/exe; empty when unknown) and the values of XDG_CONFIG_HOME
-// and HOME (empty when unset).
+// and HOME (empty when unset). All empty: no file is looked for.
 struct ProgramFileEnvironment {
-  std::string_view program_path;
-  std::string_view config_home;
-  std::string_view home;
+  std::string program_path;
+  std::string config_home;
+  std::string home;
 };
 
 // Empty when the program's path is unknown (empty), so that no file of the

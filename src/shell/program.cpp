@@ -56,16 +56,16 @@ constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 
 }  // namespace
 
-Program::Program(Terminal& terminal, const CommandLine& command_line, const std::string& program_path)
+Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
     : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
   state_.save_state_name = command_line.save_state_name;
   console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
-  ReadStartSettings(console_, state_, program_path);
+  ReadStartSettings(console_, state_, program_files);
   console_.HideCursor(true);
   state_.files.list = BuildFileList(command_line.files, console_.content_rows());
-  state_.help_file_name = HelpFileName(program_path);
+  state_.help_file_name = FindProgramFileOnDisk(program_files, kHelpExtension);
   if (state_.files.list.names.empty()) NoFileNamed(state_.save_state_name);
 }
 

@@ -158,10 +158,7 @@ bool ReachHexView(const TmuxSession& tmux) {
 
 // Needs the help window (Alt-H) and the program's look-up of its help file
 // in ../share/vorn/.
-// DISABLED_ until the help window and the settings read at start are on this
-// branch and the program finds its files with FindProgramFile
-// (persist/program_files.h); written against the help window's " Help " title.
-TEST_F(InstalledProgram, DISABLED_AltHShowsTheHexSectionOfTheInstalledHelp) {
+TEST_F(InstalledProgram, AltHShowsTheHexSectionOfTheInstalledHelp) {
   const std::vector<std::string> wanted = HelpSection(Installed("share/vorn/vorn.HLP"), "[Hex]", 3);
   ASSERT_EQ(wanted.size(), 3u);
   TmuxSession tmux(work_, Vorn(Quote(kSample)));
@@ -184,9 +181,7 @@ TEST_F(InstalledProgram, DISABLED_AltHShowsTheHexSectionOfTheInstalledHelp) {
 // Needs the settings read at start and the program's look-up of them in the
 // user's folder: ~/.config/vorn/vorn.INI, or $XDG_CONFIG_HOME/vorn/vorn.INI
 // when that is set.
-// DISABLED_ as the test above, for the same reason; written against the
-// settings reader's "Error in ini-file: ..." message and the Text view's key bar.
-TEST_F(InstalledProgram, DISABLED_ReadsTheUsersOwnSettings) {
+TEST_F(InstalledProgram, ReadsTheUsersOwnSettings) {
   fs::create_directories(home_ + "/.config/vorn");
   std::ofstream(home_ + "/.config/vorn/vorn.INI") << "[VornIni 5.01]\nStartMode = Hex\n";
   {

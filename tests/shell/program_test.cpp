@@ -234,7 +234,7 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
   terminal.PushKeys({' ', 'x', key::kF10});  // the key dismisses the error box
   CommandLine command_line;
   command_line.files = {file};
-  Program program(terminal, command_line, dir_ + "/vorn");
+  Program program(terminal, command_line, {dir_ + "/vorn", "", ""});  // beside the program only
   try {
     program.Run();
   } catch (const ProgramExit&) {
