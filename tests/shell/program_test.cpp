@@ -228,6 +228,7 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
                                        "Nonsense = 1\n"
                                        "AfterWrittenExitKey = ExitEsc\n"
                                        "JumpTable = \"abc\"\n";
+  std::ofstream(dir_ + "/vorn.HLP") << "[VornHelp 5.01]\n[End]\n";
   const std::string file = dir_ + "/t.txt";
   std::ofstream(file) << "a\tb";
   testing::RecordingTerminal terminal(25, 80);
