@@ -3,19 +3,18 @@
 // from there. The staged program finds its help and settings only through
 // the look-up order, since nothing lies beside it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/help_window_check.h"
 #include "e2e/tmux_session.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 namespace vorn::e2e {
@@ -23,41 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-  std::string out;
-  int status = -1;
-};
-
-// Runs a shell command; its standard output and exit status.
-CommandRun RunShell(const std::string& command) {
-  CommandRun run;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-  const int raw = pclose(p);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-// The shown lines of a help section: those after its header, up to the next
-// line that begins with "[", without comment lines; at most count of them.
-std::vector<std::string> HelpSection(const std::string& help_file, const std::string& section, size_t count) {
-  std::istringstream help(ReadFile(help_file));
-  std::vector<std::string> lines;
-  std::string line;
-  bool in_section = false;
-  while (std::getline(help, line) && lines.size() < count) {
-    if (line.starts_with("[")) {
-      if (in_section) break;
-      in_section = line.starts_with(section);
-    } else if (in_section && !line.starts_with(";") && !line.empty()) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
+using test::CommandRun;
+using test::RunShell;
 
 const std::string kSample = std::string(VORN_SOURCE_DIR) + "/examples/sample.exe";
 constexpr const char* kSampleFirstLine = "00000000:  4D 5A 60 01-01 00 00 00-02 00 10 00-FF FF 15 00";
@@ -159,21 +125,12 @@ bool ReachHexView(const TmuxSession& tmux) {
 // Needs the help window (Alt-H) and the program's look-up of its help file
 // in ../share/vorn/.
 TEST_F(InstalledProgram, AltHShowsTheHexSectionOfTheInstalledHelp) {
-  const std::vector<std::string> wanted = HelpSection(Installed("share/vorn/vorn.HLP"), "[Hex]", 3);
-  ASSERT_EQ(wanted.size(), 3u);
   TmuxSession tmux(work_, Vorn(Quote(kSample)));
   ASSERT_TRUE(ReachHexView(tmux)) << tmux.Screen();
   // The banner shows the same version as --version.
   EXPECT_NE(tmux.Line(0).find(std::string("Vorn ") + VORN_PROJECT_VERSION + " "), std::string::npos)
       << tmux.Line(0);
-  tmux.SendKeys("M-h");
-  ASSERT_TRUE(tmux.WaitForText(wanted[0])) << tmux.Screen();
-  const std::string screen = tmux.Screen();
-  EXPECT_NE(screen.find(" Help "), std::string::npos) << screen;
-  for (const std::string& line : wanted) EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor([&](const std::string& s) { return s.find(wanted[0]) == std::string::npos; }))
-      << tmux.Screen();
+  CheckAltHShowsSection(tmux, Installed("share/vorn/vorn.HLP"), "[Hex]");
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
