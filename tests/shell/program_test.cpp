@@ -139,6 +139,31 @@ TEST_F(ProgramTest, SwitchingFilesKeepsPositionsThatFitAndResetsOthers) {
   EXPECT_EQ(positions().frame, 0u);
 }
 
+TEST_F(ProgramTest, APasteIntoTheFilesListDoesNothingButBeepOnce) {
+  const std::string one = MakeFile("one.bin", 1000), two = MakeFile("two.bin", 500);
+  terminal_.PushKeys({key::kDown, key::kF9});
+  terminal_.PushPaste("two.bin\r\n");
+  terminal_.PushKeys({key::kEsc, key::kF10});
+  EXPECT_EQ(RunProgram({one, two}).code, kExitOk);
+  EXPECT_EQ(program_->state().files.file.name, one);
+  EXPECT_EQ(program_->state().files.list.current, 0);
+  EXPECT_EQ(positions().current_offset, 16u);
+  EXPECT_EQ(terminal_.beeps(), 1);
+  EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
+TEST_F(ProgramTest, APasteIntoTheViewFiresNoCommand) {
+  // Typed, "*" would start a block, "]" go to its end and "+" set a bookmark.
+  terminal_.PushKey(key::kDown);
+  terminal_.PushPaste("*]+0F");
+  terminal_.PushKey(key::kF10);
+  EXPECT_EQ(RunProgram({MakeFile("v.bin", 1000)}).code, kExitOk);
+  EXPECT_EQ(positions().current_offset, 16u);
+  EXPECT_EQ(program_->state().block.state, BlockState::kNone);
+  EXPECT_EQ(terminal_.beeps(), 1);
+  EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
   CommandLine command_line;
   command_line.save_state_name = dir_ + "/none.sav";
