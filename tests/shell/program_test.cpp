@@ -97,6 +97,31 @@ TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
   EXPECT_EQ(terminal_.KeysLeft(), 0u);
 }
 
+TEST_F(ProgramTest, AModeThatOnlyBeepsLeavesAShiftedPageAsItWas) {
+  const std::string file = MakeFile("shift.bin", 1000);
+  struct Case {
+    int line;
+    ViewMode asked;
+    std::vector<KeyCode> keys;
+  };
+  const Case cases[] = {
+      {__LINE__, ViewMode::kCode, {key::kEnter}},
+      {__LINE__, ViewMode::kText, {key::kF4, key::kF1}},
+      {__LINE__, ViewMode::kCode, {key::kF4, key::kF3}},
+  };
+  for (const Case& c : cases) {
+    if (ViewBuilt(c.asked)) continue;  // that key leaves the view now
+    SCOPED_TRACE(::testing::Message() << __FILE__ << ":" << c.line);
+    terminal_.PushKeys({key::kDown, key::kCtrlRight});
+    terminal_.PushKeys(c.keys);
+    terminal_.PushKeys({key::kF10});
+    RunProgram({file});
+    EXPECT_EQ(positions().frame, 1u);
+    EXPECT_EQ(positions().current_offset, 16u);
+    EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000001:");
+  }
+}
+
 TEST_F(ProgramTest, ModeMenuChoosesHexAgainOrLeavesOnEsc) {
   const std::string file = MakeFile("c.bin", 100);
   terminal_.PushKeys({key::kDown, key::kF4, key::kF2, key::kF4, key::kEsc, key::kF10});
