@@ -133,7 +133,7 @@ TEST_F(FileDialogs, WhatCantBeOpenedEndsTheProgramWithItsMessage) {
     std::string name, message;
   };
   for (const Case& c : {Case{dir.path(), "Can't open file"}, Case{fifo, "Can't open file"},
-                        Case{huge, "File too large (over 4 GiB)"}}) {
+                        Case{huge, "File too large (limit: 4294967295 bytes)"}}) {
     terminal.screens.clear();
     terminal.PushKey(key::kEnter);  // dismisses the error box
     try {
