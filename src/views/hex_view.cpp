@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/key_bar.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/reread.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
 #include "views/select_mode.h"
@@ -83,7 +84,7 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
       NextFile(files.list);
       break;
     case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, parts.positions.frame);
+      ReRead(console, files, parts.positions, parts.block, parts.search);
       break;
     default:
       console.Beep();

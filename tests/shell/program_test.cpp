@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "console/exit.h"
 #include "support/temp_dir.h"
@@ -15,6 +17,26 @@
 
 namespace vorn {
 namespace {
+
+// Does what another program does to the file at the moment the user
+// presses a key: the key is handed out just after.
+class ActingTerminal : public FakeTerminal {
+ public:
+  using FakeTerminal::FakeTerminal;
+  void OnKey(KeyCode key, std::function<void()> action) {
+    key_ = key;
+    action_ = std::move(action);
+  }
+  KeyCode TakeKey() override {
+    const KeyCode key = FakeTerminal::TakeKey();
+    if (key == key_ && action_) std::exchange(action_, nullptr)();
+    return key;
+  }
+
+ private:
+  KeyCode key_ = 0;
+  std::function<void()> action_;
+};
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -41,7 +63,7 @@ class ProgramTest : public ::testing::Test {
   const FileBuffer& buffer() const { return program_->state().files.buffer; }
   const ViewPositions& positions() const { return program_->state().positions; }
 
-  FakeTerminal terminal_{25, 80};
+  ActingTerminal terminal_{25, 80};
   std::unique_ptr<Program> program_;
   test::TempDir temp_;
   const std::string dir_ = temp_.path();
@@ -187,6 +209,31 @@ TEST_F(ProgramTest, APasteIntoTheViewFiresNoCommand) {
   EXPECT_EQ(program_->state().block.state, BlockState::kNone);
   EXPECT_EQ(terminal_.beeps(), 1);
   EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
+TEST_F(ProgramTest, ReReadOfAFileCutToNothingShowsItsEmptyPage) {
+  const std::string file = MakeFile("cut.bin", 0x50000);
+  terminal_.OnKey(key::kCtrlF4, [&] { ASSERT_EQ(truncate(file.c_str(), 0), 0); });
+  terminal_.PushKeys({key::kCtrlEnd, key::kCtrlF4, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(positions().current_offset, 0u);
+  EXPECT_EQ(positions().frame, 0u);
+  EXPECT_EQ(terminal_.RowText(0, 19, 41), "R         00000000     --------        0 ");
+  EXPECT_EQ(terminal_.RowText(1, 1, 13), " 00000000:   ");
+  EXPECT_EQ(terminal_.At(1, 13).attr, 0x71) << "the highlighted cell of the empty file";
+}
+
+TEST_F(ProgramTest, ReReadShowsTheFileAnEditorSavedUnderTheName) {
+  const std::string file = MakeFile("saved.bin", 1000);
+  terminal_.OnKey(key::kCtrlF4, [&] {
+    const std::string fresh = dir_ + "/saved.new";
+    std::ofstream(fresh, std::ios::binary) << "\x41\x42\x43";
+    ASSERT_EQ(std::rename(fresh.c_str(), file.c_str()), 0);
+  });
+  terminal_.PushKeys({key::kCtrlF4, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(buffer().length, 3u);
+  EXPECT_EQ(terminal_.RowText(1, 1, 23), " 00000000:  41 42 43   ");
 }
 
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
