@@ -7,6 +7,14 @@ namespace vorn {
 
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// The value of a hexadecimal digit in either case; -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Writes 2 * count digits of the count-byte little-endian number at source,
 // most significant digit first, without a terminator. The digits are filled in
 // from the end of the destination backwards while the source is read

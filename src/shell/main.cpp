@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/printable.h"
@@ -23,6 +25,14 @@ namespace {
 
 constexpr int kMinRows = 21;
 constexpr int kMinCols = 80;
+
+// Where the program file lies; its settings and help files lie beside it.
+// Empty when the system does not say.
+std::string ProgramPath() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
 
 // Runs the program on the terminal and returns the exit code. The terminal is
 // given back before the exit message is printed below the user's screen.
@@ -45,7 +55,7 @@ int RunInteractive(const CommandLine& command_line) {
       return kExitFailure;
     }
     try {
-      Program program(*terminal, command_line);
+      Program program(*terminal, command_line, ProgramPath());
       program.Run();
     } catch (const ProgramExit& e) {
       exit = e;
