@@ -14,6 +14,7 @@
 
 #include "console/console_fixture.h"
 #include "console/exit.h"
+#include "dialogs/file_dialogs.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
 
@@ -134,8 +135,10 @@ TEST_F(ProgramTest, AModeThatOnlyBeepsLeavesAShiftedPageAsItWas) {
       {__LINE__, ViewMode::kText, {key::kF4, key::kF1}},
       {__LINE__, ViewMode::kCode, {key::kF4, key::kF3}},
   };
+  int beeping = 0;
   for (const Case& c : cases) {
     if (ViewBuilt(c.asked)) continue;  // that key leaves the view now
+    ++beeping;
     SCOPED_TRACE(::testing::Message() << __FILE__ << ":" << c.line);
     terminal_.PushKeys({key::kEnter, key::kDown, key::kCtrlRight});  // into the Hex view
     terminal_.PushKeys(c.keys);
@@ -144,6 +147,23 @@ TEST_F(ProgramTest, AModeThatOnlyBeepsLeavesAShiftedPageAsItWas) {
     EXPECT_EQ(positions().frame, 1u);
     EXPECT_EQ(positions().current_offset, 16u);
     EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000001:");
+  }
+  if (beeping == 0) GTEST_SKIP() << "every mode has its view: no key asks for a missing one";
+}
+
+TEST_F(ProgramTest, AResumedViewKeepsItsPageAFreshOneAlignsIt) {
+  const std::string file = MakeFile("resume.bin", 1000);
+  for (const ViewEntry entry : {ViewEntry::kResume, ViewEntry::kFresh}) {
+    CommandLine command_line;
+    command_line.files = {file};
+    Program program(terminal_, command_line);
+    ProgramState& state = program.state();
+    OpenFile(program.console(), state.files, state.positions, state.block, state.search, file);
+    state.positions.frame = 0x21;
+    state.positions.current_offset = 0x30;
+    terminal_.PushKey(key::kF10);
+    EXPECT_EQ(RunView(program.console(), state, ViewMode::kHex, entry), ViewMode::kExit);
+    EXPECT_EQ(state.positions.frame, entry == ViewEntry::kResume ? 0x21u : 0x20u);
   }
 }
 
