@@ -200,9 +200,9 @@ TEST_F(HexEditTest, NoOffsetWrapsOnAFileOfTheLargestLength) {
   close(fd);
   Open(name);
   RunHex({key::kIns, '4', key::kDown, key::kF10, 'y'});
-  // A ten-digit length moves the offset one cell to the left.
-  EXPECT_EQ(AtKey(2).RowText(kStatusRow, 28, 8), "FFFFFFFF");  // after "4": refused
-  EXPECT_EQ(AtKey(3).RowText(kStatusRow, 28, 8), "FFFFFFFF");  // after Down
+  // A ten-digit length leaves the offset in its place.
+  EXPECT_EQ(AtKey(2).RowText(kStatusRow, 29, 8), "FFFFFFFF");  // after "4": refused
+  EXPECT_EQ(AtKey(3).RowText(kStatusRow, 29, 8), "FFFFFFFF");  // after Down
   EXPECT_EQ(terminal.beeps(), 1);
   struct stat info {};
   ASSERT_EQ(stat(name.c_str(), &info), 0);
