@@ -114,13 +114,13 @@ void FollowSearchResult(ViewParts& parts) {
 
 }  // namespace
 
-ViewMode HexView(Console& console, ViewParts parts) {
+ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
   const std::uint32_t page = parts.pages.hex_page;
   ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
   parts.search.exact_match = true;
-  at.frame = RoundDown16(at.frame);
+  if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
   for (;;) {
     FollowSearchResult(parts);
     EnsureRangeOrExit(console, parts.files, at.frame, static_cast<std::uint16_t>(page), at.frame);

@@ -7,6 +7,7 @@
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
+#include "dialogs/reread.h"
 #include "views/select_mode.h"
 
 namespace vorn {
@@ -63,7 +64,7 @@ KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, K
       NextFile(files.list);
       break;
     case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, at.frame);
+      ReRead(console, files, at, parts.block, parts.search);
       break;
     case key::kF2:
       PutBlk(console, files, parts.block, parts.block_file_name);
