@@ -175,12 +175,14 @@ class CryptWindowLoop {
     }
   }
 
-  // Esc in the assembler window takes the inserted line out again: the
-  // program is as it was before Ins, loop texts included.
+  // The lines are shown moved while the new one is typed. Esc in the
+  // assembler window takes it out again: the program is as it was before
+  // Ins, loop texts included.
   void Insert() {
     const CryptProgram before = program_;
     const int line = program_.cursor_line;
     if (!crypt::InsertCryptLine(program_, line)) return;
+    Draw();
     if (!EditCryptLine(console_, program_, line)) program_ = before;
   }
 
