@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/exit.h"
 #include "files/file_open.h"
+#include "support/screen_recorder.h"
 #include "support/temp_dir.h"
 #include "files/window_check.h"
 #include "term/fake_terminal.h"
@@ -22,25 +23,7 @@ namespace {
 
 using test::TempDir;
 
-// Remembers the screen as it stood whenever a key was taken, so that a box
-// that is closed again can still be checked.
-class RecordingTerminal : public FakeTerminal {
- public:
-  using FakeTerminal::FakeTerminal;
-  KeyCode TakeKey() override {
-    std::string screen;
-    for (int r = 0; r < Size().rows; ++r) screen += RowText(r) + "\n";
-    screens.push_back(screen);
-    return FakeTerminal::TakeKey();
-  }
-  bool Showed(const std::string& text) const {
-    for (const std::string& screen : screens) {
-      if (screen.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> screens;
-};
+using RecordingTerminal = test::ScreenRecorder;
 
 class FileDialogs : public ::testing::Test {
  protected:

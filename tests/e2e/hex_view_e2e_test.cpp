@@ -29,13 +29,6 @@ class HexViewE2E : public ::testing::Test {
     return path;
   }
   std::string Vorn(const std::string& args) const { return Quote(VORN_BINARY) + " " + args; }
-  // The program starts in the Text view; Enter goes on to the Hex view,
-  // whose screen then shows hex_text.
-  static bool ReachHexView(const TmuxSession& tmux, const std::string& hex_text) {
-    if (!tmux.WaitForText("LnFeed")) return false;
-    tmux.SendKeys("Enter");
-    return tmux.WaitForText(hex_text);
-  }
 
   test::TempDir temp_;
   const std::string dir_ = temp_.path();
