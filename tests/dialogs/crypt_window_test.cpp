@@ -4,8 +4,6 @@
 #include "dialogs/crypt_window.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <cstring>
@@ -21,6 +19,7 @@
 #include "crypt/crypt_line.h"
 #include "crypt/crypt_store.h"
 #include "support/case_table.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -317,25 +316,27 @@ TEST_F(CryptWindowTest, FailedStoresAndLoadsShowTheirMessageAndTheWindowGoesOn) 
   terminal_.PushKey(key::kF2);  // the window still takes keys
   terminal_.PushKey(key::kEsc);
 
-  // The new file may not grow past 100 bytes, so the last store fails.
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 100;
-  const auto previous = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int count = Run();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
-
-  EXPECT_EQ(count, 1);
-  EXPECT_TRUE(Shows(Seen(cannot_create), kMessageRow, "Can't create file"));
-  EXPECT_TRUE(Shows(Seen(cannot_open), kMessageRow, "Can't open file"));
-  EXPECT_TRUE(Shows(Seen(write_error), kMessageRow, "Write error"));
+  // In a child whose files may not grow past 100 bytes, so the last store
+  // fails.
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string skip = test::LimitFileSize(100); !skip.empty()) return skip;
+    const int count = Run();
+    std::string failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "; ";
+    };
+    expect(count == 1, "line count " + std::to_string(count));
+    expect(Shows(Seen(cannot_create), kMessageRow, "Can't create file"), "no \"Can't create file\"");
+    expect(Shows(Seen(cannot_open), kMessageRow, "Can't open file"), "no \"Can't open file\"");
+    expect(Shows(Seen(write_error), kMessageRow, "Write error"), "no \"Write error\"");
+    CryptProgram want = before;
+    crypt::ToggleCryptWidth(want);
+    expect(program_ == want, "the program changed");
+    return failures;
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
   EXPECT_EQ(ReadBytes(old_file), old_bytes);  // the file that was there is whole
-  CryptProgram want = before;
-  crypt::ToggleCryptWidth(want);
-  EXPECT_EQ(program_, want);
 }
 
 // Ins on line 3 of five lines, then Esc in the assembler window: the lines
@@ -431,6 +432,19 @@ TEST_F(CryptWindowTest, ClearAndClrReg) {
   CryptProgram want;
   crypt::WriteClosingLoop(want);
   EXPECT_EQ(program_, want);
+}
+
+TEST_F(CryptWindowTest, InfoAndHelp) {
+  program_ = Program({"add al,1"});
+  std::string section;
+  console_.SetHelpHandler([](void* context, std::string_view name) { *static_cast<std::string*>(context) = name; },
+                          &section);
+  terminal_.PushKeys({key::kF1, key::kEsc, key::kAltH, key::kEsc});
+  Run();
+  bool info = false;
+  for (int row = 0; row < 25; ++row) info = info || Shows(Seen(1), row, "Filename:");
+  EXPECT_TRUE(info);
+  EXPECT_EQ(section, "[Crypt]");
 }
 
 TEST_F(CryptWindowTest, UnknownKeysBeep) {
