@@ -73,9 +73,11 @@ FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std
 
 FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle, std::uint32_t frame) {
   std::uint32_t length = 0;
-  if (QueryLength(handle, length) == FileStatus::kReadError) return FileStatus::kReadError;
+  const FileStatus measured = QueryLength(handle, length);
+  if (measured == FileStatus::kReadError) return FileStatus::kReadError;
   buffer.top = WindowTop(frame, length);
-  return FillBuffer(buffer, handle);
+  const FileStatus filled = FillBuffer(buffer, handle);
+  return filled == FileStatus::kOk ? measured : filled;
 }
 
 }  // namespace vorn

@@ -10,7 +10,7 @@ std::string_view StatusMessage(FileStatus status) {
     case FileStatus::kOk: return {};
     case FileStatus::kNotFound: return "File not found";
     case FileStatus::kCantOpen: return "Can't open file";
-    case FileStatus::kTooLarge: return "File too large (over 4 GiB)";
+    case FileStatus::kTooLarge: return "File too large (limit: 4294967295 bytes)";
     case FileStatus::kCantCreate: return "Can't create file";
     case FileStatus::kReadError: return "Read error";
     case FileStatus::kReadOnlyMode: return "Read-only mode";

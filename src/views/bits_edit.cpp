@@ -142,7 +142,7 @@ std::uint32_t BitsEdit(Console& console, std::span<std::uint8_t> bytes, BitsWidt
                      console.Color(kColorDialog), 0);
   while (editor.result == kEditing) {
     editor.Draw();
-    editor.Act(ReadKeyWithBar(console, {kLabels, kAllActive.data()}, {kBlankLabels, nullptr}));
+    editor.Act(ReadKeyWithBar(console, {kLabels, kAllActive.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
   }
   console.CloseWindow();
   if (editor.result <= 0) return 0;

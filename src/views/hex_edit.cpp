@@ -37,7 +37,7 @@ class HexEditor {
     index_ = std::min(at_.current_offset - at_.frame, page_size_ - 1);
     while (result_ == kEditing) {
       Draw();
-      Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}));
+      Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
       index_ = std::min(index_, page_size_ - 1);
     }
     at_.current_offset = Offset();

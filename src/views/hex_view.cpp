@@ -11,6 +11,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "dialogs/info_screen.h"
+#include "dialogs/reread.h"
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
@@ -124,7 +125,7 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
       NextFile(files.list);
       break;
     case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, at.frame);
+      ReRead(console, files, at, parts.block, parts.search);
       break;
     case key::kF2:
       PutBlk(console, files, parts.block, parts.block_file_name);
@@ -168,13 +169,13 @@ void FollowSearchResult(ViewParts& parts) {
 
 }  // namespace
 
-ViewMode HexView(Console& console, ViewParts parts) {
+ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
   const std::uint32_t page = parts.pages.hex_page;
   HexKeyBar bar(parts.files.list.count() >= 2);
   parts.search.exact_match = true;
-  at.frame = RoundDown16(at.frame);
+  if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
   for (;;) {
     FollowSearchResult(parts);
     EnsureRangeOrExit(console, parts.files, at.frame, static_cast<std::uint16_t>(page), at.frame);

@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/help_window_check.h"
 #include "e2e/tmux_session.h"
 #include "support/temp_dir.h"
 
@@ -148,36 +150,11 @@ TEST_F(HexViewE2E, ModeMenuOpensAndCloses) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
 
-// The first lines of a section of the help file shipped beside the binary.
-std::vector<std::string> ShippedHelpSection(const std::string& section, size_t count) {
-  std::istringstream help(ReadFile(std::string(VORN_SOURCE_DIR) + "/data/vorn.HLP"));
-  std::vector<std::string> lines;
-  std::string line;
-  bool in_section = false;
-  while (std::getline(help, line) && lines.size() < count) {
-    if (line.starts_with("[")) {
-      if (in_section) break;
-      in_section = line.starts_with(section);
-    } else if (in_section && !line.starts_with(";") && !line.empty()) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
-
 TEST_F(HexViewE2E, AltHShowsTheHexSectionOfTheShippedHelpFile) {
-  const std::vector<std::string> wanted = ShippedHelpSection("[Hex]", 3);
-  ASSERT_EQ(wanted.size(), 3u);
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))));
   ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
-  tmux.SendKeys("M-h");
-  ASSERT_TRUE(tmux.WaitForText(wanted[0])) << tmux.Screen();
-  const std::string screen = tmux.Screen();
-  EXPECT_NE(screen.find(" Help "), std::string::npos) << screen;
-  for (const std::string& line : wanted) EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor([&](const std::string& s) { return s.find(wanted[0]) == std::string::npos; }))
-      << tmux.Screen();
+  // The help file the build places beside the binary, a copy of the shipped one.
+  CheckAltHShowsSection(tmux, std::string(VORN_SOURCE_DIR) + "/data/vorn.HLP", "[Hex]");
   EXPECT_NE(tmux.Screen().find(kFirstLine), std::string::npos);  // the page is back as it was
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);
@@ -189,6 +166,29 @@ TEST_F(HexViewE2E, UnreadableInputGetsAClearAnswer) {
   tmux.SendKeys("Enter");
   EXPECT_EQ(tmux.WaitForExit(), 1);
   EXPECT_TRUE(tmux.TtyRestored());
+}
+
+TEST_F(HexViewE2E, APasteIntoTheFilesListDoesNothing) {
+  MakeFile("one.bin", 300);
+  MakeFile("two.bin", 50);
+  TmuxSession tmux(dir_, "cd " + Quote(dir_) + " && " + Vorn("one.bin two.bin"));
+  ASSERT_TRUE(tmux.WaitForText("ONE.BIN")) << tmux.Screen();
+  tmux.SendKeys("F9");
+  ASSERT_TRUE(tmux.WaitForText("two.bin")) << tmux.Screen();
+  const std::string log = dir_ + "/out.log";
+  tmux.Tmux("pipe-pane -O -t main " + Quote("cat > " + Quote(log)));
+  // Typed, these bytes would be Down and Enter: the second file opened.
+  tmux.Tmux("set-buffer -b p " + Quote("two.bin\x1b[B\r\x1b[B\r"));
+  tmux.Tmux("paste-buffer -p -b p -t main");
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("two.bin") == std::string::npos; }))
+      << tmux.Screen();
+  EXPECT_NE(tmux.Line(0).find("ONE.BIN"), std::string::npos) << tmux.Line(0);
+  tmux.SendKeys("F10");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+  EXPECT_EQ(tmux.Screen().find("TWO.BIN"), std::string::npos) << "the paste opened the second file";
+  const std::string written = ReadFile(log);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\x07'), 1) << "one beep for the paste";
 }
 
 }  // namespace

@@ -34,6 +34,19 @@ std::vector<std::uint8_t> Pattern(std::uint32_t length) { return TempDir::Patter
 std::string ShownLength(const testing::Snapshot& s) { return s.RowText(kStatusRow, 51, 8); }
 std::string ShownMarks(const testing::Snapshot& s) { return s.RowText(kStatusRow, 42, 8); }
 
+// Pasted hexadecimal digits are typed into the page copy, not dropped.
+TEST_F(HexEditTest, PastedDigitsAreTyped) {
+  OpenPattern("f.bin", 100);
+  terminal.PushKey(key::kF3);
+  terminal.PushPaste("DEADBEEF");
+  terminal.PushKey(key::kF9);
+  RunHex({});
+  const std::vector<std::uint8_t> bytes = Bytes();
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4),
+            (std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
+  EXPECT_EQ(terminal.beeps(), 0);
+}
+
 TEST_F(HexEditTest, TwoDigitsChangeTheByteAndUpdateWritesIt) {
   OpenPattern("f.bin", 100);
   RunHex({key::kF3, '4', 'g', '1', key::kF9});
@@ -200,9 +213,9 @@ TEST_F(HexEditTest, NoOffsetWrapsOnAFileOfTheLargestLength) {
   close(fd);
   Open(name);
   RunHex({key::kIns, '4', key::kDown, key::kF10, 'y'});
-  // A ten-digit length moves the offset one cell to the left.
-  EXPECT_EQ(AtKey(2).RowText(kStatusRow, 28, 8), "FFFFFFFF");  // after "4": refused
-  EXPECT_EQ(AtKey(3).RowText(kStatusRow, 28, 8), "FFFFFFFF");  // after Down
+  // A ten-digit length leaves the offset in its place.
+  EXPECT_EQ(AtKey(2).RowText(kStatusRow, 29, 8), "FFFFFFFF");  // after "4": refused
+  EXPECT_EQ(AtKey(3).RowText(kStatusRow, 29, 8), "FFFFFFFF");  // after Down
   EXPECT_EQ(terminal.beeps(), 1);
   struct stat info {};
   ASSERT_EQ(stat(name.c_str(), &info), 0);
