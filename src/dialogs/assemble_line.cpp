@@ -14,9 +14,6 @@
 namespace vorn {
 namespace {
 
-// The decoder reads at most this many bytes of one instruction.
-constexpr std::size_t kDecodeWindow = 16;
-
 std::string TextFromMnemonic(const disasm::InstructionLine& line) {
   const auto first = line.chars.begin() + disasm::kMnemonicColumn;
   const auto end = std::find(first, line.chars.end(), '\0');
@@ -43,7 +40,7 @@ std::string TextPatternOf(const SearchState& search) {
 
 DefaultAsmLine DecodeDefaultLine(const disasm::DecoderState& decoder, std::span<const std::uint8_t> offered,
                                  std::uint32_t address, std::int32_t base_offset) {
-  std::array<std::uint8_t, kDecodeWindow> padded{};
+  std::array<std::uint8_t, disasm::kDecodeReach> padded{};
   std::copy_n(offered.begin(), std::min(offered.size(), padded.size()), padded.begin());
   disasm::DecoderState state = decoder;
   state.last_first_byte = 0;  // a prefix line above does not carry its sizes into this one
