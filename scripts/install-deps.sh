@@ -5,8 +5,11 @@ set -euo pipefail
 
 want=(cmake ninja-build g++ make)
 if [ "${1:-test}" = test ]; then
-  # grub-pc-bin and seabios give real 16- and 32-bit code to the decoder's oracle test.
-  want+=(libgtest-dev libbenchmark-dev tmux binutils python3 clang libclang-rt-14-dev grub-pc-bin seabios)
+  # grub-pc-bin and seabios give real 16- and 32-bit code to the decoder's oracle test, which
+  # compares with objdump (binutils); nasm and libcapstone-dev are the other disassemblers
+  # bench/disasm/compare_dump.sh times beside the dump.
+  want+=(libgtest-dev libbenchmark-dev tmux binutils python3 clang libclang-rt-14-dev grub-pc-bin seabios
+         nasm libcapstone-dev)
 fi
 
 missing=()

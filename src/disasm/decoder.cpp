@@ -16,21 +16,23 @@ namespace {
 // SIB, disp32 and imm32. Its bytes end at column 39, before the mnemonic.
 constexpr int kMaxShownBytes = (kMnemonicColumn - kBytesColumn) / 2;
 
+// Size prefixes may repeat without limit in the bytes, but a line holds at
+// most three prefixes: with the longest instruction body (81 with ModRM, SIB,
+// disp32 and imm32, 11 bytes) that is 14 bytes, all of which the byte columns
+// show and the 16 readable bytes hold. (The processor refuses instructions
+// longer than 15 bytes.)
+constexpr int kMaxPrefixBytes = 3;
+
 const char* ResolveMnemonic(const DecoderState& state, uint16_t selector, uint8_t modrm) {
-  if (selector < kGroupCount) return MnemonicTable[GroupTable[selector][(modrm >> 3) & 7]];
+  if (selector >= kFirstGroup && selector < kFirstGroup + kGroupCount) {
+    return MnemonicTable[GroupTable[selector - kFirstGroup][(modrm >> 3) & 7]];
+  }
   if (selector >= kFirstMnemonic && selector <= kLastMnemonic) return MnemonicTable[selector];
   if (selector >= kFirstSizePair && selector < kFirstSizePair + kSizePairCount) {
     return MnemonicTable[SizePairTable[selector - kFirstSizePair][state.operand_size == 32 ? 1 : 0]];
   }
   if (selector == kAddressPairJcxz) return MnemonicTable[state.address_size == 32 ? kJecxz : kJcxz];
   return MnemonicTable[kUnknown];
-}
-
-// Blanks in columns 41-47, then the name over them without a terminator.
-void WriteMnemonic(InstructionLine& line, const char* name) {
-  char* field = line.chars.data() + kMnemonicColumn;
-  std::fill_n(field, kMnemonicWidth, ' ');
-  for (char* end = line.chars.data() + kLineLength - 1; *name != 0 && field < end;) *field++ = *name++;
 }
 
 void ClearColumns(InstructionLine& line, int first, int end) {
@@ -57,8 +59,10 @@ bool IsStringOpcode(uint8_t byte) {
   }
 }
 
-bool IsCarryingPrefix(uint16_t byte) {
-  switch (byte) {
+// Whether the line just decoded is a prefix standing alone, whose effect the
+// processor carries on to the instruction after it.
+bool EndsOnLonePrefix(const DecoderState& state) {
+  switch (state.last_first_byte) {
     case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65:
     case 0xF0: case 0xF2: case 0xF3:
       return true;
@@ -88,18 +92,23 @@ uint16_t TwoByte(DecodeContext& c, const uint8_t* at) {
 }
 
 // F2 repne, F3 repe: a following string instruction (possibly with its own
-// 66) becomes the operand text; anything else leaves the prefix alone.
+// 66) becomes the operand text; anything else leaves the prefix alone. With
+// a string instruction the line is complete, so the string opcode counts as
+// the last first byte.
 uint16_t RepeatPrefix(DecodeContext& c, const uint8_t* at) {
   DecoderState& state = c.state;
   TextSink out = OperandSink(c.line);
   if (at[1] == 0x66 && IsStringOpcode(at[2])) {
+    const uint16_t saved = state.operand_size;
     state.operand_size = state.other_size;
     out.Put(ResolveMnemonic(state, OpcodeMap[at[2]].mnemonic, at[3]));
-    state.operand_size = state.default_size;
+    state.operand_size = saved;
+    state.last_first_byte = at[2];
     return 3;
   }
   if (IsStringOpcode(at[1])) {
     out.Put(ResolveMnemonic(state, OpcodeMap[at[1]].mnemonic, at[2]));
+    state.last_first_byte = at[1];
     return 2;
   }
   return 1;
@@ -128,30 +137,47 @@ struct ReferenceSnapshot {
 };
 
 // 26 2E 36 3E 64 65: the override waits for a memory operand of the following
-// instruction. If that instruction has none, the prefix is a line of its own.
+// instruction. If that instruction has none, the prefix is a line of its own;
+// the bytes after it are decoded again as the next line, with the sizes as
+// they were before it and its override carried to them.
 uint16_t SegmentPrefix(DecodeContext& c, const uint8_t* at) {
   DecoderState& state = c.state;
   if (state.pending_segment[0] != 0) return 1;  // a second override ends the instruction
   std::copy_n(c.line.chars.begin() + kMnemonicColumn, kSegmentNameLength, state.pending_segment.begin());
   ClearColumns(c.line, kBytesColumn, kOperandColumn);  // columns before 12 are the caller's
   const ReferenceSnapshot snapshot(c.references);
+  const uint16_t operand_size = state.operand_size;
+  const uint16_t address_size = state.address_size;
   const uint16_t nested = DecodeAt(c, at + 1);
   if (state.pending_segment[0] == 0) return static_cast<uint16_t>(nested + 1);
   ClearColumns(c.line, kBytesColumn, kLineLength);
   std::copy_n(state.pending_segment.begin(), kSegmentNameLength, c.line.chars.begin() + kMnemonicColumn);
+  state.carried_segment = state.pending_segment;
   state.pending_segment.fill(0);
+  state.operand_size = operand_size;
+  state.address_size = address_size;
+  state.last_first_byte = at[0];
   snapshot.Restore();
   return 1;
 }
 
 // 66 and 67 switch their attribute to the other size for the rest of the
-// instruction; a second one inside the same instruction ends it.
+// instruction; the processor takes a repeated one as one. When the line ends
+// on a prefix standing alone, the attribute stays for the next line, where
+// the instruction it belongs to is.
 uint16_t SizePrefix(DecodeContext& c, const uint8_t* at, uint16_t& attribute) {
-  if (attribute != c.state.default_size) return 1;
   attribute = c.state.other_size;
   const uint16_t nested = DecodeAt(c, at + 1);
-  attribute = c.state.default_size;
+  if (!EndsOnLonePrefix(c.state)) attribute = c.state.default_size;
   return static_cast<uint16_t>(nested + 1);
+}
+
+// A size or segment prefix too far into its line to read on: one byte of
+// "???  " that ends the line, and nothing carries on from it.
+uint16_t TooManyPrefixes(DecodeContext& c) {
+  WriteMnemonic(c.line, MnemonicTable[kUnknown]);
+  c.state.last_first_byte = 0;
+  return 1;
 }
 
 uint16_t DecodeAt(DecodeContext& c, const uint8_t* at) {
@@ -162,12 +188,13 @@ uint16_t DecodeAt(DecodeContext& c, const uint8_t* at) {
   SplitModRmSib(state, at[1], at[2]);
   state.operand_buffer_1.fill(0);
   state.operand_buffer_2.fill(0);
+  const bool room_for_prefix = at - c.source.bytes < kMaxPrefixBytes;
   switch (entry.form) {
     case kRepeatPrefix: return RepeatPrefix(c, at);
     case kTwoByte: return TwoByte(c, at);
-    case kSegmentPrefix: return SegmentPrefix(c, at);
-    case kOperandSizePrefix: return SizePrefix(c, at, state.operand_size);
-    case kAddressSizePrefix: return SizePrefix(c, at, state.address_size);
+    case kSegmentPrefix: return room_for_prefix ? SegmentPrefix(c, at) : TooManyPrefixes(c);
+    case kOperandSizePrefix: return room_for_prefix ? SizePrefix(c, at, state.operand_size) : TooManyPrefixes(c);
+    case kAddressSizePrefix: return room_for_prefix ? SizePrefix(c, at, state.address_size) : TooManyPrefixes(c);
     default: return RunFormOrInvalid(c, at, entry.form);
   }
 }
@@ -194,9 +221,10 @@ uint16_t DecodeInstruction(DecoderState& state, InstructionLine& line, const Dec
 }
 
 void SyncOperandSizes(DecoderState& state) {
-  if (IsCarryingPrefix(state.last_first_byte)) return;
+  if (EndsOnLonePrefix(state)) return;
   state.operand_size = state.default_size;
   state.address_size = state.default_size;
+  state.carried_segment.fill(0);
 }
 
 void SelectDefaultSize(DecoderState& state, uint16_t size) {
@@ -206,6 +234,7 @@ void SelectDefaultSize(DecoderState& state, uint16_t size) {
   state.address_size = state.default_size;
   state.last_first_byte = 0;
   state.pending_segment.fill(0);
+  state.carried_segment.fill(0);
 }
 
 }  // namespace vorn::disasm

@@ -51,7 +51,17 @@ struct DecoderState {
   // Name of a segment prefix ("es:" ...) waiting for a memory operand; empty
   // between instructions.
   std::array<char, kSegmentNameLength + 1> pending_segment{};
-  uint16_t last_first_byte = 0;  // first byte of the innermost decode
+  // The override of a segment prefix that stood alone on its line because a
+  // prefix followed it (lock, a repeat prefix, another segment prefix): the
+  // processor still applies it to the instruction after the lone lines, so
+  // a memory operand without a pending override of its own takes it. Kept
+  // while lone prefix lines follow, dropped by SyncOperandSizes after any
+  // other line.
+  std::array<char, kSegmentNameLength + 1> carried_segment{};
+  // First byte of the innermost decode; after a line that is a prefix
+  // standing alone (lock, repne, repe, a segment prefix) it is that prefix,
+  // and the sizes and the carried override stay in force for the next line.
+  uint16_t last_first_byte = 0;
   std::array<char, kOperandBufferLength> operand_buffer_1{};
   std::array<char, kOperandBufferLength> operand_buffer_2{};
   // Nonzero: no character comment behind immediates (code editor, text

@@ -45,12 +45,6 @@ void PutDisplacement8(TextSink& destination, uint8_t byte) {
   destination.Put(']');
 }
 
-void PutPendingSegment(DecoderState& state, TextSink& destination) {
-  if (state.pending_segment[0] == 0) return;
-  destination.Put(state.pending_segment.data());
-  state.pending_segment.fill(0);
-}
-
 void PutSibIndex(const DecoderState& state, TextSink& destination) {
   if (state.index == 4) return;  // index 4 means "no index"
   destination.Put(kIndirect32[state.index]);
@@ -115,9 +109,22 @@ uint16_t MemoryOperand16(const DecoderState& state, TextSink& destination, const
   return 4;
 }
 
-int ImmediateSize(const DecoderState& state, ImmWidth width) {
-  if (width == ImmWidth::kByte) return 1;
+int ImmediateSize(const DecoderState& state, ImmKind kind) {
+  if (kind != ImmKind::kFull) return 1;
   return state.operand_size == 32 ? 4 : 2;
+}
+
+// The character comment: two blanks, ";" and the n bytes, most significant
+// first, in double quotes; none when a byte is a control character or
+// immediates are quiet.
+void PutCharComment(const DecoderState& state, TextSink& destination, const uint8_t* source, int n) {
+  if (state.quiet_immediates != 0) return;
+  for (int i = 0; i < n; ++i) {
+    if (source[i] < 0x20) return;
+  }
+  destination.Put("  ;\"");
+  for (int i = n - 1; i >= 0; --i) destination.Put(static_cast<char>(source[i]));
+  destination.Put('"');
 }
 
 }  // namespace
@@ -157,12 +164,22 @@ int RowByW(const DecoderState& state, unsigned w) {
 
 int RowBySize(const DecoderState& state) { return state.operand_size == 32 ? 2 : 1; }
 
+void PutSegmentOverride(DecoderState& state, TextSink& destination) {
+  if (state.pending_segment[0] != 0) {
+    destination.Put(state.pending_segment.data());
+    state.pending_segment.fill(0);
+  } else if (state.carried_segment[0] != 0) {
+    destination.Put(state.carried_segment.data());
+    state.carried_segment.fill(0);
+  }
+}
+
 uint16_t MemOperand(DecoderState& state, TextSink& destination, const uint8_t* bytes, unsigned w) {
   if (state.mod == 3) {
     destination.Put(RegName(RowByW(state, w), state.rm));
     return 2;
   }
-  PutPendingSegment(state, destination);
+  PutSegmentOverride(state, destination);
   return state.address_size == 32 ? MemoryOperand32(state, destination, bytes)
                                   : MemoryOperand16(state, destination, bytes);
 }
@@ -181,13 +198,7 @@ uint16_t SizeLetter(const DecoderState& state, TextSink& destination, unsigned w
 void ImmText(const DecoderState& state, TextSink& destination, const uint8_t* source, int n) {
   destination.Put('0');
   destination.PutHex(source, n);
-  if (state.quiet_immediates != 0) return;
-  for (int i = 0; i < n; ++i) {
-    if (source[i] < 0x20) return;  // control characters get no comment
-  }
-  destination.Put("  ;\"");
-  for (int i = n - 1; i >= 0; --i) destination.Put(static_cast<char>(source[i]));
-  destination.Put('"');
+  PutCharComment(state, destination, source, n);
 }
 
 void SignedByteText(const DecoderState& state, TextSink& destination, const uint8_t* source) {
@@ -195,33 +206,32 @@ void SignedByteText(const DecoderState& state, TextSink& destination, const uint
     ImmText(state, destination, source, 1);
     return;
   }
-  const uint8_t magnitude = static_cast<uint8_t>(0x100 - source[0]);
-  destination.Put('-');
-  ImmText(state, destination, &magnitude, 1);
+  destination.Put("-0");
+  destination.PutHexValue(0x100u - source[0], 1);
+  PutCharComment(state, destination, source, 1);  // the byte's own character
 }
 
-uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmWidth width,
-               unsigned w) {
+uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w) {
   state.operand_buffer_1.fill(0);
   state.operand_buffer_2.fill(0);
   TextSink rm_text = BufferSink(state.operand_buffer_1);
   TextSink immediate_text = BufferSink(state.operand_buffer_2);
-  const int size = ImmediateSize(state, width);
-  uint16_t length = 0;
-  if (state.mod != 3) {
+  const int size = ImmediateSize(state, kind);
+  const bool memory = state.mod != 3;
+  uint16_t count = 2;
+  if (memory) {
     SizeLetter(state, rm_text, w);
-    const uint16_t count = MemOperand(state, rm_text, bytes, w);
-    ImmText(state, immediate_text, bytes + count, size);  // unsigned, even for one byte
-    length = static_cast<uint16_t>(count + size);
+    count = MemOperand(state, rm_text, bytes, w);
   } else {
     rm_text.Put(RegName(RowByW(state, w), state.rm));
-    if (width == ImmWidth::kFull) {
-      ImmText(state, immediate_text, bytes + 2, size);
-    } else {
-      SignedByteText(state, immediate_text, bytes + 2);
-    }
-    length = static_cast<uint16_t>(2 + size);
   }
+  const bool is_signed = kind == ImmKind::kSignExtended || (kind == ImmKind::kByte && !memory);
+  if (is_signed) {
+    SignedByteText(state, immediate_text, bytes + count);
+  } else {
+    ImmText(state, immediate_text, bytes + count, size);
+  }
+  const auto length = static_cast<uint16_t>(count + size);
   destination.Put(state.operand_buffer_1.data());
   destination.Put(',');
   destination.Put(state.operand_buffer_2.data());

@@ -53,6 +53,10 @@ int RowByW(const DecoderState& state, unsigned w);
 // Row by size: 1 or 2 by the operand size alone.
 int RowBySize(const DecoderState& state);
 
+// Appends the segment override in force, if any: the pending one of this
+// line, else one carried from a lone prefix line before it; it is used up.
+void PutSegmentOverride(DecoderState& state, TextSink& destination);
+
 // Appends the operand selected by mod and rm (and SIB) of the ModRM byte at
 // bytes[1]; bytes points at the (last) opcode byte. A memory operand takes the
 // pending segment override in front of it and clears it. Returns the number of
@@ -69,16 +73,21 @@ uint16_t SizeLetter(const DecoderState& state, TextSink& destination, unsigned w
 // two blanks, ";" and the bytes, most significant first, in double quotes.
 void ImmText(const DecoderState& state, TextSink& destination, const uint8_t* source, int n);
 
-// An 8-bit immediate taken as signed: FFh gives -001, 7Fh gives 07F.
+// An 8-bit immediate taken as signed: FFh gives -001, 7Fh gives 07F. The
+// character comment shows the byte itself (FFh, not 01h).
 void SignedByteText(const DecoderState& state, TextSink& destination, const uint8_t* source);
 
-enum class ImmWidth : uint8_t { kByte, kFull };  // kFull: 2 or 4 bytes by operand size
+// The immediate of an r/m operand:
+//     kFull          2 or 4 bytes by the operand size
+//     kByte          one byte of an 8-bit operation (80 82 C6 F6): signed
+//                    text behind a register, unsigned behind memory
+//     kSignExtended  one byte the processor sign-extends (83 6B): signed
+//     kCount         a shift count or bit number (C0 C1 0F BA): unsigned
+enum class ImmKind : uint8_t { kFull, kByte, kSignExtended, kCount };
 
-// An r/m operand and the immediate behind it, joined as "r/m,imm". A memory
-// operand gets its size letter and an unsigned immediate; a register operand
-// takes a byte immediate as signed. Returns the length from the opcode byte.
-uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmWidth width,
-               unsigned w);
+// An r/m operand and the immediate behind it, joined as "r/m,imm"; a memory
+// operand gets its size letter. Returns the length from the opcode byte.
+uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w);
 
 // "[0xxxx]" (address size 16, returns 3) or "[0xxxxxxxx]" (32, returns 5);
 // source points at the address, the results count the opcode byte as well.
