@@ -2,18 +2,42 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "disasm/decoder_state.h"
+#include "disasm/mnemonic_table.h"
 #include "disasm/references.h"
 
 namespace vorn::disasm {
 
-// Blanks in columns 41-47, then the name over them without a terminator.
-inline void WriteMnemonic(InstructionLine& line, const char* name) {
+// Every mnemonic as the field shows it: the name over 7 blanks, and the
+// zero of column 48 behind them. A name longer than the field is marked by
+// a zero in its first cell.
+inline constexpr auto kMnemonicFields = [] {
+  std::array<std::array<char, kMnemonicWidth + 1>, kLastMnemonic + 1> fields{};
+  for (int index = kFirstMnemonic; index <= kLastMnemonic; ++index) {
+    auto& field = fields[static_cast<std::size_t>(index)];
+    const std::string_view name = MnemonicTable[index];
+    if (name.size() > kMnemonicWidth) continue;
+    std::fill_n(field.begin(), kMnemonicWidth, ' ');
+    std::copy(name.begin(), name.end(), field.begin());
+  }
+  return fields;
+}();
+
+// Blanks in columns 41-47, then the name over them without a terminator; a
+// longer name runs on into column 48.
+inline void WriteMnemonic(InstructionLine& line, int index) {
   char* field = line.chars.data() + kMnemonicColumn;
+  const auto& padded = kMnemonicFields[static_cast<std::size_t>(index)];
+  if (padded[0] != 0) {
+    std::memcpy(field, padded.data(), padded.size());  // column 48 is still zero
+    return;
+  }
   std::fill_n(field, kMnemonicWidth, ' ');
-  for (char* end = line.chars.data() + kLineLength - 1; *name != 0 && field < end;) *field++ = *name++;
+  for (const char* name = MnemonicTable[index]; *name != 0;) *field++ = *name++;
 }
 
 struct DecodeContext {
@@ -27,5 +51,19 @@ struct DecodeContext {
     return source.file_offset + static_cast<uint32_t>(byte - source.bytes);
   }
 };
+
+// Decodes the instruction at `at` into the line: its mnemonic, its ModRM and
+// SIB fields, and the form of its first byte. The prefix rules call it again
+// for the bytes after a prefix.
+uint16_t DecodeAt(DecodeContext& context, const uint8_t* at);
+
+// The forms the decoder runs itself (decoder.cpp), which decode the bytes
+// after them by nesting: 0F, the repeat prefixes, the segment prefixes and
+// the two size prefixes.
+uint16_t TwoByteForm(DecodeContext& context, const uint8_t* at);
+uint16_t RepeatPrefixForm(DecodeContext& context, const uint8_t* at);
+uint16_t SegmentPrefixForm(DecodeContext& context, const uint8_t* at);
+uint16_t OperandSizePrefixForm(DecodeContext& context, const uint8_t* at);
+uint16_t AddressSizePrefixForm(DecodeContext& context, const uint8_t* at);
 
 }  // namespace vorn::disasm

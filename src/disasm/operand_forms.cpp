@@ -1,5 +1,6 @@
 #include "disasm/operand_forms.h"
 
+#include <algorithm>
 #include <array>
 
 #include "disasm/mnemonic_table.h"
@@ -25,7 +26,7 @@ uint16_t WithOperandSize16(DecoderState& state, Body body) {
   return count;
 }
 
-const char* Acc(const DecoderState& state, const uint8_t* opcode) {
+const ShortName& Acc(const DecoderState& state, const uint8_t* opcode) {
   return RegName(RowByW(state, WBit(opcode)), 0);
 }
 
@@ -39,7 +40,7 @@ uint16_t ShiftImm8(DecodeContext& c, const uint8_t* op) {
 uint16_t RmReg(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
   const unsigned w = WBit(op);
-  const char* reg = RegName(RowByW(c.state, w), c.state.reg);
+  const ShortName& reg = RegName(RowByW(c.state, w), c.state.reg);
   if (DBit(op) == 1) {
     out.Put(reg);
     out.Put(',');
@@ -105,16 +106,27 @@ uint16_t ArithImm(DecodeContext& c, const uint8_t* op) {
 }
 
 // Form 8, 8C 8E: moves between r/m and a segment register. Registers 6 and 7
-// do not exist, and cs cannot be loaded.
+// do not exist, and cs cannot be loaded: that is one byte of "???  ", with a
+// terminator behind it.
 uint16_t MovSegReg(DecodeContext& c, const uint8_t* op) {
   TextSink rm_text = BufferSink(c.state.operand_buffer_1);
   const uint16_t count = MemOperand(c.state, rm_text, op, 1);
-  if (c.state.reg > 5 || (c.state.reg == 1 && op[0] == 0x8E)) return 0;
+  if (c.state.reg > 5 || (c.state.reg == 1 && op[0] == 0x8E)) {
+    static constexpr char kInvalid[] = "???  ";
+    std::copy(std::begin(kInvalid), std::end(kInvalid), c.line.chars.begin() + kMnemonicColumn);
+    return 1;
+  }
   TextSink out = OperandSink(c.line);
-  const char* sreg = SegRegName(c.state.reg);
-  out.Put(op[0] == 0x8C ? c.state.operand_buffer_1.data() : sreg);
-  out.Put(',');
-  out.Put(op[0] == 0x8C ? sreg : c.state.operand_buffer_1.data());
+  const ShortName& sreg = SegRegName(c.state.reg);
+  if (op[0] == 0x8C) {
+    out.Put(c.state.operand_buffer_1.data());
+    out.Put(',');
+    out.Put(sreg);
+  } else {
+    out.Put(sreg);
+    out.Put(',');
+    out.Put(c.state.operand_buffer_1.data());
+  }
   return count;
 }
 
@@ -158,10 +170,15 @@ uint16_t AccDirect(DecodeContext& c, const uint8_t* op) {
   PutSegmentOverride(c.state, address_text);
   const uint16_t length = DirectAddress(address_text, op + 1, c.state.address_size);
   TextSink out = OperandSink(c.line);
-  const bool acc_first = DBit(op) == 0;
-  out.Put(acc_first ? Acc(c.state, op) : c.state.operand_buffer_1.data());
-  out.Put(',');
-  out.Put(acc_first ? c.state.operand_buffer_1.data() : Acc(c.state, op));
+  if (DBit(op) == 0) {
+    out.Put(Acc(c.state, op));
+    out.Put(',');
+    out.Put(c.state.operand_buffer_1.data());
+  } else {
+    out.Put(c.state.operand_buffer_1.data());
+    out.Put(',');
+    out.Put(Acc(c.state, op));
+  }
   return length;
 }
 
@@ -169,9 +186,10 @@ uint16_t AccDirect(DecodeContext& c, const uint8_t* op) {
 uint16_t AccDx(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
   const bool acc_first = DBit(op) == 0;
-  out.Put(acc_first ? Acc(c.state, op) : "dx");
+  const ShortName& dx = RegName(1, 2);
+  out.Put(acc_first ? Acc(c.state, op) : dx);
   out.Put(',');
-  out.Put(acc_first ? "dx" : Acc(c.state, op));
+  out.Put(acc_first ? dx : Acc(c.state, op));
   return 1;
 }
 
@@ -295,8 +313,8 @@ uint16_t MovSpecial(DecodeContext& c, const uint8_t* op) {
       SpecialRegKind::kControl, SpecialRegKind::kDebug, SpecialRegKind::kControl,
       SpecialRegKind::kDebug,   SpecialRegKind::kTest,  SpecialRegKind::kTest,
       SpecialRegKind::kTest,    SpecialRegKind::kTest};
-  const char* general = RegName(2, c.state.rm);
-  const char* special = SpecialRegName(kKinds[op[0] & 7], c.state.reg);
+  const ShortName& general = RegName(2, c.state.rm);
+  const ShortName& special = SpecialRegName(kKinds[op[0] & 7], c.state.reg);
   const bool general_first = DBit(op) == 0;
   out.Put(general_first ? general : special);
   out.Put(',');
@@ -307,14 +325,14 @@ uint16_t MovSpecial(DecodeContext& c, const uint8_t* op) {
 // Form 30, 0F A0 A1 A8 A9: bit 3 picks fs or gs.
 uint16_t PushPopFsGs(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  out.Put((op[0] & 8) == 0 ? "fs" : "gs");
+  out.Put(SegRegName((op[0] & 8) == 0 ? 4 : 5));
   return 1;
 }
 
 // Form 31: bit tests and scans; unlike form 1, d = 1 puts r/m first.
 uint16_t BitOp(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  const char* reg = RegName(RowBySize(c.state), c.state.reg);
+  const ShortName& reg = RegName(RowBySize(c.state), c.state.reg);
   if (DBit(op) == 1) {
     const uint16_t count = MemOperand(c.state, out, op, 1);
     out.Put(',');
@@ -392,7 +410,7 @@ uint16_t IndirectGroup(DecodeContext& c, const uint8_t* op) {
   if (c.state.reg != 3 && c.state.reg != 5) return SizedRm(c, op);
   TextSink out = OperandSink(c.line);
   if (c.state.mod == 3) {
-    WriteMnemonic(c.line, MnemonicTable[kUnknown]);
+    WriteMnemonic(c.line, kUnknown);
   } else {
     out.Put(c.state.operand_size == 32 ? "f," : "d,");
   }
@@ -408,34 +426,54 @@ uint16_t SignedImm8(DecodeContext& c, const uint8_t* op) {
 
 using FormFunction = uint16_t (*)(DecodeContext&, const uint8_t*);
 
-// Indexed by form number; the prefix and escape forms (26, 28) are the
-// decoder's own and never reach this table.
-constexpr std::array<FormFunction, 41> kForms = {
-    ShiftImm8,           RmReg,               AccImm,              SegRegInOpcode,      // 0..3
-    NoOperands,          RegInOpcode,         ShortBranch,         ArithImm,            // 4..7
-    MovSegReg,           SizedRm,             RegMem,              FarPointer,          // 8..11
-    AccDirect,           AccDx,               MovRegImm,           ImmWord,             // 12..15
-    RmImmByW,            ImmByteHex,          ShiftOneCl,          NoOperandsLength2,   // 16..19
-    Escape,              PortImm,             NearBranch,          UnaryGroup,          // 20..23
-    Enter,               XchgAcc,             nullptr,             ImulImm,             // 24..27
-    nullptr,             MovSpecial,          PushPopFsGs,         BitOp,               // 28..31
-    BitOpImm,            SystemRm,            RegMem,              MovExtend,           // 32..35
-    SetByte,             DoubleShift,         Arpl,                IndirectGroup,       // 36..39
-    SignedImm8,                                                                             // 40
-};
+// Indexed by form number; the decoder's own forms are declared in
+// decode_context.h. Numbers that no map uses run no form at all.
+constexpr auto kForms = [] {
+  std::array<FormFunction, kAddressSizePrefix + 1> forms{};
+  constexpr FormFunction kOperandForms[] = {
+      ShiftImm8,           RmReg,               AccImm,              SegRegInOpcode,      // 0..3
+      NoOperands,          RegInOpcode,         ShortBranch,         ArithImm,            // 4..7
+      MovSegReg,           SizedRm,             RegMem,              FarPointer,          // 8..11
+      AccDirect,           AccDx,               MovRegImm,           ImmWord,             // 12..15
+      RmImmByW,            ImmByteHex,          ShiftOneCl,          NoOperandsLength2,   // 16..19
+      Escape,              PortImm,             NearBranch,          UnaryGroup,          // 20..23
+      Enter,               XchgAcc,             RepeatPrefixForm,    ImulImm,             // 24..27
+      TwoByteForm,         MovSpecial,          PushPopFsGs,         BitOp,               // 28..31
+      BitOpImm,            SystemRm,            RegMem,              MovExtend,           // 32..35
+      SetByte,             DoubleShift,         Arpl,                IndirectGroup,       // 36..39
+      SignedImm8,                                                                         // 40
+  };
+  static_assert(std::size(kOperandForms) == kSignedImm8 + 1);
+  std::copy(std::begin(kOperandForms), std::end(kOperandForms), forms.begin());
+  forms[kSegmentPrefix] = SegmentPrefixForm;
+  forms[kOperandSizePrefix] = OperandSizePrefixForm;
+  forms[kAddressSizePrefix] = AddressSizePrefixForm;
+  return forms;
+}();
 // A row shifted by one would move every form after it.
 static_assert(kForms[kShiftImm8] == ShiftImm8 && kForms[kMovSegReg] == MovSegReg);
 static_assert(kForms[kAccDirect] == AccDirect && kForms[kRmImm] == RmImmByW);
 static_assert(kForms[kEscape] == Escape && kForms[kNearBranch] == NearBranch);
 static_assert(kForms[kUnaryGroup] == UnaryGroup && kForms[kEnterFrame] == Enter);
+static_assert(kForms[kRepeatPrefix] == RepeatPrefixForm && kForms[kTwoByte] == TwoByteForm);
 static_assert(kForms[kImulImm] == ImulImm && kForms[kMovSpecial] == MovSpecial);
 static_assert(kForms[kBitOpImm] == BitOpImm && kForms[kSetByte] == SetByte && kForms[kArplRm16] == Arpl);
 static_assert(kForms[kIndirectGroup] == IndirectGroup && kForms[kSignedImm8] == SignedImm8);
 
+// Every form a map names has its routine.
+consteval bool EveryMappedFormRuns() {
+  for (const OpcodeMapTable& map : {OpcodeMap, OpcodeMap0F}) {
+    for (const OpcodeEntry& entry : map) {
+      if (entry.form >= kForms.size() || kForms[entry.form] == nullptr) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryMappedFormRuns());
+
 }  // namespace
 
-uint16_t RunOperandForm(DecodeContext& context, const uint8_t* opcode, OperandForm form) {
-  if (form >= kForms.size() || kForms[form] == nullptr) return 1;
+uint16_t RunForm(DecodeContext& context, const uint8_t* opcode, OperandForm form) {
   return kForms[form](context, opcode);
 }
 

@@ -5,27 +5,15 @@
 namespace vorn::disasm {
 namespace {
 
-constexpr const char* kRegNames[3][8] = {
-    {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"},
-    {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"},
-    {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"},
-};
-constexpr const char* kSegRegNames[6] = {"es", "cs", "ss", "ds", "fs", "gs"};
-constexpr const char* kSpecialRegNames[3][8] = {
-    /* control */ {"cr0", "?", "cr2", "cr3", "?", "?", "?", "?"},
-    /* test    */ {"?", "?", "?", "?", "?", "?", "tr6", "tr7"},
-    /* debug   */ {"dr0", "dr1", "dr2", "dr3", "?", "?", "dr6", "dr7"},
-};
-
 // 16-bit addressing: rm selects a base/index combination; mod 0 rm 6 is a
 // bare disp16 instead of [bp].
-constexpr const char* kMemoryBases16[8] = {"[bx][si]", "[bx][di]", "[bp][si]", "[bp][di]",
+constexpr ShortName kMemoryBases16[8] = {"[bx][si]", "[bx][di]", "[bp][si]", "[bp][di]",
                                            "[si]",     "[di]",     "[bp]",     "[bx]"};
 // 32-bit addressing: rm 4 means a SIB byte follows; mod 0 rm 5 is a bare
 // disp32 instead of [ebp].
-constexpr const char* kIndirect32[8] = {"[eax]", "[ecx]", "[edx]", "[ebx]",
+constexpr ShortName kIndirect32[8] = {"[eax]", "[ecx]", "[edx]", "[ebx]",
                                         "[esp]", "[ebp]", "[esi]", "[edi]"};
-constexpr const char* kScaleSuffixes[4] = {"", "*2", "*4", "*8"};
+constexpr ShortName kScaleSuffixes[4] = {"", "*2", "*4", "*8"};
 
 // "[0" and 2n digits and "]": an unsigned displacement or direct address.
 void PutBracketedHex(TextSink& destination, const uint8_t* source, int n) {
@@ -129,40 +117,11 @@ void PutCharComment(const DecoderState& state, TextSink& destination, const uint
 
 }  // namespace
 
-void TextSink::PutHex(const uint8_t* source, int count) {
+void TextSink::PutHexSlowly(const uint8_t* source, int count) {
   char digits[8];
   HexToText(source, digits, count);
   for (int i = 0; i < 2 * count; ++i) Put(digits[i]);
 }
-
-void TextSink::PutHexValue(uint32_t value, int count) {
-  char digits[8];
-  HexValueToText(value, digits, count);
-  for (int i = 0; i < 2 * count; ++i) Put(digits[i]);
-}
-
-TextSink OperandSink(InstructionLine& line) {
-  return TextSink(line.chars.data() + kOperandColumn, line.chars.data() + kLineLength);
-}
-
-TextSink BufferSink(std::array<char, kOperandBufferLength>& buffer) {
-  return TextSink(buffer.data(), buffer.data() + buffer.size());
-}
-
-const char* RegName(int row, int number) { return kRegNames[row][number & 7]; }
-
-const char* SegRegName(int number) { return number >= 0 && number < 6 ? kSegRegNames[number] : "?"; }
-
-const char* SpecialRegName(SpecialRegKind kind, int number) {
-  return kSpecialRegNames[static_cast<int>(kind)][number & 7];
-}
-
-int RowByW(const DecoderState& state, unsigned w) {
-  if ((w & 1) == 0) return 0;
-  return RowBySize(state);
-}
-
-int RowBySize(const DecoderState& state) { return state.operand_size == 32 ? 2 : 1; }
 
 void PutSegmentOverride(DecoderState& state, TextSink& destination) {
   if (state.pending_segment[0] != 0) {
@@ -212,8 +171,6 @@ void SignedByteText(const DecoderState& state, TextSink& destination, const uint
 }
 
 uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w) {
-  state.operand_buffer_1.fill(0);
-  state.operand_buffer_2.fill(0);
   TextSink rm_text = BufferSink(state.operand_buffer_1);
   TextSink immediate_text = BufferSink(state.operand_buffer_2);
   const int size = ImmediateSize(state, kind);
