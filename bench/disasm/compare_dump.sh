@@ -10,11 +10,11 @@
 # .text sections of the boot loader's i386 modules (32-bit), and 4 MB of
 # random bytes in both sizes. Missing packages (binutils, nasm, libcapstone-dev,
 # grub-pc-bin, seabios) are installed with apt-get. Each time is the best of RUNS runs
-# (default 3).
+# (default 5).
 set -euo pipefail
 
 vorn=${1:?usage: compare_dump.sh PATH/TO/vorn [RUNS]}
-runs=${2:-3}
+runs=${2:-5}
 [[ -x "$vorn" ]] || { echo "not executable: $vorn" >&2; exit 2; }
 
 grub=/usr/lib/grub/i386-pc
@@ -46,24 +46,26 @@ for module in "$grub"/*.mod; do
 done
 python3 -c 'import random,sys; sys.stdout.buffer.write(random.Random(1).randbytes(4 << 20))' >"$work/random.bin"
 
-# best_time COMMAND...: the shortest wall time of $runs runs, in seconds.
+# best_time COMMAND...: the shortest wall time of $runs runs, in seconds. The
+# clock is bash's own (EPOCHREALTIME), so no process started to read it is
+# timed with the command.
 best_time() {
   local best="" start end elapsed
   for ((i = 0; i < runs; i++)); do
-    start=$(date +%s.%N)
+    start=$EPOCHREALTIME
     "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo "nan"; return; }
-    end=$(date +%s.%N)
+    end=$EPOCHREALTIME
     elapsed=$(echo "$end - $start" | bc -l)
     if [[ -z "$best" ]] || (($(echo "$elapsed < $best" | bc -l))); then best=$elapsed; fi
   done
-  printf '%.3f' "$best"
+  printf '%.4f' "$best"
 }
 
 ratio() { [[ "$1" == nan || "$2" == nan ]] && echo "  -" || printf '%5.1fx' "$(echo "$2 / $1" | bc -l)"; }
 
 command -v bc >/dev/null || need bc /usr/bin/bc
 
-printf '%-20s %8s %8s %8s %8s %8s %14s\n' file bytes vorn objdump ndisasm capstone 'fastest/vorn'
+printf '%-20s %8s %9s %9s %9s %9s %14s\n' file bytes vorn objdump ndisasm capstone 'fastest/vorn'
 compare() {  # compare LABEL FILE BITS
   local file=$2 bits=$3 machine
   machine=$([[ $bits == 16 ]] && echo i8086 || echo i386)
@@ -73,7 +75,7 @@ compare() {  # compare LABEL FILE BITS
   t_ndisasm=$(best_time ndisasm -b "$bits" "$file")
   t_capstone=$(best_time "$work/capstone_dump" "$bits" "$file")
   fastest=$(printf '%s\n' "$t_objdump" "$t_ndisasm" "$t_capstone" | grep -v nan | sort -g | head -1)
-  printf '%-20s %8d %7ss %7ss %7ss %7ss %14s\n' "$1" "$(stat -c %s "$file")" "$t_vorn" "$t_objdump" "$t_ndisasm" \
+  printf '%-20s %8d %8ss %8ss %8ss %8ss %14s\n' "$1" "$(stat -c %s "$file")" "$t_vorn" "$t_objdump" "$t_ndisasm" \
     "$t_capstone" "$(ratio "$t_vorn" "${fastest:-nan}")"
 }
 compare "16-bit images" "$work/real16.bin" 16

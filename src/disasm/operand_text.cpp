@@ -125,11 +125,11 @@ void TextSink::PutHexSlowly(const uint8_t* source, int count) {
 
 void PutSegmentOverride(DecoderState& state, TextSink& destination) {
   if (state.pending_segment[0] != 0) {
-    destination.Put(state.pending_segment.data());
-    state.pending_segment.fill(0);
+    destination.Put(state.pending_segment);
+    state.pending_segment[0] = 0;
   } else if (state.carried_segment[0] != 0) {
-    destination.Put(state.carried_segment.data());
-    state.carried_segment.fill(0);
+    destination.Put(state.carried_segment);
+    state.carried_segment[0] = 0;
   }
 }
 
@@ -171,28 +171,24 @@ void SignedByteText(const DecoderState& state, TextSink& destination, const uint
 }
 
 uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w) {
-  TextSink rm_text = BufferSink(state.operand_buffer_1);
-  TextSink immediate_text = BufferSink(state.operand_buffer_2);
   const int size = ImmediateSize(state, kind);
   const bool memory = state.mod != 3;
   uint16_t count = 2;
   if (memory) {
-    SizeLetter(state, rm_text, w);
-    count = MemOperand(state, rm_text, bytes, w);
+    SizeLetter(state, destination, w);
+    count = MemOperand(state, destination, bytes, w);
   } else {
-    rm_text.Put(RegName(RowByW(state, w), state.rm));
+    destination.Put(RegName(RowByW(state, w), state.rm));
   }
+  destination.Put(',');
+  // The immediate follows the bytes the operand took.
   const bool is_signed = kind == ImmKind::kSignExtended || (kind == ImmKind::kByte && !memory);
   if (is_signed) {
-    SignedByteText(state, immediate_text, bytes + count);
+    SignedByteText(state, destination, bytes + count);
   } else {
-    ImmText(state, immediate_text, bytes + count, size);
+    ImmText(state, destination, bytes + count, size);
   }
-  const auto length = static_cast<uint16_t>(count + size);
-  destination.Put(state.operand_buffer_1.data());
-  destination.Put(',');
-  destination.Put(state.operand_buffer_2.data());
-  return length;
+  return static_cast<uint16_t>(count + size);
 }
 
 uint16_t DirectAddress(TextSink& destination, const uint8_t* source, uint16_t address_size) {

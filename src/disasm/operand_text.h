@@ -50,6 +50,15 @@ class TextSink {
   void Put(const char* text) {
     while (*text != 0) Put(*text++);
   }
+  // A segment prefix's name, "es:" ... "gs:".
+  void Put(const std::array<char, kSegmentNameLength + 1>& name) {
+    if (last_ - position_ >= 4) {
+      std::memcpy(position_, name.data(), kSegmentNameLength);
+      position_ += kSegmentNameLength;
+      return;
+    }
+    Put(name.data());
+  }
   void Put(const ShortName& name) {
     if (last_ - position_ >= 8) {
       std::memcpy(position_, name.text, 8);
@@ -87,7 +96,8 @@ inline TextSink OperandSink(InstructionLine& line) {
 // One of the operand buffers, cleared: the forms that build an operand apart
 // start it afresh.
 inline TextSink BufferSink(std::array<char, kOperandBufferLength>& buffer) {
-  buffer.fill(0);
+  static constexpr std::array<char, kOperandBufferLength> kEmpty{};
+  buffer = kEmpty;
   return TextSink(buffer.data(), buffer.data() + buffer.size());
 }
 
@@ -154,8 +164,8 @@ void SignedByteText(const DecoderState& state, TextSink& destination, const uint
 //     kCount         a shift count or bit number (C0 C1 0F BA): unsigned
 enum class ImmKind : uint8_t { kFull, kByte, kSignExtended, kCount };
 
-// An r/m operand and the immediate behind it, joined as "r/m,imm"; a memory
-// operand gets its size letter. Returns the length from the opcode byte.
+// An r/m operand and the immediate behind it, as "r/m,imm"; a memory operand
+// gets its size letter. Returns the length from the opcode byte.
 uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w);
 
 // "[0xxxx]" (address size 16, returns 3) or "[0xxxxxxxx]" (32, returns 5);
