@@ -112,5 +112,97 @@ TEST(Dump, TheEndOfAFourGigabyteFileInConstantMemory) {
   std::filesystem::remove_all(dir);
 }
 
+// A shell command's standard output, standard error and exit status.
+struct ShellRun {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+ShellRun Shell(const std::string& command, const std::string& err_path) {
+  ShellRun run;
+  FILE* p = popen(("bash -c '" + command + "' 2>'" + err_path + "'").c_str(), "r");
+  if (p == nullptr) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
+  const int raw = pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream err(err_path);
+  run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  return run;
+}
+
+// A file of 4 GiB - 1 zero bytes that takes no room: dumping all of it would
+// take minutes, so a dump that goes on after its output failed is caught by
+// the time limit.
+class DumpOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(mkdtemp(dir_), nullptr);
+    big_ = std::string(dir_) + "/sparse.bin";
+    std::ofstream(big_, std::ios::binary).put('\0');
+    std::filesystem::resize_file(big_, 0xFFFFFFFFull);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Err() const { return std::string(dir_) + "/err.txt"; }
+
+  char dir_[32] = "/tmp/vorn-dump-XXXXXX";
+  std::string big_;
+};
+
+// The first write that fails ends the dump with a message and status 1,
+// whether the output is full or its reader has gone (SIGPIPE ignored, so the
+// write itself reports it).
+TEST_F(DumpOutputTest, AFailedWriteEndsTheDumpAtOnce) {
+  for (const char* kind : {"hex", "code16", "code32"}) {
+    const ShellRun full = Shell("timeout 60 \"" + std::string(VORN_BINARY) + "\" --dump=" + kind + " \"" + big_ +
+                                    "\" >/dev/full; echo -n $?",
+                                Err());
+    EXPECT_EQ(full.out, "1") << kind;
+    EXPECT_EQ(full.err, "vorn: error writing the output\n") << kind;
+    const ShellRun pipe = Shell("trap \"\" PIPE; timeout 60 \"" + std::string(VORN_BINARY) + "\" --dump=" + kind + " \"" +
+                                    big_ + "\" | head -c 100 >/dev/null; echo -n ${PIPESTATUS[0]}",
+                                Err());
+    EXPECT_EQ(pipe.out, "1") << kind;
+    EXPECT_EQ(pipe.err, "vorn: error writing the output\n") << kind;
+  }
+}
+
+// A file that gets shorter while it is dumped: the dump goes on to its new
+// end, then says "Read error" and ends with status 1. The dump is held at
+// its first window by a reader that has not read on (a pipe and the dump's
+// own buffer hold far less than the lines of one 48 KB window), the file is
+// cut, and the reader reads the rest.
+TEST_F(DumpOutputTest, AFileThatShrinksWhileDumpedEndsWithAReadError) {
+  for (const char* kind : {"hex", "code16"}) {
+    const std::string path = std::string(dir_) + "/shrinks.bin";
+    {
+      std::ofstream file(path, std::ios::binary);
+      file << std::string(1 << 20, '\0');
+    }
+    const std::string command = "'" + std::string(VORN_BINARY) + "' --dump=" + kind + " '" + path + "' 2>'" + Err() + "'";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out(16384, '\0');
+    ASSERT_EQ(fread(out.data(), 1, out.size(), p), out.size()) << kind;
+    std::filesystem::resize_file(path, 0x10000);
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int raw = pclose(p);
+    ASSERT_TRUE(WIFEXITED(raw)) << kind;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << kind;
+    std::ifstream err_file(Err());
+    const std::string err((std::istreambuf_iterator<char>(err_file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err, "vorn: " + path + ": Read error\n") << kind;
+    // Every byte up to the new end was dumped, and nothing past it.
+    ASSERT_FALSE(out.empty()) << kind;
+    const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_EQ(last.substr(0, 9), std::string(kind) == "hex" ? "0000FFF0:" : "0000FFFE:") << kind << ": " << last;
+    std::filesystem::remove(path);
+  }
+}
+
 }  // namespace
 }  // namespace vorn
