@@ -17,8 +17,8 @@ struct DumpRun {
   int status;
 };
 
-DumpRun Vorn(const std::string& args) {
-  const std::string command = std::string("'") + VORN_BINARY + "' " + args + " 2>/dev/null";
+// A command's standard output and exit status.
+DumpRun RunCommand(const std::string& command) {
   DumpRun run{"", -1};
   FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return run;
@@ -29,6 +29,8 @@ DumpRun Vorn(const std::string& args) {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }
+
+DumpRun Vorn(const std::string& args) { return RunCommand(std::string("'") + VORN_BINARY + "' " + args + " 2>/dev/null"); }
 
 const std::string kSample = std::string(VORN_SOURCE_DIR) + "/examples/sample.exe";
 
@@ -112,24 +114,21 @@ TEST(Dump, TheEndOfAFourGigabyteFileInConstantMemory) {
   std::filesystem::remove_all(dir);
 }
 
-// A shell command's standard output, standard error and exit status.
+// A bash command's standard output and standard error.
 struct ShellRun {
   std::string out;
   std::string err;
-  int status = -1;
 };
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 ShellRun Shell(const std::string& command, const std::string& err_path) {
   ShellRun run;
-  FILE* p = popen(("bash -c '" + command + "' 2>'" + err_path + "'").c_str(), "r");
-  if (p == nullptr) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-  const int raw = pclose(p);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream err(err_path);
-  run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  run.out = RunCommand("bash -c '" + command + "' 2>'" + err_path + "'").out;
+  run.err = ReadText(err_path);
   return run;
 }
 
@@ -193,9 +192,7 @@ TEST_F(DumpOutputTest, AFileThatShrinksWhileDumpedEndsWithAReadError) {
     const int raw = pclose(p);
     ASSERT_TRUE(WIFEXITED(raw)) << kind;
     EXPECT_EQ(WEXITSTATUS(raw), 1) << kind;
-    std::ifstream err_file(Err());
-    const std::string err((std::istreambuf_iterator<char>(err_file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(err, "vorn: " + path + ": Read error\n") << kind;
+    EXPECT_EQ(ReadText(Err()), "vorn: " + path + ": Read error\n") << kind;
     // Every byte up to the new end was dumped, and nothing past it.
     ASSERT_FALSE(out.empty()) << kind;
     const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
