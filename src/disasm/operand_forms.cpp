@@ -460,11 +460,14 @@ static_assert(kForms[kImulImm] == ImulImm && kForms[kMovSpecial] == MovSpecial);
 static_assert(kForms[kBitOpImm] == BitOpImm && kForms[kSetByte] == SetByte && kForms[kArplRm16] == Arpl);
 static_assert(kForms[kIndirectGroup] == IndirectGroup && kForms[kSignedImm8] == SignedImm8);
 
-// Every form a map names has its routine.
+// Every form a map names has its routine: the table is filled from 0 to 40
+// and at the three prefix numbers. (Checked on the numbers: the address of a
+// routine defined in another file is no constant to compare with null.)
 consteval bool EveryMappedFormRuns() {
   for (const OpcodeMapTable& map : {OpcodeMap, OpcodeMap0F}) {
     for (const OpcodeEntry& entry : map) {
-      if (entry.form >= kForms.size() || kForms[entry.form] == nullptr) return false;
+      const OperandForm f = entry.form;
+      if (f > kSignedImm8 && f != kSegmentPrefix && f != kOperandSizePrefix && f != kAddressSizePrefix) return false;
     }
   }
   return true;
