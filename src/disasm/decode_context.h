@@ -1,4 +1,5 @@
-// What the operand forms and prefix rules share during one decode.
+// What the decoder, its operand forms and its prefix rules share during one
+// decode.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "disasm/decoder_state.h"
 #include "disasm/mnemonic_table.h"
+#include "disasm/opcode_map.h"
 #include "disasm/references.h"
 
 namespace vorn::disasm {
@@ -40,6 +42,30 @@ inline void WriteMnemonic(InstructionLine& line, int index) {
   for (const char* name = MnemonicTable[index]; *name != 0;) *field++ = *name++;
 }
 
+// The mnemonic index a selector of the maps stands for.
+inline int ResolveMnemonic(const DecoderState& state, uint16_t selector, uint8_t modrm) {
+  if (selector >= kFirstMnemonic && selector <= kLastMnemonic) return selector;
+  if (selector >= kFirstGroup && selector < kFirstGroup + kGroupCount) {
+    return GroupTable[selector - kFirstGroup][(modrm >> 3) & 7];
+  }
+  if (selector >= kFirstSizePair && selector < kFirstSizePair + kSizePairCount) {
+    return SizePairTable[selector - kFirstSizePair][state.operand_size == 32 ? 1 : 0];
+  }
+  if (selector == kAddressPairJcxz) return state.address_size == 32 ? kJecxz : kJcxz;
+  return kUnknown;
+}
+
+// Takes the byte after the (last) opcode byte as ModRM and the one after it
+// as SIB, whether or not the instruction has them.
+inline void SplitModRmSib(DecoderState& state, uint8_t modrm, uint8_t sib) {
+  state.mod = static_cast<uint16_t>(modrm >> 6);
+  state.reg = static_cast<uint16_t>((modrm >> 3) & 7);
+  state.rm = static_cast<uint16_t>(modrm & 7);
+  state.scale = static_cast<uint16_t>(sib >> 6);
+  state.index = static_cast<uint16_t>((sib >> 3) & 7);
+  state.base = static_cast<uint16_t>(sib & 7);
+}
+
 struct DecodeContext {
   DecoderState& state;
   InstructionLine& line;
@@ -57,9 +83,8 @@ struct DecodeContext {
 // for the bytes after a prefix.
 uint16_t DecodeAt(DecodeContext& context, const uint8_t* at);
 
-// The forms the decoder runs itself (decoder.cpp), which decode the bytes
-// after them by nesting: 0F, the repeat prefixes, the segment prefixes and
-// the two size prefixes.
+// The forms that decode the bytes after them again (prefix_forms.cpp): 0F,
+// the repeat prefixes, the segment prefixes and the two size prefixes.
 uint16_t TwoByteForm(DecodeContext& context, const uint8_t* at);
 uint16_t RepeatPrefixForm(DecodeContext& context, const uint8_t* at);
 uint16_t SegmentPrefixForm(DecodeContext& context, const uint8_t* at);
