@@ -46,13 +46,13 @@ bool AllPlainAscii(std::string_view text) {
   return true;
 }
 
-// Standard output in large pieces, written with write(2) into a buffer taken
-// once. The first write that fails ends the output: nothing more is written,
-// and the dump stops at its next line.
+// Standard output in large pieces: lines collect in a buffer taken once and
+// go out with write(2). The first write that fails ends the output: nothing
+// more is written, and the dump stops at its next line.
 class Output {
  public:
-  // Room for one line however it is made: a code line copied in 8-byte
-  // words, or a line of 132 glyphs of up to 3 bytes each, and its newline.
+  // Room for one line however it is made: a code line copied in 16-byte
+  // pieces, or a line of 132 glyphs of up to 3 bytes each, and its newline.
   static constexpr std::size_t kLineRoom = 3 * disasm::kLineLength + 8;
   static_assert(kLineRoom >= disasm::kDumpTextRoom + 1);
 
