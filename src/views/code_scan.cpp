@@ -9,7 +9,6 @@
 #include "dialogs/search_progress.h"
 #include "disasm/decoder.h"
 #include "views/code_pattern.h"
-#include "views/code_step_back.h"
 
 namespace vorn {
 namespace {
@@ -60,7 +59,7 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     if (start >= buffer.length) return ResultCode(SearchResult::kNotFound);
     disasm::SyncOperandSizes(parts.decoder);
     if (countdown == 0) ShowProgress(console, start);
-    ClearDecodedText(line);
+    line.Clear();
     const auto at = static_cast<std::uint32_t>(start);
     const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, view.base_offset};
     const std::uint16_t length =
