@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "disasm/code_line.h"
 #include "views/content_row.h"
+#include "views/edit_page.h"
 #include "views/hex_page.h"
 #include "views/view_status.h"
 
@@ -17,11 +18,26 @@ namespace {
 constexpr int kMaxShownBytes = (disasm::kMnemonicColumn - disasm::kBytesColumn) / 2;
 
 // The cursor, block and normal colours of the Hex view's bytes.
-HexPageSource ByteColours(Console& console, const CodeViewParts& parts) {
+HexPageSource ByteColours(Console& console, const CodeViewParts& parts, const EditPage* edit) {
   const ViewParts& view = parts.view;
   HexPageSource source{view.files.buffer, view.block, view.base_offset, console.colors()};
   source.current_offset = view.positions.current_offset;
+  source.edit = edit;
   return source;
+}
+
+// The bytes of the instruction at offset from the editor's copy. The decoder
+// reads up to 16 bytes and the copy can end sooner: they go through a
+// buffer padded with zeros behind the copy's end.
+const std::uint8_t* EditedBytes(const EditPage& edit, std::uint32_t offset,
+                                std::array<std::uint8_t, disasm::kDecodeReach>& padded) {
+  padded.fill(0);
+  const std::uint32_t place = offset - edit.frame;
+  if (offset >= edit.frame && place < edit.bytes.size()) {
+    const std::size_t n = std::min(padded.size(), edit.bytes.size() - place);
+    std::copy_n(edit.bytes.begin() + place, n, padded.begin());
+  }
+  return padded.data();
 }
 
 void ColourBytes(const HexPageSource& colours, std::uint32_t offset, std::uint16_t length,
@@ -39,7 +55,7 @@ void ColourBytes(const HexPageSource& colours, std::uint32_t offset, std::uint16
 const char* CodeSizeText(const disasm::DecoderState& decoder) { return decoder.default_size == 32 ? "32" : "16"; }
 
 std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std::uint64_t offset, Draw draw,
-                           int& cursor_row) {
+                           int& cursor_row, const EditPage* edit) {
   ViewParts& view = parts.view;
   const FileBuffer& buffer = view.files.buffer;
   const std::uint32_t cursor = view.positions.current_offset;
@@ -52,10 +68,12 @@ std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std:
   // the cursor stands on it.
   if (offset < buffer.length || offset == cursor) {
     const auto at = static_cast<std::uint32_t>(offset);
-    const std::uint8_t* bytes = offset < buffer.length ? BytePointer(buffer, at) : nullptr;
+    std::array<std::uint8_t, disasm::kDecodeReach> padded;
+    const std::uint8_t* bytes = nullptr;
+    if (offset < buffer.length) bytes = edit != nullptr ? EditedBytes(*edit, at, padded) : BytePointer(buffer, at);
     const disasm::DecodeSource source{bytes, at, buffer.length, view.base_offset};
     length = disasm::BuildCodeLine(parts.decoder, line, source, &parts.code.references);
-    if (draw == Draw::kYes) ColourBytes(ByteColours(console, parts), at, length, attrs);
+    if (draw == Draw::kYes) ColourBytes(ByteColours(console, parts, edit), at, length, attrs);
   }
   if (offset <= cursor && cursor < offset + length) cursor_row = row - 1;
   if (draw == Draw::kYes) {
@@ -64,7 +82,7 @@ std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std:
   return offset + length;
 }
 
-int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw draw) {
+int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw draw, const EditPage* edit) {
   CodeViewState& code = parts.code;
   ViewParts& view = parts.view;
   const std::uint32_t length = view.files.buffer.length;
@@ -77,7 +95,7 @@ int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw
   while (row < rows && offset <= length) {
     code.line_offsets[static_cast<std::size_t>(row)] = static_cast<std::uint32_t>(offset);
     row += 1;
-    offset = DrawCodeLine(console, parts, row, offset, draw, cursor_row);
+    offset = DrawCodeLine(console, parts, row, offset, draw, cursor_row, edit);
   }
   code.last_line = row - 1;
   code.layout_end = offset;

@@ -10,6 +10,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "disasm/decoder_state.h"
+#include "views/code_edit.h"
 #include "views/code_markers.h"
 #include "views/code_movement.h"
 #include "views/code_page.h"
@@ -24,10 +25,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer Search
 constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Edit, Search, Header, Replace,
-// NextSr and SavSta come with their dialogs; PutBlk and GetBlk work while a
-// block is marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 1};
+// Labels are active only for what works. Search, Header, Replace, NextSr
+// and SavSta come with their dialogs; PutBlk and GetBlk work while a block
+// is marked.
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 0, 0, 0, 1};
 constexpr KeyBarFlags kCtrlFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 0};
 
 std::uint16_t CodePageBound(const CodeViewParts& parts) {
@@ -66,6 +67,10 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
   std::int16_t& last_search_result = parts.view.files.file.flags.last_search_result;
   ViewPositions& at = parts.view.positions;
   switch (key) {
+    case key::kF3:
+      CodeEdit(console, parts);
+      RedrawFromScratch(console, parts);
+      break;
     case key::kF5:
       if (GotoOffset(console, at.current_offset, parts.view.base_offset, parts.view.files.buffer.length)) {
         at.frame = at.current_offset;

@@ -73,7 +73,7 @@ TEST_F(CodeViewKeys, Movement) {
       {__LINE__, 0, 44, {key::kRight}, 1, 45},
       {__LINE__, 45, 50, {key::kCtrlHome}, 0, 0},
       {__LINE__, 0, 0, {key::kCtrlEnd}, At(300 - 22), 599},
-      {__LINE__, 0, 0, {key::kIns}, At(297), 600},  // and F3, pushed, beeps for now
+      {__LINE__, 0, 0, {key::kIns, key::kEsc}, At(297), 600},  // and F3, pushed, opens the editor there
       {__LINE__, At(290), At(299), {key::kCtrlPgDn}, At(290), 600 - 3},  // the page holds the end: as Down
   });
 }
@@ -85,7 +85,7 @@ TEST_F(CodeViewKeys, TheEndsOfASmallFile) {
       {__LINE__, 0, 2, {key::kRight}, 0, 3},
       {__LINE__, 0, 3, {key::kRight}, 0, 3},
       {__LINE__, 0, 0, {key::kPgDn}, 0, 2},
-      {__LINE__, 0, 0, {key::kIns}, 0, 3},
+      {__LINE__, 0, 0, {key::kIns, key::kEsc}, 0, 3},
       {__LINE__, 0, 3, {key::kUp}, 0, 2},
   });
   Place(0, 2);
@@ -97,7 +97,7 @@ TEST_F(CodeViewKeys, TheEndsOfASmallFile) {
 TEST_F(CodeViewKeys, EveryMoveOnAnEmptyFile) {
   Open({});
   Run({key::kPgDn, key::kPgUp, key::kUp, key::kDown, key::kLeft, key::kRight, key::kCtrlPgUp, key::kCtrlPgDn,
-       key::kCtrlEnd, key::kCtrlHome, key::kIns});
+       key::kCtrlEnd, key::kCtrlHome, key::kIns, key::kEsc});
   EXPECT_EQ(frame(), 0u);
   EXPECT_EQ(cursor(), 0u);
   EXPECT_EQ(Row(1), Padded(" 00000000:", 79));
