@@ -28,4 +28,14 @@ constexpr void HexValueToText(uint32_t value, char* destination, int count) {
   HexToText(bytes, destination, count);
 }
 
+// The value of a hexadecimal digit in either case, -1 for any other character.
+constexpr int HexDigitValue(int ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+static_assert(HexDigitValue('7') == 7 && HexDigitValue('b') == 11 && HexDigitValue('F') == 15);
+static_assert(HexDigitValue('g') == -1 && HexDigitValue('/') == -1 && HexDigitValue(':') == -1);
+
 }  // namespace vorn

@@ -2,18 +2,13 @@
 
 #include <cstddef>
 
+#include "base/hex_text.h"
+
 namespace vorn::exehdr {
 namespace {
 
 constexpr int kLastField = kOverlayNumber;
 constexpr int kLastDigit = kFieldDigits - 1;
-
-int HexDigitValue(char key) {
-  if (key >= '0' && key <= '9') return key - '0';
-  if (key >= 'a' && key <= 'f') return key - 'a' + 10;
-  if (key >= 'A' && key <= 'F') return key - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 

@@ -33,4 +33,8 @@ struct SearchState {
   std::array<char, kTextPatternBufferSize> text_pattern{};
 };
 
+// Sets folded_pattern[i] to the upper-case form of pattern[i] for each i
+// below length (taken as 0..20); the bytes from length on are kept.
+void FoldPattern(SearchState& state, int length);
+
 }  // namespace vorn
