@@ -9,8 +9,9 @@ want=(cmake ninja-build g++ make)
 case "${1:-test}" in
   build) ;;
   # tmux drives the real binary; binutils' objdump is the decoder's reference;
-  # grub-pc-bin and seabios give real 16- and 32-bit code to its oracle test.
-  test) want+=(libgtest-dev tmux binutils grub-pc-bin seabios) ;;
+  # grub-pc-bin and seabios give real 16- and 32-bit code to its oracle test;
+  # nasm is the reference assembler of the assembler's differential test.
+  test) want+=(libgtest-dev tmux binutils grub-pc-bin seabios nasm) ;;
   bench) want+=(libbenchmark-dev python3) ;;
   fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 [build|test|bench|fuzz]" >&2; exit 2 ;;

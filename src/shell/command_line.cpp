@@ -49,11 +49,18 @@ std::string ParseOption(std::string_view arg, CommandLine& cl) {
     cl.dump = *kind;
     return "";
   }
-  for (std::string_view prefix : {"--from=", "--length="}) {
+  if (arg == "--asm16" || arg == "--asm32") {
+    cl.asm_code_size = arg == "--asm16" ? 16 : 32;
+    return "";
+  }
+  for (std::string_view prefix : {"--from=", "--length=", "--at="}) {
     if (!arg.starts_with(prefix)) continue;
     auto value = ParseHex(arg.substr(prefix.size()));
     if (!value) return "not a hexadecimal number: " + std::string(arg);
-    if (prefix == "--from=") {
+    if (prefix == "--at=") {
+      cl.asm_address = *value;
+      cl.asm_address_given = true;
+    } else if (prefix == "--from=") {
       cl.dump_from = *value;
     } else {
       cl.dump_length = *value;
@@ -82,7 +89,11 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments) {
     }
   }
   const bool dump_options = cl.dump_from != 0 || cl.dump_length_given;
-  if (cl.dump == DumpKind::kNone && dump_options) {
+  if (cl.asm_code_size != 0 && cl.dump != DumpKind::kNone) {
+    result.error = "--asm16 and --asm32 do not go with --dump";
+  } else if (cl.asm_code_size == 0 && cl.asm_address_given) {
+    result.error = "--at needs --asm16 or --asm32";
+  } else if (cl.dump == DumpKind::kNone && dump_options) {
     result.error = "--from and --length need --dump";
   } else if (cl.dump != DumpKind::kNone && cl.files.size() != 1) {
     result.error = "--dump needs exactly one file";
@@ -93,11 +104,14 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments) {
 std::string UsageText() {
   return "\n Usage: vorn [--fs=<filesave>] [FILE...]\n"
          "        vorn --dump=hex|code16|code32 [--from=HEX] [--length=HEX] FILE\n"
+         "        vorn --asm16|--asm32 [--at=HEX] [LINE...]\n"
          "\n Available options:\n"
          "\t--fs=<filesave>  the save-state file (also -FS= and /FS=)\n"
          "\t--dump=KIND      write the Hex view's or the Code view's lines to standard output\n"
          "\t--from=HEX       first offset of the dump (default 0)\n"
          "\t--length=HEX     bytes to dump (default: to the end of the file)\n"
+         "\t--asm16|--asm32  assemble each LINE (or each line of standard input) as 16- or\n"
+         "\t                 32-bit code, the first at --at=HEX (default 0), the next behind it\n"
          "\t--help           this text\n"
          "\t--               ends the options\n";
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/exit.h"
+#include "shell/asm_command.h"
 #include "shell/command_line.h"
 #include "shell/dump.h"
 #include "shell/printable.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return kExitOk;
   }
+  if (parsed.command_line.asm_code_size != 0) return RunAsmCommand(parsed.command_line);
   if (parsed.command_line.dump != DumpKind::kNone) return RunDump(parsed.command_line);
   return RunInteractive(parsed.command_line);
 }

@@ -24,6 +24,9 @@ TEST(CommandLine, OptionsAndFileNames) {
       {{"-x", "file"}, {}, "", true},
       {{"--fs="}, {}, "", true},
       {{"--from=10", "f"}, {}, "", true},  // dump options without --dump
+      {{"--at=10", "nop"}, {}, "", true},  // an address without --asm16/--asm32
+      {{"--asm16", "--dump=hex", "f"}, {}, "", true},
+      {{"--asm32", "--at=FFFFFFFF", "mov eax,1", "nop"}, {"mov eax,1", "nop"}, "VORN.SAV", false},
   };
   for (const Case& c : cases) {
     ParseResult r = ParseCommandLine(c.args);

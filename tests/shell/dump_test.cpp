@@ -110,5 +110,22 @@ TEST(Dump, TheEndOfAFourGigabyteFileInConstantMemory) {
             "FFFFFFF0:  00 00 00 00-00 00 00 00-00 00 00 00-00 00 00\n");
 }
 
+// The batch assembler, from arguments and from standard input: each line lands
+// behind the one before, and one failing line makes the status 1.
+TEST(AssemblerCommand, LinesFromArgumentsAndFromStandardInput) {
+  DumpRun run = Vorn("--asm16 --at=100 'mov ax,1' 'jmp 100' nop");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "B8 01 00\nE9 FA FF\n90\n");
+  run = Vorn("--asm32 < /dev/null");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  const test::TempDir dir;
+  const std::string lines = dir.Path("lines.asm");
+  std::ofstream(lines) << "push -1\nbogus ax\r\nret\n";
+  run = Vorn("--asm32 --at=10 < '" + lines + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "6A FF\nerror: Illegal instruction\nC3\n");
+}
+
 }  // namespace
 }  // namespace vorn

@@ -1,0 +1,86 @@
+// Classes without operands, or with only a rep prefix or a byte: illegal
+// names (0), string instructions (3), one-byte instructions (6), aad/aam (7),
+// the size-bound forms (13, 16), unknown names (20), 0F system instructions
+// (25) and enter (26).
+#include "asm/class_encoders.h"
+
+namespace vorn::assembler {
+namespace {
+
+constexpr uint8_t kStringDword = 0x10;  // parameter bit of the dword names
+
+void RequireNoOperands(const EncodeJob& job) {
+  Require(!Present(job.op1) && !Present(job.op2), kInvalidOperand);
+}
+
+uint8_t RepByte(int rep) { return rep == kRepRepe ? 0xF3 : 0xF2; }
+
+}  // namespace
+
+void EncodeIllegal(EncodeJob&) { Fail(kIllegalInstruction); }
+
+// movsb ... outsd: the dword names carry 0x10 in the parameter (movsd B5 is
+// A5 with 66 in 16-bit code); the word names take 66 in 32-bit code.
+void EncodeString(EncodeJob& job) {
+  RequireNoOperands(job);
+  const bool dword = (job.parameter & kStringDword) != 0;
+  const bool word = !dword && (job.parameter & 1) != 0;
+  if ((dword && !job.Code32()) || (word && job.Code32())) job.out.Put(0x66);
+  if (job.rep != 0) job.out.Put(RepByte(job.rep));
+  job.out.Put(static_cast<uint8_t>(job.parameter & ~kStringDword));
+}
+
+void EncodeOneByte(EncodeJob& job) {
+  RequireNoOperands(job);
+  job.out.Put(job.parameter);
+}
+
+// D4/D5 with the number base, 0A unless another is given.
+void EncodeAsciiAdjust(EncodeJob& job) {
+  Require(!Present(job.op2), kInvalidOperand);
+  uint32_t base = 0x0A;
+  if (Present(job.op1)) {
+    Require(IsImmediate(job.op1) && Fits(job.op1.immediate, 1), kInvalidOperand);
+    base = job.op1.immediate;
+  }
+  job.out.Put(job.parameter);
+  job.out.Put(static_cast<uint8_t>(base));
+}
+
+// iretd cdq cwde popfd pushfd popad pushad: 66 in 16-bit code.
+void EncodeDwordOnly(EncodeJob& job) {
+  RequireNoOperands(job);
+  if (!job.Code32()) job.out.Put(0x66);
+  job.out.Put(job.parameter);
+}
+
+// cbw cwd iret popf pushf popa pusha: 66 in 32-bit code.
+void EncodeWordOnly(EncodeJob& job) {
+  RequireNoOperands(job);
+  if (job.Code32()) job.out.Put(0x66);
+  job.out.Put(job.parameter);
+}
+
+// A rep prefix standing alone assembles to its byte; a word that names no
+// instruction is refused, also after a rep prefix.
+void EncodeUnknown(EncodeJob& job) {
+  Require(job.rep != 0 && job.mnemonic.empty() && !Present(job.op1) && !Present(job.op2), kIllegalInstruction);
+  job.out.Put(RepByte(job.rep));
+}
+
+void EncodeSystem0F(EncodeJob& job) {
+  RequireNoOperands(job);
+  job.out.Put(0x0F);
+  job.out.Put(job.parameter);
+}
+
+// C8 iw ib: the frame size and the nesting level, both unsigned.
+void EncodeEnter(EncodeJob& job) {
+  Require(IsImmediate(job.op1) && IsImmediate(job.op2), kInvalidOperand);
+  Require(job.op1.immediate <= 0xFFFF && job.op2.immediate <= 0xFF, kInvalidOperand);
+  job.out.Put(0xC8);
+  job.out.PutValue(job.op1.immediate, 2);
+  job.out.Put(static_cast<uint8_t>(job.op2.immediate));
+}
+
+}  // namespace vorn::assembler

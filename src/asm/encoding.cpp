@@ -1,0 +1,189 @@
+#include "asm/encoding.h"
+
+#include <utility>
+
+namespace vorn::assembler {
+namespace {
+
+constexpr bool WordOrDword(uint8_t size) { return size == kSizeWord || size == kSizeDword; }
+
+// ModRM:  7 6   5 4 3   2 1 0
+//         [mod] [ reg ] [ r/m ]
+constexpr uint8_t ModRm(int mod, int reg, int rm) {
+  return static_cast<uint8_t>(mod << 6 | (reg & 7) << 3 | (rm & 7));
+}
+
+// The displacement that follows mod 01 (one signed byte) or mod 10 (two or
+// four bytes); none for mod 00.
+void PutDisplacement(Emitter& out, int mod, uint32_t displacement, int full_bytes) {
+  if (mod == 1) out.Put(static_cast<uint8_t>(displacement));
+  if (mod == 2) out.PutValue(displacement, full_bytes);
+}
+
+// mod for a base register with or without a displacement: 00 none, 01 a
+// signed byte, 10 a full displacement. A base that would read as "no base"
+// with mod 00 (bp in 16-bit, ebp in 32-bit addressing) takes a zero byte.
+int DisplacementMod(const AsmOperand& m, bool base_needs_byte) {
+  if ((m.address_regs & kDisplacementWritten) == 0) return base_needs_byte ? 1 : 0;
+  return Magnitude(m.displacement) < 128 ? 1 : 2;
+}
+
+void EncodeMemory16(Emitter& out, const AsmOperand& m, int reg_field) {
+  const bool written = (m.address_regs & kDisplacementWritten) != 0;
+  // 16-bit addresses wrap at 64 KB, so -FFFF reads as +1; more is refused.
+  Require(Magnitude(m.displacement) <= 0xFFFF, kInvalidOperand);
+  if ((m.address_regs & kAddressRegBits) == 0) {
+    Require(written, kInvalidOperand);
+    out.Put(ModRm(0, reg_field, 6));  // mod 00 r/m 110: a bare disp16
+    out.PutValue(m.displacement, 2);
+    return;
+  }
+  const int mod = DisplacementMod(m, false);
+  out.Put(ModRm(mod, reg_field, m.address_regs & 7));
+  PutDisplacement(out, mod, m.displacement, 2);
+}
+
+// SIB:  7 6     5 4 3   2 1 0
+//       [scale] [index] [base]
+void EncodeMemory32(Emitter& out, const AsmOperand& m, int reg_field) {
+  constexpr int kEsp = 4, kEbp = 5, kSibFollows = 4, kNoBase = 5;
+  const bool written = (m.address_regs & kDisplacementWritten) != 0;
+  const int scale = m.sib_flags & kScaleMask;
+  const bool scale_given = (m.sib_flags & kScaleGiven) != 0;
+  const bool has_base = (m.sib_flags & kHasBase) != 0;
+  bool has_index = (m.sib_flags & kHasIndex) != 0;
+  int base = m.reg, index = m.index_reg;
+  if (has_index && (m.sib_flags & kScaleOnFirst) != 0) std::swap(base, index);  // [ebx*4+eax]
+  if (has_index && index == kEsp) {
+    // esp cannot be an index (the code means "none"); [eax+esp] is [esp+eax].
+    Require(base != kEsp && !scale_given, kInvalidOperand);
+    std::swap(base, index);
+  }
+  if (has_base && base == kEsp && !has_index && !scale_given) {
+    has_index = true;  // [esp] needs a SIB byte with "no index"
+    index = kEsp;
+  }
+  if (has_base && !has_index && scale_given) {
+    // [eax*4]: the register is the index, there is no base, a disp32 follows.
+    out.Put(ModRm(0, reg_field, kSibFollows));
+    out.Put(ModRm(scale, base, kNoBase));
+    out.PutValue(written ? m.displacement : 0, 4);
+    return;
+  }
+  if (has_index) {
+    const int mod = DisplacementMod(m, base == kEbp);
+    out.Put(ModRm(mod, reg_field, kSibFollows));
+    out.Put(ModRm(scale, index, base));
+    PutDisplacement(out, mod, m.displacement, 4);
+    return;
+  }
+  if (has_base) {
+    const int mod = DisplacementMod(m, base == kEbp);
+    out.Put(ModRm(mod, reg_field, base));
+    PutDisplacement(out, mod, m.displacement, 4);
+    return;
+  }
+  Require(written, kInvalidOperand);
+  out.Put(ModRm(0, reg_field, kNoBase));  // mod 00 r/m 101: a bare disp32
+  out.PutValue(m.displacement, 4);
+}
+
+// The operand's size as far as the operand-size prefix is concerned. A far
+// pointer in memory (call/jmp) is named by its whole size, but its offset
+// part is what the prefix selects: 4 bytes in 16-bit code is 16:16, 6 bytes
+// is 16:32. (In 32-bit code 4 bytes is a near pointer.)
+uint8_t PrefixSize(const AsmOperand& op, EncoderClass encoder, uint16_t code_size) {
+  if (encoder == kClassCallJmp && IsMemory(op)) {
+    if (op.size == kSizeDword && code_size == 16) return kSizeWord;
+    if (op.size == kSizeFword) return kSizeDword;
+  }
+  return op.size;
+}
+
+// Which operands' sizes select the operand size (66).
+enum class OperandSizeChoice { kNone, kFirst, kBoth };
+
+OperandSizeChoice ChooseOperandSize(const AsmOperand& op1, const AsmOperand& op2, EncoderClass encoder) {
+  // arpl, the system r/m instructions and movsx/movzx settle it themselves.
+  if (encoder == kClassArpl || encoder == kClassSystemRm || encoder == kClassMovExtend) return OperandSizeChoice::kNone;
+  // A move from a segment register into a general register writes the whole
+  // register of the operand size, so the register's size decides.
+  if (encoder == kClassMov && IsRegister(op1) && IsSegmentRegister(op2)) return OperandSizeChoice::kFirst;
+  if (IsSpecialRegister(op1) || IsSpecialRegister(op2)) return OperandSizeChoice::kNone;
+  // A pointer load's memory operand is the pointer, whatever its size: only
+  // the register chooses the operand size.
+  if (encoder == kClassLoadPointer || encoder == kClassBound) return OperandSizeChoice::kFirst;
+  return OperandSizeChoice::kBoth;
+}
+
+}  // namespace
+
+int SizeCode(const AsmOperand& op1, const AsmOperand& op2) {
+  const uint8_t a = op1.size, b = op2.size;
+  if ((a == kSizeByte && (b == kSizeByte || b == kSizeNone)) || (a == kSizeNone && b == kSizeByte)) return 0;
+  if ((WordOrDword(a) && (b == a || b == kSizeNone)) || (a == kSizeNone && WordOrDword(b))) return 1;
+  return -1;
+}
+
+uint8_t WBit(int size_code) {
+  Require(size_code >= 0, kSizeMismatch);
+  return static_cast<uint8_t>(size_code);
+}
+
+int EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder, uint16_t code_size) {
+  for (AsmOperand* op : {&op1, &op2}) {
+    if ((op->address_regs & kDisplacementWritten) == 0 || op->address_size != 0) continue;
+    // In 32-bit code an address is unsigned: [0FFFFFFF0] is near the top of
+    // the 4 GB space, not 16 below zero.
+    const int64_t value = code_size == 32 ? int64_t{op->displacement} : Magnitude(op->displacement);
+    op->address_size = value > 0xFFFF ? 32 : 16;
+  }
+  const int before = out.length();
+  const uint8_t other_size = code_size == 32 ? kSizeWord : kSizeDword;
+  const OperandSizeChoice choice = ChooseOperandSize(op1, op2, encoder);
+  const bool first = choice != OperandSizeChoice::kNone && PrefixSize(op1, encoder, code_size) == other_size;
+  const bool second = choice == OperandSizeChoice::kBoth && PrefixSize(op2, encoder, code_size) == other_size;
+  if (first || second) out.Put(0x66);
+  const uint8_t other_address = code_size == 32 ? 16 : 32;
+  if (op1.address_size == other_address || op2.address_size == other_address) out.Put(0x67);
+  return out.length() - before;
+}
+
+void EncodeMemory(Emitter& out, const AsmOperand& memory, int reg_field) {
+  if (memory.address_size == 16) return EncodeMemory16(out, memory, reg_field);
+  if (memory.address_size == 32) return EncodeMemory32(out, memory, reg_field);
+  Fail(kInvalidOperand);  // a size keyword or an override with nothing to address
+}
+
+void RegisterForm(Emitter& out, int escape, int opcode, int digit, const AsmOperand& reg) {
+  if (escape != 0) out.Put(static_cast<uint8_t>(escape));
+  out.Put(static_cast<uint8_t>(opcode));
+  out.Put(ModRm(3, digit, reg.reg));
+}
+
+void MemoryForm(Emitter& out, const AsmOperand& memory, int escape, int opcode, int digit) {
+  if (memory.segment_prefix != 0) out.Put(memory.segment_prefix);
+  if (escape != 0) out.Put(static_cast<uint8_t>(escape));
+  out.Put(static_cast<uint8_t>(opcode));
+  EncodeMemory(out, memory, digit);
+}
+
+void RmForm(Emitter& out, int escape, int opcode, int digit, const AsmOperand& rm) {
+  if (IsRegister(rm)) return RegisterForm(out, escape, opcode, digit, rm);
+  Require(IsMemory(rm), kInvalidOperand);
+  MemoryForm(out, rm, escape, opcode, digit);
+}
+
+void MemoryImmediateForm(Emitter& out, int opcode, const AsmOperand& memory, uint32_t immediate) {
+  MemoryForm(out, memory, 0, opcode, 0);
+  PutImmediate(out, memory.size, immediate);
+}
+
+void PutImmediate(Emitter& out, uint8_t size, uint32_t value) {
+  const int count = size == kSizeNone ? 1 : size;
+  Require(count == 1 || count == 2 || count == 4, kSizeMismatch);
+  Require(Fits(value, count), kInvalidOperand);
+  out.PutValue(value, count);
+}
+
+}  // namespace vorn::assembler

@@ -1,0 +1,91 @@
+// The assembler line's tokens: punctuation, numbers, register names, segment
+// overrides, size keywords and scale factors.
+#pragma once
+
+#include <iterator>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vorn::assembler {
+
+// Token codes. Register tokens are a base code plus the register number.
+enum TokenCode : uint8_t {
+  kTokenOther = 0,        // any other character; one is consumed
+  kTokenEnd = 1,
+  kTokenComma = 2,
+  kTokenOpenBracket = 3,
+  kTokenCloseBracket = 4,
+  kTokenPlus = 5,         // "+" not followed by a decimal digit
+  kTokenMinus = 6,        // "-" not followed by a decimal digit
+  kTokenColon = 7,
+  kTokenBlank = 8,
+  kTokenNumber = 15,
+  kTokenReg16 = 16,       // 16..23 ax cx dx bx sp bp si di
+  kTokenReg8 = 24,        // 24..31 al cl dl bl ah ch dh bh
+  kTokenSegReg = 32,      // 32..37 es cs ss ds fs gs
+  kTokenOverride = 40,    // 40..45 es: cs: ss: ds: fs: gs:
+  kTokenByte = 49,
+  kTokenWord = 50,
+  kTokenDword = 52,
+  kTokenShort = 53,
+  kTokenFword = 54,
+  kTokenScale2 = 61,      // 61..63 *2 *4 *8 (code - 60 is the SIB scale code)
+  kTokenScale4 = 62,
+  kTokenScale8 = 63,
+  kTokenReg32 = 64,       // 64..71 eax ecx edx ebx esp ebp esi edi
+  kTokenControlReg = 72,  // 72 74 75: cr0 cr2 cr3
+  kTokenDebugReg = 80,    // 80..83 86 87: dr0-dr3 dr6 dr7
+  kTokenTestReg = 88,     // 94 95: tr6 tr7
+};
+
+struct Keyword {
+  std::string_view text;
+  uint8_t code;
+};
+
+// Searched in this order; the first entry that is a prefix of the text wins,
+// so "es:" is taken before "es", and "eax" before "ax". "b,", "w,", "d," and
+// "f," are the decoder's size letters, comma included.
+inline constexpr Keyword kKeywordTable[] = {
+    {",", kTokenComma},          {":", kTokenColon},          {"[", kTokenOpenBracket},
+    {"]", kTokenCloseBracket},   {" ", kTokenBlank},
+    {"*2", kTokenScale2},        {"*4", kTokenScale4},        {"*8", kTokenScale8},
+    {"eax", kTokenReg32 + 0},    {"ebx", kTokenReg32 + 3},    {"ecx", kTokenReg32 + 1},
+    {"edx", kTokenReg32 + 2},    {"edi", kTokenReg32 + 7},    {"esi", kTokenReg32 + 6},
+    {"ebp", kTokenReg32 + 5},    {"esp", kTokenReg32 + 4},
+    {"ax", kTokenReg16 + 0},     {"bx", kTokenReg16 + 3},     {"cx", kTokenReg16 + 1},
+    {"dx", kTokenReg16 + 2},     {"di", kTokenReg16 + 7},     {"si", kTokenReg16 + 6},
+    {"bp", kTokenReg16 + 5},     {"sp", kTokenReg16 + 4},
+    {"al", kTokenReg8 + 0},      {"ah", kTokenReg8 + 4},      {"bl", kTokenReg8 + 3},
+    {"bh", kTokenReg8 + 7},      {"cl", kTokenReg8 + 1},      {"ch", kTokenReg8 + 5},
+    {"dl", kTokenReg8 + 2},      {"dh", kTokenReg8 + 6},
+    {"cs:", kTokenOverride + 1}, {"ds:", kTokenOverride + 3}, {"es:", kTokenOverride + 0},
+    {"ss:", kTokenOverride + 2}, {"fs:", kTokenOverride + 4}, {"gs:", kTokenOverride + 5},
+    {"cs", kTokenSegReg + 1},    {"ds", kTokenSegReg + 3},    {"es", kTokenSegReg + 0},
+    {"ss", kTokenSegReg + 2},    {"fs", kTokenSegReg + 4},    {"gs", kTokenSegReg + 5},
+    {"b,", kTokenByte},          {"byte ptr", kTokenByte},
+    {"w,", kTokenWord},          {"word ptr", kTokenWord},
+    {"d,", kTokenDword},         {"dword ptr", kTokenDword},
+    {"f,", kTokenFword},         {"fword ptr", kTokenFword},
+    {"short", kTokenShort},
+    {"cr0", kTokenControlReg + 0}, {"cr2", kTokenControlReg + 2}, {"cr3", kTokenControlReg + 3},
+    {"dr0", kTokenDebugReg + 0}, {"dr1", kTokenDebugReg + 1}, {"dr2", kTokenDebugReg + 2},
+    {"dr3", kTokenDebugReg + 3}, {"dr6", kTokenDebugReg + 6}, {"dr7", kTokenDebugReg + 7},
+    {"tr6", kTokenTestReg + 6},  {"tr7", kTokenTestReg + 7},
+};
+static_assert(std::size(kKeywordTable) == 64);  // one bit each in a 64-bit mask
+
+struct Token {
+  uint8_t code = kTokenEnd;
+  int64_t number = 0;  // code 15: the value with its sign, |number| <= FFFFFFFF
+  std::size_t end = 0; // position after the token
+};
+
+// The token at position of text (lower case). Numbers are hexadecimal: a
+// decimal digit, or "+"/"-" and a decimal digit, then at most ten further
+// hexadecimal digits in all and one optional "h". A longer number, or one
+// whose value needs more than 32 bits, fails with kInvalidOperand.
+Token NextToken(std::string_view text, std::size_t position);
+
+}  // namespace vorn::assembler

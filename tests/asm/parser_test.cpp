@@ -1,0 +1,158 @@
+// The tokenizer's keyword order and numbers, and the records ParseLine fills.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "asm/encoder.h"
+#include "asm/parser.h"
+#include "asm/tokenizer.h"
+
+namespace vorn::assembler {
+namespace {
+
+struct TokenCase {
+  const char* text;
+  int code;
+  int64_t number;
+  std::size_t end;
+};
+
+// The first keyword that is a prefix wins: overrides before segment
+// registers, 32-bit registers before 16-bit ones, size letters with their comma.
+constexpr TokenCase kTokenCases[] = {
+    {"", kTokenEnd, 0, 0},           {",", kTokenComma, 0, 1},       {"es:", kTokenOverride, 0, 3},
+    {"es", kTokenSegReg, 0, 2},      {"esi", kTokenReg32 + 6, 0, 3}, {"esp", kTokenReg32 + 4, 0, 3},
+    {"si", kTokenReg16 + 6, 0, 2},   {"bh", kTokenReg8 + 7, 0, 2},   {"gs:", kTokenOverride + 5, 0, 3},
+    {"b,", kTokenByte, 0, 2},        {"byte ptr", kTokenByte, 0, 8}, {"d,[bx]", kTokenDword, 0, 2},
+    {"dword ptr", kTokenDword, 0, 9}, {"f,", kTokenFword, 0, 2},     {"short", kTokenShort, 0, 5},
+    {"*8", kTokenScale8, 0, 2},      {"cr3", kTokenControlReg + 3, 0, 3}, {"dr7", kTokenDebugReg + 7, 0, 3},
+    {"tr6", kTokenTestReg + 6, 0, 3}, {"cr1", kTokenOther, 0, 1}, {"+", kTokenPlus, 0, 1},
+    {"-x", kTokenMinus, 0, 1},       {"?", kTokenOther, 0, 1},       {"10", kTokenNumber, 16, 2},
+    {"0ffh", kTokenNumber, 255, 4},  {"0ffhh", kTokenNumber, 255, 4}, {"-10", kTokenNumber, -16, 3},
+    {"+5]", kTokenNumber, 5, 2},     {"0ffffffff", kTokenNumber, 0xFFFFFFFF, 9},
+    {"-0ffffffff", kTokenNumber, -0xFFFFFFFFLL, 10}, {"00000000001", kTokenNumber, 1, 11},
+    {"ffh", kTokenOther, 0, 1},
+};
+
+TEST(NextTokenTest, KeywordsNumbersAndOthers) {
+  for (const TokenCase& c : kTokenCases) {
+    const Token token = NextToken(c.text, 0);
+    EXPECT_EQ(token.code, c.code) << '"' << c.text << '"';
+    EXPECT_EQ(token.number, c.number) << '"' << c.text << '"';
+    EXPECT_EQ(token.end, c.end) << '"' << c.text << '"';
+  }
+}
+
+TEST(NextTokenTest, NumbersThatDoNotFitAreRefused) {
+  for (const char* text : {"000000000001", "100000000", "0fffffffff", "-00000000001"}) {
+    EXPECT_THROW(NextToken(text, 0), AsmFailure) << text;
+  }
+}
+
+struct Parsed {
+  int result;
+  std::string line;
+  std::array<AsmOperand, 3> ops;
+};
+
+Parsed Parse(std::string line) {
+  Parsed p;
+  p.result = ParseLine(line, p.ops[0], p.ops[1], p.ops[2]);
+  p.line = line;
+  return p;
+}
+
+TEST(ParseLineTest, LowerCasesTheLineInPlace) {
+  const Parsed p = Parse("MOV AX,BX");
+  EXPECT_EQ(p.result, 0);
+  EXPECT_EQ(p.line, "mov ax,bx");
+  EXPECT_EQ(Parse("MOV AX,FFFF").line, "mov ax,ffff");
+}
+
+TEST(ParseLineTest, FarAddressSplitsAtTheColon) {
+  const Parsed p = Parse("jmp 10:20");
+  ASSERT_EQ(p.result, 0);
+  EXPECT_EQ(p.ops[0].kind, kImmediate | kFarSegment);
+  EXPECT_EQ(p.ops[0].immediate, 0x10u);
+  EXPECT_EQ(p.ops[1].kind, kImmediate);
+  EXPECT_EQ(p.ops[1].immediate, 0x20u);
+  EXPECT_FALSE(p.ops[2].kind);
+}
+
+TEST(ParseLineTest, RepCodeRidesInTheFirstOperand) {
+  EXPECT_EQ(Parse("rep movsb").ops[0].kind, kRepRepe);
+  EXPECT_EQ(Parse("repz cmpsb").ops[0].kind, kRepRepe);
+  EXPECT_EQ(Parse("repnz scasb").ops[0].kind, kRepRepne);
+  EXPECT_EQ(Parse("movsb").ops[0].kind, 0);
+  EXPECT_EQ(MnemonicWord("repne scasb", kRepRepne), "scasb");
+  EXPECT_EQ(MnemonicWord("rep", kRepRepe), "");
+  EXPECT_EQ(MnemonicWord(" mov ax,bx", 0), "mov");
+}
+
+TEST(ParseLineTest, SixteenBitMemoryRecord) {
+  const Parsed p = Parse("mov ax,es:word ptr [bx+si+10]");
+  EXPECT_EQ(p.result, kInvalidOperand);  // the size keyword comes before the override
+  const Parsed q = Parse("mov ax,word ptr es:[bx+si+10]");
+  ASSERT_EQ(q.result, 0);
+  const AsmOperand& m = q.ops[1];
+  EXPECT_EQ(m.kind, kMemory);
+  EXPECT_EQ(m.size, kSizeWord);
+  EXPECT_EQ(m.segment_prefix, 0x26);
+  EXPECT_EQ(m.address_regs, kAddressBx | kAddressSi | kDisplacementWritten);
+  EXPECT_EQ(m.displacement, 0x10u);
+  EXPECT_EQ(m.address_size, 16);
+}
+
+TEST(ParseLineTest, ThirtyTwoBitMemoryRecord) {
+  const Parsed p = Parse("mov eax,dword ptr fs:[ebx*4+eax-8]");
+  ASSERT_EQ(p.result, 0);
+  const AsmOperand& m = p.ops[1];
+  EXPECT_EQ(m.size, kSizeDword);
+  EXPECT_EQ(m.segment_prefix, 0x64);
+  EXPECT_EQ(m.reg, 3);        // ebx, read first
+  EXPECT_EQ(m.index_reg, 0);  // eax
+  EXPECT_EQ(m.sib_flags, kHasBase | kHasIndex | kScaleGiven | kScaleOnFirst | 2);
+  EXPECT_EQ(m.displacement, 0xFFFFFFF8u);
+  EXPECT_EQ(m.address_size, 32);
+}
+
+TEST(ParseLineTest, ShortAndRegisters) {
+  const Parsed p = Parse("jmp short 5");
+  EXPECT_EQ(p.ops[0].kind, kImmediate);
+  EXPECT_EQ(p.ops[0].size, kSizeShort);
+  const Parsed q = Parse("mov cr2,eax");
+  EXPECT_EQ(q.ops[0].kind, kControlReg);
+  EXPECT_EQ(q.ops[0].reg, 2);
+  EXPECT_EQ(Parse("mov ax,gs").ops[1].seg_reg, 5);
+}
+
+TEST(ParseLineTest, BlankLineHasNoMnemonic) {
+  const Parsed p = Parse(" ");
+  ASSERT_EQ(p.result, 0);
+  std::array<uint8_t, kMaxInstructionLength> out{};
+  EXPECT_EQ(EncodeInstruction(p.line, p.ops[0], p.ops[1], p.ops[2], out, AsmTarget{}), kIllegalInstruction);
+}
+
+TEST(EncodeInstructionTest, WritesNothingOnAnError) {
+  for (const char* text : {"add [bx],5", "loop 1000", "frob", "mov al,1234", "call al"}) {
+    const Parsed p = Parse(text);
+    std::array<uint8_t, kMaxInstructionLength> out;
+    out.fill(0xAA);
+    const int result = p.result != 0 ? p.result
+                                     : EncodeInstruction(p.line, p.ops[0], p.ops[1], p.ops[2], out,
+                                                         AsmTarget{16, 0x100, 0});
+    EXPECT_LT(result, 0) << text;
+    for (uint8_t byte : out) EXPECT_EQ(byte, 0xAA) << text;
+  }
+}
+
+TEST(EncodeInstructionTest, MessagesByCode) {
+  EXPECT_EQ(AsmMessage(kInvalidOperand), "Invalid operand");
+  EXPECT_EQ(AsmMessage(kIllegalInstruction), "Illegal instruction");
+  EXPECT_EQ(AsmMessage(kJumpOutOfRange), "Jump out of range");
+  EXPECT_EQ(AsmMessage(kSizeMismatch), "Operand size do not match or missing");
+}
+
+}  // namespace
+}  // namespace vorn::assembler
