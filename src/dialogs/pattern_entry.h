@@ -38,6 +38,9 @@ class PatternAssembler {
   virtual void Assembled() = 0;
 };
 
+// What the views pass for the F7 "Asm" key until an assembler is wired in.
+inline constexpr PatternAssembler* kNoPatternAssembler = nullptr;
+
 // A byte buffer of the search record and its length there.
 struct PatternBuffer {
   std::span<std::uint8_t> bytes;  // the capacity: kMaxPatternLength bytes are edited
