@@ -10,8 +10,9 @@ case "${1:-test}" in
   build) ;;
   # tmux drives the real binary; binutils' objdump is the decoder's reference;
   # grub-pc-bin and seabios give real 16- and 32-bit code to its oracle test;
-  # nasm is the reference assembler of the assembler's differential test.
-  test) want+=(libgtest-dev tmux binutils grub-pc-bin seabios nasm) ;;
+  # nasm is the reference assembler of the assembler's differential test;
+  # screen and python3 run the terminal end-to-end tests (also under GNU screen).
+  test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm) ;;
   bench) want+=(libbenchmark-dev python3) ;;
   fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 [build|test|bench|fuzz]" >&2; exit 2 ;;

@@ -2,8 +2,9 @@
 """Measures Vorn on a pseudo-terminal: bytes written for one key in the Hex
 view (beside hexedit in the same run), CPU time while idle, peak memory on a
 4 GiB - 1 sparse file and on a 1 KiB file, and the time to the first screen.
+With --keys-only it stops after the bytes per key.
 
-usage: terminal_bench.py PATH/TO/vorn
+usage: terminal_bench.py PATH/TO/vorn [--keys-only]
 """
 import os
 import pty
@@ -53,9 +54,9 @@ class PtyProgram:
             last = time.monotonic()
         return data, last
 
-    def key(self, seq):
+    def key(self, seq, quiet=QUIET):
         os.write(self.fd, seq)
-        return len(self.drain()[0])
+        return len(self.drain(quiet)[0])
 
     def cpu_seconds(self):
         fields = open(f"/proc/{self.pid}/stat").read().rsplit(")", 1)[1].split()
@@ -85,16 +86,24 @@ def ensure_hexedit():
 
 
 def bytes_per_key(argv, rows, cols):
+    """Bytes for Down with the cursor inside the page, for Down on the last
+    row (the page scrolls by one line) and for PgDn."""
     p = PtyProgram(argv, rows, cols)
     screen, _ = p.drain(quiet=1.0)
     # A program that switched the keypad to application mode gets the cursor
     # keys in their SS3 form, as a terminal would send them.
     down = b"\x1bOB" if b"\x1b[?1h" in screen else DOWN
     p.key(down)  # settle: the first move may also redraw status fields
-    pgdn = p.key(PGDN)
-    down = p.key(down)
+    result = {"Down": p.key(down)}
+    # Well past the last row: from here on each Down scrolls the page a line.
+    for _ in range(rows + 4):
+        p.key(down, quiet=0.05)
+    p.key(down)
+    result["line scroll"] = p.key(down)
+    p.key(PGDN)
+    result["PgDn"] = p.key(PGDN)
     p.close()
-    return pgdn, down
+    return result
 
 
 def main():
@@ -113,19 +122,23 @@ def main():
     peers = [("vorn", [vorn, data])]
     if ensure_hexedit():
         peers.append(("hexedit", ["hexedit", data]))
+    keys = ("Down", "line scroll", "PgDn")
     print("Bytes written to the terminal for one key in the hex view")
-    print(f"{'program':10} {'size':>8} {'PgDn':>8} {'Down':>8}")
+    print(f"{'program':10} {'size':>8}" + "".join(f"{k:>13}" for k in keys))
     results = {}
-    for rows, cols in ((25, 80), (60, 132)):
+    sizes = ((25, 80), (43, 132))
+    for rows, cols in sizes:
         for name, argv in peers:
-            pgdn, down = bytes_per_key(argv, rows, cols)
-            results[(name, rows)] = (pgdn, down)
-            print(f"{name:10} {cols:>4}x{rows:<3} {pgdn:8} {down:8}")
+            results[(name, rows)] = bytes_per_key(argv, rows, cols)
+            print(f"{name:10} {cols:>4}x{rows:<3}" + "".join(f"{results[(name, rows)][k]:13}" for k in keys))
     if ("hexedit", 25) in results:
-        for rows in (25, 60):
+        for rows, cols in sizes:
             v, h = results[("vorn", rows)], results[("hexedit", rows)]
-            print(f"ratio vorn/hexedit at {rows} rows: PgDn {v[0] / max(h[0], 1):.2f}, "
-                  f"Down {v[1] / max(h[1], 1):.2f}")
+            print(f"ratio vorn/hexedit at {cols}x{rows}: " +
+                  ", ".join(f"{k} {v[k] / max(h[k], 1):.2f}" for k in keys))
+    if "--keys-only" in sys.argv:
+        shutil.rmtree(work)
+        return
 
     p = PtyProgram([vorn, data], 25, 80)
     _, drawn = p.drain()

@@ -39,7 +39,7 @@ RenderOptions Options() {
 }
 
 void Run(benchmark::State& state, Frame shown, const Frame& target, RepaintMode mode) {
-  shown.pen_attr = 0x1B;  // the page's colour, as the previous flush left it
+  shown.pen.attr = 0x1B;  // the page's colour, as the previous flush left it
   std::string out;
   out.reserve(64 * 1024);
   const RenderOptions options = Options();

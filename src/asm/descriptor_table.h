@@ -318,8 +318,9 @@ constexpr const Descriptor& FindDescriptor(std::string_view word) {
   return kDescriptorTable[static_cast<std::size_t>(found - disasm::kFirstMnemonic)];
 }
 
-// The buckets find what a search of the whole table finds.
-consteval bool BucketsAgreeWithTheTable() {
+// The buckets find what a search of the whole table finds (checked by a test:
+// at compile time it takes more steps than clang allows).
+constexpr bool BucketsAgreeWithTheTable() {
   for (int index = disasm::kFirstMnemonic; index < disasm::kLastMnemonic; ++index) {
     const std::string_view name = disasm::MnemonicTable[index];
     const int first = disasm::FindMnemonic(name);
@@ -329,6 +330,4 @@ consteval bool BucketsAgreeWithTheTable() {
   }
   return &FindDescriptor("") == &kDescriptorTable.back() && &FindDescriptor("mov ") == &kDescriptorTable.back();
 }
-static_assert(BucketsAgreeWithTheTable());
-
 }  // namespace vorn::assembler

@@ -5,18 +5,12 @@
 #include <iterator>
 
 #include "asm/asm_operand.h"
+#include "base/hex_text.h"
 
 namespace vorn::assembler {
 namespace {
 
 constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The first character (a digit or the sign) and up to ten more digits. The
 // value is kept in 64 bits so that a number too large for 32 bits is refused

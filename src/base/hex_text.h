@@ -7,6 +7,14 @@ namespace vorn {
 
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// The value of a hexadecimal digit in either case; -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Writes 2 * count digits of the count-byte little-endian number at source,
 // most significant digit first, without a terminator. The digits are filled in
 // from the end of the destination backwards while the source is read
@@ -27,15 +35,5 @@ constexpr void HexValueToText(uint32_t value, char* destination, int count) {
                             static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
   HexToText(bytes, destination, count);
 }
-
-// The value of a hexadecimal digit in either case, -1 for any other character.
-constexpr int HexDigitValue(int ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-static_assert(HexDigitValue('7') == 7 && HexDigitValue('b') == 11 && HexDigitValue('F') == 15);
-static_assert(HexDigitValue('g') == -1 && HexDigitValue('/') == -1 && HexDigitValue(':') == -1);
 
 }  // namespace vorn

@@ -92,26 +92,35 @@ int PickList(Console& console, std::span<const std::string_view> items, int heig
                      BuildFrame(height, width, title, Align::kCenter, bottom, Align::kCenter, {}, Align::kCenter),
                      window_attr, 0);
   const int count = static_cast<int>(items.size());
-  const int first_row = console.CenterRow(height), first_col = console.CenterColumn(width);
-  ListPosition position{count, height, top, current};
   for (;;) {
-    for (int k = 0; k < height && top + k < count; ++k) {
-      const int index = top + k;
-      const std::string_view text = items[static_cast<size_t>(index)];
-      console.FillThenPutChars(first_row + k, first_col, text, width, ' ',
-                               index == current ? current_attr : item_attr);
-      if (static_cast<int>(text.size()) > width) {
-        const char marker = static_cast<char>(kCutMarker);
-        console.PutChars(first_row + k, first_col + width - 1, std::string_view(&marker, 1), 1);
-      }
-    }
+    DrawPickItems(console, items, height, width, top, current, item_attr, current_attr);
     const KeyCode key = console.ReadKey();
     if (const std::optional<int> result = ListResult(key, current, fkeys)) {
       console.CloseWindow();
       return *result;
     }
-    Move(position, key);
+    MovePickHighlight(key, count, height, top, current);
   }
+}
+
+void DrawPickItems(Console& console, std::span<const std::string_view> items, int height, int width, int top,
+                   int current, std::uint8_t item_attr, std::uint8_t current_attr) {
+  const int count = static_cast<int>(items.size());
+  const int first_row = console.CenterRow(height), first_col = console.CenterColumn(width);
+  for (int k = 0; k < height && top + k < count; ++k) {
+    const int index = top + k;
+    const std::string_view text = items[static_cast<size_t>(index)];
+    console.FillThenPutChars(first_row + k, first_col, text, width, ' ', index == current ? current_attr : item_attr);
+    if (static_cast<int>(text.size()) > width) {
+      const char marker = static_cast<char>(kCutMarker);
+      console.PutChars(first_row + k, first_col + width - 1, std::string_view(&marker, 1), 1);
+    }
+  }
+}
+
+bool MovePickHighlight(KeyCode key, int count, int height, int& top, int& current) {
+  ListPosition position{count, height, top, current};
+  return Move(position, key);
 }
 
 int SimplePickList(Console& console, std::span<const std::string_view> items, int& current,

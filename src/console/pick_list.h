@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "term/terminal.h"
+
 namespace vorn {
 
 class Console;
@@ -19,5 +21,13 @@ int PickList(Console& console, std::span<const std::string_view> items, int heig
 // All items at once, 25 wide, in the list colours; F1..F10 select.
 int SimplePickList(Console& console, std::span<const std::string_view> items, int& current,
                    std::string_view title, std::string_view bottom);
+
+// The pieces of a pick list for windows that read their own keys (the Base
+// dialog): the visible items drawn from the window's first content row and
+// column, and the movement of the highlight (false for a key that is not a
+// movement key).
+void DrawPickItems(Console& console, std::span<const std::string_view> items, int height, int width, int top,
+                   int current, std::uint8_t item_attr, std::uint8_t current_attr);
+bool MovePickHighlight(KeyCode key, int count, int height, int& top, int& current);
 
 }  // namespace vorn

@@ -171,7 +171,7 @@ class PatternEditor {
   // Down abandon the half byte and are handled afterwards as usual;
   // Backspace and Del only abandon it; other keys are ignored.
   std::optional<std::uint8_t> ReadHexByte(KeyCode first) {
-    const int high = first <= 0xFF ? HexDigitValue(first) : -1;
+    const int high = first <= 0xFF ? HexDigitValue(static_cast<char>(first)) : -1;
     if (high < 0) return std::nullopt;
     const int hex_row = row_ + kHexRowBelow;
     const int cell = CursorColumn();
@@ -193,7 +193,7 @@ class PatternEditor {
         return std::nullopt;
       } else if (key == key::kBackspace || key == key::kDel) {
         return std::nullopt;
-      } else if (const int low = key <= 0xFF ? HexDigitValue(key) : -1; low >= 0) {
+      } else if (const int low = key <= 0xFF ? HexDigitValue(static_cast<char>(key)) : -1; low >= 0) {
         return static_cast<std::uint8_t>(high * 16 + low);
       }
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/hex_text.h"
 #include "base/strings.h"
 #include "persist/settings.h"
 #include "persist/settings_table.h"
@@ -56,11 +57,10 @@ struct Number {
   std::size_t next = 0;
 };
 
+// The digit's value, or one that no base takes.
 int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
+  const int value = HexDigitValue(c);
+  return value < 0 ? 99 : value;
 }
 
 // An unsigned number: "0x" introduces hexadecimal digits, a leading "0" octal

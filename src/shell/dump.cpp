@@ -1,3 +1,4 @@
+#include "base/printable.h"
 #include "shell/dump.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include "disasm/code_line.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
-#include "shell/printable.h"
 #include "term/cp437.h"
 #include "views/hex_page.h"
 

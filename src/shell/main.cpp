@@ -5,16 +5,18 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "base/printable.h"
 #include "console/exit.h"
 #include "shell/asm_command.h"
 #include "shell/command_line.h"
 #include "shell/dump.h"
-#include "shell/printable.h"
 #include "shell/program.h"
 #include "term/tty_terminal.h"
 
@@ -23,6 +25,14 @@ namespace {
 
 constexpr int kMinRows = 21;
 constexpr int kMinCols = 80;
+
+// Where the program file lies; its settings and help files lie beside it.
+// Empty when the system does not say.
+std::string ProgramPath() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
 
 // Runs the program on the terminal and returns the exit code. The terminal is
 // given back before the exit message is printed below the user's screen.
@@ -45,7 +55,7 @@ int RunInteractive(const CommandLine& command_line) {
       return kExitFailure;
     }
     try {
-      Program program(*terminal, command_line);
+      Program program(*terminal, command_line, ProgramPath());
       program.Run();
     } catch (const ProgramExit& e) {
       exit = e;
@@ -68,7 +78,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParseResult parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "vorn: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+    std::fprintf(stderr, "vorn: %s\n%s", PrintableText(parsed.error).c_str(), UsageText().c_str());
     return kExitUsage;
   }
   if (parsed.command_line.help) {

@@ -7,8 +7,13 @@
 #include "console/exit.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/help_window.h"
 #include "files/file_open.h"
+#include "persist/program_files.h"
+#include "shell/start_settings.h"
 #include "views/hex_view.h"
+#include "views/text_defaults.h"
+#include "views/text_view.h"
 
 namespace vorn {
 namespace {
@@ -18,16 +23,6 @@ constexpr std::string_view kTitleText =
     "                                                            "
     "\xBA Vorn 1.0 VornTeam ";
 static_assert(kTitleText.size() == 80);
-
-// Settings are read from the settings file once it exists; until then the
-// defaults stand: Text view first, indicator on the left, beep on.
-constexpr char kDefaultStartMode = 'T';
-
-ViewMode StartMode(char letter) {
-  if (letter == 'C') return ViewMode::kCode;
-  if (letter == 'H') return ViewMode::kHex;
-  return ViewMode::kText;
-}
 
 // No saved state can be resumed yet; say which of the two reasons it is.
 [[noreturn]] void NoFileNamed(const std::string& save_state_name) {
@@ -39,14 +34,22 @@ ViewMode StartMode(char letter) {
 
 }  // namespace
 
-Program::Program(Terminal& terminal, const CommandLine& command_line) : console_(terminal) {
+Program::Program(Terminal& terminal, const CommandLine& command_line, const std::string& program_path)
+    : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
   state_.save_state_name = command_line.save_state_name;
-  state_.view_mode = StartMode(kDefaultStartMode);
+  console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
+  ReadStartSettings(console_, state_, program_path);
   console_.HideCursor(true);
   state_.files.list = BuildFileList(command_line.files, console_.content_rows());
+  state_.help_file_name = HelpFileName(program_path);
   if (state_.files.list.names.empty()) NoFileNamed(state_.save_state_name);
+}
+
+void Program::HelpHandler(void* program, std::string_view section) {
+  Program& self = *static_cast<Program*>(program);
+  ShowHelp(self.console_, self.state_.help, self.state_.help_file_name, section);
 }
 
 Program::~Program() { CloseFile(state_.files.file, state_.block); }
@@ -62,6 +65,7 @@ void Program::Run() {
     try {
       OpenFile(console_, state_.files, state_.positions, state_.block, state_.search,
                state_.files.list.names[static_cast<size_t>(file_number - 1)]);
+      ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
       RunModes();
       ExitProgram();
     } catch (const FileSwitch& request) {
@@ -73,7 +77,7 @@ void Program::Run() {
 }
 
 void Program::RunModes() {
-  if (!ViewBuilt(state_.view_mode)) state_.view_mode = ViewMode::kHex;
+  if (!ViewBuilt(state_.view_mode)) state_.view_mode = ViewMode::kText;
   while (state_.view_mode != ViewMode::kExit) {
     ViewMode next = RunView(console_, state_, state_.view_mode);
     if (!ViewBuilt(next) && next != ViewMode::kExit) {
@@ -84,10 +88,11 @@ void Program::RunModes() {
   }
 }
 
-bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kHex; }
+bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kText || mode == ViewMode::kHex; }
 
 ViewMode RunView(Console& console, ProgramState& state, ViewMode mode) {
   switch (mode) {
+    case ViewMode::kText: return TextView(console, ViewPartsOf(state));
     case ViewMode::kHex: return HexView(console, ViewPartsOf(state));
     default: return ViewMode::kExit;
   }

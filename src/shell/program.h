@@ -2,6 +2,9 @@
 // file switches, and the mode loop.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "console/console.h"
 #include "shell/command_line.h"
 #include "state/program_state.h"
@@ -11,7 +14,9 @@ namespace vorn {
 
 class Program {
  public:
-  Program(Terminal& terminal, const CommandLine& command_line);
+  // The settings and help files lie beside program_path; without one the
+  // defaults stand and help is not available.
+  Program(Terminal& terminal, const CommandLine& command_line, const std::string& program_path = {});
   // Closes the file (its mode and time stamp restored where due).
   ~Program();
   Program(const Program&) = delete;
@@ -24,6 +29,8 @@ class Program {
   ProgramState& state() { return state_; }
 
  private:
+  // Alt-H wherever it is pressed: the help window of that section.
+  static void HelpHandler(void* program, std::string_view section);
   void DrawTitleLine();
   void RunModes();
 

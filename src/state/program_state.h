@@ -9,8 +9,12 @@
 
 #include "files/block.h"
 #include "files/file_access.h"
+#include "persist/help.h"
+#include "persist/settings.h"
 #include "search/search_state.h"
+#include "state/bookmarks.h"
 #include "state/page_sizes.h"
+#include "state/text_settings.h"
 #include "state/view_mode.h"
 #include "state/view_positions.h"
 
@@ -26,6 +30,19 @@ struct ProgramState {
   Block block;
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
+  BaseTable bases;
+  Bookmarks bookmarks;
+  TextSettings text;
+
+  // From the settings file, for the parts that read them later: what to do
+  // after the state was saved, and the characters of the Code view's
+  // reference markers (upper-cased; a page marks at most length - 1 branches).
+  AfterSave after_save = AfterSave::kNothing;
+  std::string reference_alphabet{kDefaultReferenceAlphabet};
+
+  // The help file beside the program, read at the first request.
+  std::string help_file_name;
+  HelpText help;
 };
 
 // What a view works on: the parts of the program state it may read and change.
@@ -36,10 +53,14 @@ struct ViewParts {
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
+  BaseTable& bases;
+  Bookmarks& bookmarks;
+  TextSettings& text;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files, state.positions, state.block, state.search, state.pages, state.base_offset};
+  return {state.files, state.positions, state.block,     state.search, state.pages,
+          state.base_offset, state.bases, state.bookmarks, state.text};
 }
 
 }  // namespace vorn

@@ -23,6 +23,7 @@ class FakeTerminal : public Terminal {
   struct Event {
     enum Kind { kKey, kCtrlDown, kCtrlUp, kSignal } kind;
     KeyCode key = 0;
+    bool pasted = false;
   };
 
   explicit FakeTerminal(int rows = 25, int cols = 80)
@@ -36,12 +37,21 @@ class FakeTerminal : public Terminal {
   void PushText(const std::string& text) {
     for (unsigned char c : text) PushKey(c);
   }
+  // A bracketed paste of code page 437 text: its printable characters as
+  // pasted keys, as TtyTerminal gives them.
+  void PushPaste(const std::string& text) {
+    for (unsigned char c : text) {
+      if (c >= 0x20 && c != 0x7F) script_.push_back({Event::kKey, c, true});
+    }
+  }
   void PushCtrl(bool down) { script_.push_back({down ? Event::kCtrlDown : Event::kCtrlUp, 0}); }
   void PushSignal(int signo) {
     pending_signal_ = signo;
     script_.push_back({Event::kSignal, 0});
   }
-  // Keys typed ahead: available at once, discarded by FlushTypeAhead.
+  // Keys typed ahead while the program was busy: available at once,
+  // discarded by FlushTypeAhead. Scripted keys count as arriving while the
+  // program waits, so FlushTypeAhead keeps them.
   void TypeAhead(KeyCode key) { typed_ahead_.push_back(key); }
   void SetClock(std::int64_t seconds) { clock_ = seconds; }
   size_t KeysLeft() const { return script_.size() + typed_ahead_.size(); }
@@ -97,13 +107,16 @@ class FakeTerminal : public Terminal {
     if (!typed_ahead_.empty()) {
       KeyCode k = typed_ahead_.front();
       typed_ahead_.pop_front();
+      last_pasted_ = false;
       return k;
     }
     if (script_.empty() || script_.front().kind != Event::kKey) throw OutOfKeys();
-    KeyCode k = script_.front().key;
+    const Event e = script_.front();
     script_.pop_front();
-    return k;
+    last_pasted_ = e.pasted;
+    return e.key;
   }
+  bool LastKeyPasted() const override { return last_pasted_; }
   bool CtrlHeld() override { return ctrl_held_; }
   void FlushTypeAhead() override { typed_ahead_.clear(); }
   int ExitSignal() override { return signal_delivered_ ? pending_signal_ : 0; }
@@ -139,6 +152,7 @@ class FakeTerminal : public Terminal {
   bool cursor_visible_ = true;
   CursorShape cursor_shape_ = CursorShape::kOverwrite;
   bool ctrl_held_ = false;
+  bool last_pasted_ = false;
   bool signal_delivered_ = false;
   int pending_signal_ = 0;
   int beeps_ = 0, flushes_ = 0, shows_ = 0;

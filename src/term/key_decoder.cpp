@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "term/cp437.h"
 #include "term/input_scanner.h"
 #include "term/pc_keys.h"
 
@@ -69,7 +70,11 @@ void KeyDecoder::Process(bool at_timeout) {
       break;
     }
     if (r.status == ScanResult::Status::kToken) {
-      Apply(MapToken(r.token, rest.first(r.length), shift_state_));
+      if (pasting_) {
+        ApplyPasted(r.token);
+      } else {
+        Apply(MapToken(r.token, rest.first(r.length), shift_state_));
+      }
     }
     skipping_ = r.overlong;
     pos += r.length;
@@ -127,23 +132,57 @@ void KeyDecoder::Apply(const InputEvent& event) {
       if (event.value == 2026) replies_.sync_mode = event.state;
       break;
     case Kind::kCursorStyle: replies_.cursor_style = event.value; break;
+    case Kind::kPasteStart: pasting_ = true; break;
     case Kind::kNone:
     case Kind::kFocusIn: break;
   }
 }
 
-void KeyDecoder::PushKey(KeyCode key) {
+// Inside a paste only characters count: printable ASCII and the code page
+// 437 characters of the text, also with an ESC in front of them (the ESC is
+// left out like every other control character). Sequences are dropped, but
+// the end mark.
+void KeyDecoder::ApplyPasted(const InputToken& token) {
+  using TokenKind = InputToken::Kind;
+  switch (token.kind) {
+    case TokenKind::kByte:
+      if (token.byte >= 0x20 && token.byte < 0x7F) PushKey(token.byte, true);
+      break;
+    case TokenKind::kCodePoint:
+      if (const int byte = Cp437FromUnicode(token.code_point); byte > 0) PushKey(static_cast<KeyCode>(byte), true);
+      break;
+    case TokenKind::kCsi:
+      if (IsPasteEnd(token)) pasting_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void KeyDecoder::PushKey(KeyCode key, bool pasted) {
   if (key_count_ == kQueueSize) return;  // as a full PC keyboard buffer: the key is lost
-  keys_[(key_head_ + key_count_) % kQueueSize] = key;
+  keys_[(key_head_ + key_count_) % kQueueSize] = {key, pasted, last_input_ms_};
   ++key_count_;
 }
 
 KeyCode KeyDecoder::TakeKey() {
   if (key_count_ == 0) return 0;
-  const KeyCode key = keys_[key_head_];
+  const QueuedKey& k = keys_[key_head_];
   key_head_ = (key_head_ + 1) % kQueueSize;
   --key_count_;
-  return key;
+  last_pasted_ = k.pasted;
+  return k.key;
+}
+
+// Keys are queued in the order they came, so the ones to drop are among the
+// newest; the kept ones close up behind the older keys.
+void KeyDecoder::DiscardTypedSince(std::int64_t since_ms) {
+  size_t kept = 0;
+  for (size_t i = 0; i < key_count_; ++i) {
+    const QueuedKey& k = keys_[(key_head_ + i) % kQueueSize];
+    if (k.arrived_ms < since_ms || k.pasted) keys_[(key_head_ + kept++) % kQueueSize] = k;
+  }
+  key_count_ = kept;
 }
 
 void KeyDecoder::SetCtrl(bool left, bool right) {

@@ -38,9 +38,14 @@ struct TerminalReplies {
   int cursor_style = -1;           // DECSCUSR value in force
 };
 
+// Bracketed paste: text between CSI 200 ~ and CSI 201 ~ comes out as the
+// code page 437 characters it holds, each key marked pasted, without its
+// control characters and escape sequences, so a paste can never act as a
+// command key.
 class KeyDecoder {
  public:
-  static constexpr size_t kQueueSize = 256;  // decoded keys kept; more are dropped
+  // Decoded keys kept (a paste of this many characters fits); more are dropped.
+  static constexpr size_t kQueueSize = 4096;
   static constexpr size_t kPendingSize = 1024;
 
   explicit KeyDecoder(const DecoderOptions& options = {}) : options_(options) {}
@@ -56,6 +61,9 @@ class KeyDecoder {
   size_t KeyCount() const { return key_count_; }
   // The oldest decoded key; 0 when there is none.
   KeyCode TakeKey();
+  // Whether the key TakeKey returned last was pasted.
+  bool last_key_pasted() const { return last_pasted_; }
+  bool pasting() const { return pasting_; }
 
   bool CtrlHeld() const { return left_ctrl_ || right_ctrl_; }
   // Bumped each time CtrlHeld changes.
@@ -74,16 +82,18 @@ class KeyDecoder {
   // kNoShiftState.
   void SetShiftState(int shift_state) { shift_state_ = shift_state; }
 
-  // Type-ahead: drops the decoded keys, but keeps an unfinished sequence
-  // (its rest is on its way) and the Ctrl state.
-  void DiscardKeys() { key_head_ = key_count_ = 0; }
+  // Type-ahead: drops the typed keys fed at or after since_ms, and keeps the
+  // older ones, pasted text, an unfinished sequence (its rest is on its way)
+  // and the Ctrl state.
+  void DiscardTypedSince(std::int64_t since_ms);
   bool HasPendingBytes() const { return pending_length_ > 0; }
 
  private:
   void Process(bool at_timeout);
   size_t SkipOverlong(size_t pos);
   void Apply(const InputEvent& event);
-  void PushKey(KeyCode key);
+  void ApplyPasted(const InputToken& token);
+  void PushKey(KeyCode key, bool pasted = false);
   void SetCtrl(bool left, bool right);
   bool PendingIsShort() const;
 
@@ -92,8 +102,15 @@ class KeyDecoder {
   size_t pending_length_ = 0;
   bool skipping_ = false;  // inside the rest of an overlong sequence
   std::int64_t last_input_ms_ = 0;
-  std::array<KeyCode, kQueueSize> keys_{};
+  struct QueuedKey {
+    KeyCode key = 0;
+    bool pasted = false;
+    std::int64_t arrived_ms = 0;
+  };
+  std::array<QueuedKey, kQueueSize> keys_{};
   size_t key_head_ = 0, key_count_ = 0;
+  bool last_pasted_ = false;
+  bool pasting_ = false;
   bool left_ctrl_ = false, right_ctrl_ = false;
   bool ctrl_keys_reported_ = false;  // the terminal reports the Ctrl keys themselves
   std::uint32_t ctrl_changes_ = 0;

@@ -108,12 +108,18 @@ InputEvent NamedKeyEvent(const LegacyKey& key, const ReportedMods& reported, int
   return Key(PcKeyCode(key.key, mods), mods);
 }
 
+constexpr int kPasteStartNumber = 200;
+constexpr int kPasteEndNumber = 201;
+
 InputEvent MapTilde(const InputToken& t, int shift_state) {
   const int number = t.Param(0);
   if (t.final == '~' && number == 27) return MapModifyOtherKeys(t);
+  if (t.final == '~' && number == kPasteStartNumber && !t.alt && t.param_count == 1) {
+    return Simple(Kind::kPasteStart);
+  }
   const int final_mods = RxvtFinalMods(t.final);
   const std::optional<LegacyKey> key = KeyFromTildeNumber(number);
-  if (final_mods < 0 || !key) return {};  // also bracketed paste marks 200~/201~
+  if (final_mods < 0 || !key) return {};  // also a stray paste end, 201~
   LegacyKey k = *key;
   k.implied_mods |= final_mods;
   return NamedKeyEvent(k, ModsOf(t), shift_state, t.alt);
@@ -177,6 +183,11 @@ InputEvent MapDcs(const InputToken& t, std::span<const std::uint8_t> input) {
 }
 
 }  // namespace
+
+bool IsPasteEnd(const InputToken& t) {
+  return t.kind == InputToken::Kind::kCsi && t.final == '~' && t.marker == 0 && t.intermediate == 0 &&
+         t.param_count == 1 && t.Param(0) == kPasteEndNumber;
+}
 
 InputEvent MapToken(const InputToken& token, std::span<const std::uint8_t> input, int shift_state) {
   switch (token.kind) {

@@ -23,6 +23,7 @@ struct InputEvent {
     kDeviceAttributes,  // answer to DA1: ends the answers to our queries
     kModeReport,        // DECRQM answer: value = mode, state = its state
     kCursorStyle,       // DECRQSS answer for the cursor style: value = Ps
+    kPasteStart,        // CSI 200 ~: bracketed paste begins
   };
   Kind kind = Kind::kNone;
   KeyCode key = 0;
@@ -42,6 +43,9 @@ struct InputEvent {
 // It qualifies keys whose sequence carries no modifiers there: Ctrl-F1 sends
 // the same bytes as F1.
 inline constexpr int kNoShiftState = -1;
+
+// CSI 201 ~, the end of a bracketed paste.
+bool IsPasteEnd(const InputToken& token);
 
 // input is the whole unit the token was scanned from (for DCS bodies).
 InputEvent MapToken(const InputToken& token, std::span<const std::uint8_t> input,

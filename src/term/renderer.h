@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "term/cursor_moves.h"
+#include "term/sgr.h"
 #include "term/terminal.h"
 
 namespace vorn {
@@ -16,6 +18,15 @@ struct CursorState {
   bool visible = false;
   CursorShape shape = CursorShape::kOverwrite;
   friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+// Where the terminal's cursor really is (also while it is hidden) and the
+// rendition it writes with, as far as the bytes sent so far tell.
+struct PenState {
+  int row = kPositionUnknown;
+  int col = kPositionUnknown;
+  int attr = kAttrUnknown;  // a PC attribute, kAttrUnknown or kAttrDefault
+  friend bool operator==(const PenState&, const PenState&) = default;
 };
 
 // A picture of the screen: rows x cols cells, row-major, and the cursor.
@@ -31,9 +42,7 @@ struct Frame {
   int cols = 0;
   std::vector<Cell> cells;
   CursorState cursor;
-  // The attribute the terminal writes with now, when known (what the last
-  // SGR sent set); -1 when unknown, so the next cell sets its own.
-  int pen_attr = -1;
+  PenState pen;  // meaningful for the frame the terminal shows
 };
 
 enum class RepaintMode : std::uint8_t {
@@ -48,16 +57,23 @@ struct RenderOptions {
   int visible_cols = 0;
   // Wrap updates that touch more than one place in mode 2026.
   bool synchronized_output = false;
-  // The Linux console: its own cursor-size sequence, and glyphs it would draw
-  // zero-width sent through its direct-to-font range.
+  // The Linux console: its own cursor-size sequence, glyphs it would draw
+  // zero-width sent through its direct-to-font range, bold for bright.
   bool linux_console = false;
+  // Erasing to the end of a line fills with the current background (xterm,
+  // VTE, kitty, urxvt, tmux, the Linux console); GNU screen fills with the
+  // default colours unless told otherwise, so blank tails are sent as blanks.
+  bool erase_keeps_background = true;
 };
 
 // Appends to out the bytes that make the terminal show target, given that it
 // shows shown (ignored for kFull, except that both must have one geometry).
-// Appends nothing when nothing differs. Returns the pen attribute the
-// terminal is left with, for the next call's shown.pen_attr.
-int RenderFrame(const Frame& target, const Frame& shown, RepaintMode mode,
-                const RenderOptions& options, std::string& out);
+// Appends nothing when nothing differs. Rows the new frame has moved up or
+// down are moved by the terminal (insert or delete lines in a scroll region
+// that is reset at once) and then only the cells that still differ are sent.
+// On return shown is what the terminal shows: target's cells and cursor,
+// and the pen where the bytes left it.
+void RenderFrame(const Frame& target, Frame& shown, RepaintMode mode, const RenderOptions& options,
+                 std::string& out);
 
 }  // namespace vorn

@@ -27,6 +27,10 @@ inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 inline constexpr std::string_view kEraseLine = "\x1b[K";
 inline constexpr std::string_view kEraseBelow = "\x1b[J";
 inline constexpr std::string_view kBell = "\x07";
+// Scroll region (DECSTBM) back to the whole screen. The renderer sets a
+// region only around a move of rows and resets it in the same write; the
+// restore sends it too, in case a signal cut such a write short.
+inline constexpr std::string_view kScrollRegionReset = "\x1b[r";
 
 // --- cursor shape ------------------------------------------------------------------
 // DECSCUSR: 2 steady block (insert), 4 steady underline (overwrite), 0 the
@@ -42,8 +46,13 @@ inline constexpr std::string_view kLinuxCursorDefault = "\x1b[?0c";
 // --- keyboard --------------------------------------------------------------------
 // xterm's meta-sends-escape: Alt-x arrives as ESC x instead of the UTF-8 of
 // x + 0x80 (Debian's xterm default); others ignore it.
-inline constexpr std::string_view kMetaEscapeOn = "\x1b[?1036h";
-inline constexpr std::string_view kMetaEscapeOff = "\x1b[?1036l";
+// The user's setting is saved first (XTSAVE) and put back at exit (XTRESTORE).
+inline constexpr std::string_view kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+inline constexpr std::string_view kMetaEscapeRestore = "\x1b[?1036r";
+// Bracketed paste: pasted text arrives between CSI 200 ~ and CSI 201 ~, so
+// it can be told from typed keys (xterm, VTE, kitty, urxvt, tmux, screen).
+inline constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
+inline constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 // kitty keyboard protocol: push flags 1|2|4|8|16 (disambiguate, event types,
 // alternate keys, all keys as escapes, text), so modifier keys report press
 // and release; pop restores the flags the screen had.

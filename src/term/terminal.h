@@ -57,11 +57,23 @@ class Terminal {
   virtual bool KeyWaiting() = 0;
   // The next decoded key; call only when KeyWaiting() is true.
   virtual KeyCode TakeKey() = 0;
+  // Whether the key TakeKey returned last was pasted rather than typed: a
+  // bracketed paste arrives as its printable characters (code page 437
+  // codes, control characters left out), each marked so. A field that takes
+  // text takes them as typed; a loop that takes commands drops them (with one
+  // beep for the whole paste), so a paste never fires a command.
+  virtual bool LastKeyPasted() const = 0;
   virtual bool CtrlHeld() = 0;
-  // Discards every key typed ahead.
+  // Discards the keys typed ahead while the program was busy, when it was
+  // busy longer than a key-repeat interval (about 30 ms) since it last got a
+  // key from Wait: a held key does not pile up behind a slow frame. Keys that
+  // arrived while it waited, however many came together, stay in order, and
+  // so does pasted text.
   virtual void FlushTypeAhead() = 0;
-  // The signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that asked the program to
-  // end, or 0. Reading it does not clear it.
+  // The signal that asked the program to end (any signal whose default
+  // would end the process, but the crashes: INT, TERM, HUP, QUIT, USR1,
+  // USR2, ALRM, PIPE, ...), or 0. Reading it does not clear it. The program
+  // ends in order with status 128 + the signal.
   virtual int ExitSignal() = 0;
 
   virtual void Beep() = 0;

@@ -1,30 +1,27 @@
 #include "term/tty_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace vorn::tty_io {
 
-size_t WriteAll(int fd, std::string_view data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, 1000);
-    } else {
-      break;  // EIO after a hangup: nobody is looking any more
-    }
-  }
-  return done;
+bool WaitWritable(int fd, int wake_fd, int timeout_ms) {
+  pollfd p[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
+  poll(p, wake_fd >= 0 ? 2 : 1, timeout_ms);  // EINTR too: the caller looks again
+  return (p[0].revents & POLLOUT) != 0;
+}
+
+int OpenNonBlocking(int fd) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  const int copy = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  return copy >= 0 ? copy : fd;
 }
 
 PollResult Poll(int fd, int wake_fd, int timeout_ms) {

@@ -1,6 +1,7 @@
 #include "term/tty_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,10 +13,22 @@
 namespace vorn::tty_signals {
 namespace {
 
-constexpr std::array<int, 7> kNotifySignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                               SIGTSTP, SIGWINCH, SIGCONT};
-constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but the crashes: the
+// program leaves through its orderly exit with status 128 + the signal.
+constexpr std::array kNamedExitSignals = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,  SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr std::array kStateSignals = {SIGTSTP, SIGWINCH, SIGCONT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kMaxSignal = 65;
 constexpr size_t kRestoreCapacity = 1024;
+// How long the restore may wait for a terminal that takes no output.
+constexpr int kRestoreWaitMs = 300;
+constexpr int kRestorePollMs = 50;
 
 // State the handlers read. Written only by the main flow, with the length
 // cleared while the bytes change, so a handler sees a whole string or none.
@@ -31,36 +44,56 @@ int g_pipe[2] = {-1, -1};
 int g_in_fd = -1;
 int g_out_fd = -1;
 termios g_saved;
-struct sigaction g_old_notify[kNotifySignals.size()];
-struct sigaction g_old_crash[kCrashSignals.size()];
+struct sigaction g_old[kMaxSignal];
+bool g_handled[kMaxSignal];
 bool g_exit_hook_registered = false;
 
 // A stack overflow's SIGSEGV has no stack left to run on: give it one.
 alignas(16) char g_alt_stack[64 * 1024];
 
+// Async-signal-safe: write and poll only, and no longer than kRestoreWaitMs.
 void WriteAllSafe(int fd, const char* data, size_t length) {
+  int waited = 0;
   while (length > 0) {
     const ssize_t n = write(fd, data, length);
+    if (n > 0) {
+      data += n;
+      length -= static_cast<size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone (after SIGHUP): nothing to do
-    data += n;
-    length -= static_cast<size_t>(n);
+    if (n < 0 && errno == EAGAIN && waited < kRestoreWaitMs) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, kRestorePollMs);
+      waited += kRestorePollMs;
+      continue;
+    }
+    return;  // the terminal is gone, or takes nothing: nothing more to do
   }
 }
 
-void OnNotify(int sig) {
+void Wake(int sig) {
+  const unsigned char byte = static_cast<unsigned char>(sig);
+  [[maybe_unused]] const ssize_t n = write(g_pipe[1], &byte, 1);  // full pipe: already awake
+}
+
+void OnExitSignal(int sig) {
+  const int saved_errno = errno;
+  if (g_exit_signal == 0) g_exit_signal = sig;
+  Wake(sig);
+  errno = saved_errno;
+}
+
+void OnStateSignal(int sig) {
   const int saved_errno = errno;
   if (sig == SIGTSTP) {
     g_suspend = 1;
   } else if (sig == SIGWINCH) {
     g_resize = 1;
-  } else if (sig == SIGCONT) {
+  } else {
     g_continued = 1;
-  } else if (g_exit_signal == 0) {
-    g_exit_signal = sig;
   }
-  const unsigned char byte = static_cast<unsigned char>(sig);
-  [[maybe_unused]] const ssize_t n = write(g_pipe[1], &byte, 1);  // full pipe: already awake
+  Wake(sig);
   errno = saved_errno;
 }
 
@@ -73,19 +106,19 @@ void OnCrash(int sig) {
 
 void RestoreAtExit() { RestoreNow(); }
 
-bool SetHandler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
+// Handlers block each other while one runs; a crash handler blocks nothing,
+// so the signal it raises again acts at once.
+void SetHandler(int sig, void (*handler)(int), int flags) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = handler;
   sa.sa_flags = flags;
-  // Notifications block each other while one runs; a crash handler blocks
-  // nothing, so the signal it raises again acts at once.
   if (flags & SA_NODEFER) {
     sigemptyset(&sa.sa_mask);
   } else {
     sigfillset(&sa.sa_mask);
   }
-  return sigaction(sig, &sa, old) == 0;
+  if (sig > 0 && sig < kMaxSignal && sigaction(sig, &sa, &g_old[sig]) == 0) g_handled[sig] = true;
 }
 
 bool MakePipe() {
@@ -98,6 +131,13 @@ bool MakePipe() {
 }
 
 }  // namespace
+
+int ExitSignalCount() { return static_cast<int>(kNamedExitSignals.size()) + (SIGRTMAX - SIGRTMIN + 1); }
+
+int ExitSignalAt(int index) {
+  const int named = static_cast<int>(kNamedExitSignals.size());
+  return index < named ? kNamedExitSignals[static_cast<size_t>(index)] : SIGRTMIN + (index - named);
+}
 
 bool Install(int in_fd, int out_fd, const termios& saved, std::string* error) {
   if (g_installed) {
@@ -124,12 +164,9 @@ bool Install(int in_fd, int out_fd, const termios& saved, std::string* error) {
   ss.ss_size = sizeof g_alt_stack;
   sigaltstack(&ss, nullptr);
 
-  for (size_t i = 0; i < kNotifySignals.size(); ++i) {
-    SetHandler(kNotifySignals[i], OnNotify, SA_RESTART, &g_old_notify[i]);
-  }
-  for (size_t i = 0; i < kCrashSignals.size(); ++i) {
-    SetHandler(kCrashSignals[i], OnCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, &g_old_crash[i]);
-  }
+  for (int i = 0; i < ExitSignalCount(); ++i) SetHandler(ExitSignalAt(i), OnExitSignal, 0);
+  for (int sig : kStateSignals) SetHandler(sig, OnStateSignal, SA_RESTART);
+  for (int sig : kCrashSignals) SetHandler(sig, OnCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   // exit() without unwinding (from anywhere) still restores the terminal.
   if (!g_exit_hook_registered) g_exit_hook_registered = std::atexit(RestoreAtExit) == 0;
   g_installed = 1;
@@ -138,8 +175,10 @@ bool Install(int in_fd, int out_fd, const termios& saved, std::string* error) {
 
 void Uninstall() {
   if (!g_installed) return;
-  for (size_t i = 0; i < kNotifySignals.size(); ++i) sigaction(kNotifySignals[i], &g_old_notify[i], nullptr);
-  for (size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &g_old_crash[i], nullptr);
+  for (int sig = 1; sig < kMaxSignal; ++sig) {
+    if (g_handled[sig]) sigaction(sig, &g_old[sig], nullptr);
+    g_handled[sig] = false;
+  }
   close(g_pipe[0]);
   close(g_pipe[1]);
   g_pipe[0] = g_pipe[1] = -1;
@@ -186,8 +225,10 @@ bool TakeResize() { return Take(g_resize); }
 bool TakeContinued() { return Take(g_continued); }
 
 void StopSelf() {
-  struct sigaction ours;
-  SetHandler(SIGTSTP, SIG_DFL, 0, &ours);
+  struct sigaction dfl, ours;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &dfl, &ours);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);

@@ -1,11 +1,16 @@
 // Signal handling for the real terminal. The handlers are process-wide, so
 // one terminal at a time owns them.
 //
-//   SIGINT SIGTERM SIGHUP SIGQUIT  set the exit signal and wake the wait (self-pipe)
-//   SIGTSTP SIGWINCH SIGCONT        set a flag and wake the wait; the terminal acts
-//                                   on it outside the handler
-//   SIGSEGV SIGBUS SIGFPE SIGILL    restore the terminal (write() of a prepared
-//   SIGABRT                         string, tcsetattr()) and die by the signal
+//   every signal whose default ends   set the exit signal and wake the wait
+//   the process and that is not a      (self-pipe); installed without
+//   crash (INT TERM HUP QUIT USR1      SA_RESTART, so a write the terminal
+//   USR2 ALRM PIPE VTALRM PROF XCPU    does not take returns and gives way
+//   XFSZ SYS TRAP IO PWR, real-time)
+//   SIGTSTP SIGWINCH SIGCONT           set a flag and wake the wait; the
+//                                      terminal acts on it outside the handler
+//   SIGSEGV SIGBUS SIGFPE SIGILL       restore the terminal (write() of a
+//   SIGABRT                            prepared string, tcsetattr()) and die
+//                                      by the signal
 //
 // Handlers only touch sig_atomic_t flags and make async-signal-safe calls.
 #pragma once
@@ -18,7 +23,8 @@
 namespace vorn::tty_signals {
 
 // Installs the handlers and the self-pipe. saved is the termios to restore;
-// in_fd/out_fd the tty. Fails when another terminal holds them.
+// in_fd the tty, out_fd where the restore is written (non-blocking). Fails
+// when another terminal holds them.
 bool Install(int in_fd, int out_fd, const termios& saved, std::string* error);
 // Puts back the dispositions that were there before and closes the pipe.
 void Uninstall();
@@ -31,10 +37,11 @@ void Drain();
 // exit hook send. Marked active while the tty is in raw mode.
 void SetRestore(std::string_view bytes);
 void SetActive(bool active);
-// Restores the terminal now with async-signal-safe calls, once.
+// Restores the terminal now with async-signal-safe calls, once; a terminal
+// that takes no output is given a short while, not waited for.
 void RestoreNow();
 
-int ExitSignal();  // the first of SIGINT/SIGTERM/SIGHUP/SIGQUIT, or 0
+int ExitSignal();  // the first exit signal that arrived, or 0
 bool TakeSuspend();
 bool TakeResize();
 bool TakeContinued();
@@ -42,5 +49,9 @@ bool TakeContinued();
 // Stops the process with the default action of SIGTSTP and returns after
 // SIGCONT, with our handler back in place.
 void StopSelf();
+
+// The signals that end the program in order, for tests: count and list.
+int ExitSignalCount();
+int ExitSignalAt(int index);
 
 }  // namespace vorn::tty_signals

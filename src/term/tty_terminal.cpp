@@ -2,6 +2,8 @@
 // themselves are in tty_terminal_ops.cpp.
 #include "term/tty_terminal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,8 @@
 namespace vorn {
 namespace {
 
+constexpr int kRestoreWaitMs = 300;
+
 bool SetTermios(int fd, int when, const termios& t) {
   while (tcsetattr(fd, when, &t) != 0) {
     if (errno != EINTR) return false;
@@ -25,6 +29,14 @@ bool SetTermios(int fd, int when, const termios& t) {
 int EnvNumber(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::atoi(v) : 0;
+}
+
+// GNU screen is the terminal (innermost) where it set STY, or where TERM says
+// screen and no tmux is in between (tmux also calls itself screen).
+bool UnderGnuScreen() {
+  const char* term = std::getenv("TERM");
+  const bool screen_term = term != nullptr && std::strncmp(term, "screen", 6) == 0;
+  return std::getenv("STY") != nullptr || (screen_term && std::getenv("TMUX") == nullptr);
 }
 
 // The tty's special characters, where set; a disabled one never matches.
@@ -52,16 +64,30 @@ std::unique_ptr<TtyTerminal> OpenTty(std::string* error, const TtyOptions& optio
 }
 
 TtyTerminal::TtyTerminal(int in_fd, int out_fd, const TtyOptions& options)
-    : in_fd_(in_fd), out_fd_(out_fd), options_(options) {
+    : in_fd_(in_fd), out_fd_(out_fd), write_fd_(tty_io::OpenNonBlocking(out_fd)), options_(options) {
   out_.reserve(64 * 1024);
 }
 
-TtyTerminal::~TtyTerminal() { Close(); }
+TtyTerminal::~TtyTerminal() {
+  Close();
+  if (write_fd_ != out_fd_) close(write_fd_);
+}
 
 bool TtyTerminal::ReadSize(TermSize& size) const {
   if (tty_io::WindowSize(out_fd_, size) || tty_io::WindowSize(in_fd_, size)) return true;
   size = {EnvNumber("LINES"), EnvNumber("COLUMNS")};
   return size.rows > 0 && size.cols > 0;
+}
+
+// After a resize or a resume: the frame keeps its size, drawn within the
+// terminal's.
+void TtyTerminal::FollowSize() {
+  TermSize now;
+  if (ReadSize(now)) {
+    render_options_.visible_rows = now.rows;
+    render_options_.visible_cols = now.cols;
+  }
+  full_repaint_ = true;
 }
 
 bool TtyTerminal::Start(std::string* error) {
@@ -80,7 +106,7 @@ bool TtyTerminal::Start(std::string* error) {
   decoder_options.suspend_char = SpecialChar(saved_, VSUSP);
   decoder_ = KeyDecoder(decoder_options);
 
-  if (!tty_signals::Install(in_fd_, out_fd_, saved_, error)) return false;
+  if (!tty_signals::Install(in_fd_, write_fd_, saved_, error)) return false;
   open_ = true;
   if (!EnterRawMode()) {
     *error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
@@ -90,6 +116,8 @@ bool TtyTerminal::Start(std::string* error) {
   ctrl_polled_ = tty_io::LinuxShiftState(in_fd_) >= 0;
   const char* term = std::getenv("TERM");
   render_options_.linux_console = ctrl_polled_ || (term != nullptr && std::strcmp(term, "linux") == 0);
+  under_screen_ = UnderGnuScreen();
+  render_options_.erase_keeps_background = !under_screen_;
   render_options_.visible_rows = size_.rows;
   render_options_.visible_cols = size_.cols;
   target_ = Frame(size_.rows, size_.cols);
@@ -101,6 +129,7 @@ bool TtyTerminal::Start(std::string* error) {
   if (options_.query_terminal && !render_options_.linux_console) QueryTerminal();
   ApplyReplies();
   WriteOut();
+  busy_since_ms_ = tty_io::MonotonicMs();
   return true;
 }
 
@@ -126,25 +155,31 @@ void TtyTerminal::PushMode(std::string_view on, std::string_view off) {
   UpdateRestore();
 }
 
-// Unwound last pushed first: xterm meta key, cursor shape, attributes,
-// cursor visibility, autowrap, and the alternate screen last.
+// Unwound last pushed first: bracketed paste, xterm meta key, cursor shape,
+// attributes, cursor visibility, autowrap, the scroll region, and the
+// alternate screen last. The Linux console has neither paste nor meta mode.
 void TtyTerminal::EnterModes() {
+  const bool linux_console = render_options_.linux_console;
   PushMode(seq::kAltScreenOn, seq::kAltScreenOff);
+  PushMode("", seq::kScrollRegionReset);
   PushMode(seq::kAutowrapOff, seq::kAutowrapOn);
   PushMode(seq::kCursorHide, seq::kCursorShow);
   PushMode("", seq::kSgrReset);
-  cursor_restore_mode_ = modes_.Push(
-      "", render_options_.linux_console ? seq::kLinuxCursorDefault : seq::kCursorDefault, out_);
-  if (!render_options_.linux_console) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeOff);
+  cursor_restore_mode_ = modes_.Push("", linux_console ? seq::kLinuxCursorDefault : seq::kCursorDefault, out_);
+  if (!linux_console) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeRestore);
+  if (!linux_console) PushMode(seq::kBracketedPasteOn, seq::kBracketedPasteOff);
   UpdateRestore();
 }
 
 // Asks, DA1 last: terminals answer in order, so DA1's answer means every
 // other answer that is coming has come. Keys typed meanwhile are kept.
+// GNU screen hands a DCS string on to the terminal outside it, which prints
+// what it does not understand over the picture, so the cursor style is not
+// asked there (it is put back as the user's default at exit).
 void TtyTerminal::QueryTerminal() {
   out_.append(seq::kQueryKitty);
   out_.append(seq::kQuerySync);
-  out_.append(seq::kQueryCursorStyle);
+  if (!under_screen_) out_.append(seq::kQueryCursorStyle);
   out_.append(seq::kQueryDa1);
   decoder_.SetExpectingReplies(true);
   WriteOut();
@@ -176,24 +211,49 @@ void TtyTerminal::ApplyReplies() {
   }
 }
 
-// The bytes a crash handler sends: a frame cut short must not leave the
-// terminal holding its picture, so synchronized output is ended first.
+// The one restore string, for closing, suspending and the signal handlers:
+// a frame cut short must not leave the terminal holding its picture, so
+// synchronized output is ended first.
 void TtyTerminal::UpdateRestore() {
-  std::string restore;
-  if (render_options_.synchronized_output) restore.append(seq::kSyncEnd);
-  restore += modes_.LeaveAll();
-  tty_signals::SetRestore(restore);
+  restore_.clear();
+  if (render_options_.synchronized_output) restore_.append(seq::kSyncEnd);
+  restore_ += modes_.LeaveAll();
+  tty_signals::SetRestore(restore_);
+}
+
+// Tried for a short while at most: a terminal that takes no output must not
+// keep the program from ending.
+bool TtyTerminal::WriteRestore() {
+  size_t written = 0;
+  const tty_io::WriteStatus status =
+      tty_io::WriteAll(write_fd_, restore_, -1, kRestoreWaitMs, [] { return false; }, &written);
+  bytes_written_ += written;
+  return status == tty_io::WriteStatus::kDone;
+}
+
+// A terminal that took not all of the restore, or has no room left for a
+// line behind it, will not take the exit message either, and a blocking
+// write of it would keep the program from ending: what is still printed on
+// it goes nowhere instead.
+void TtyTerminal::DetachStalledOutput() {
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  struct stat tty, err;
+  const bool same = fstat(out_fd_, &tty) == 0 && fstat(STDERR_FILENO, &err) == 0 && S_ISCHR(err.st_mode) &&
+                    err.st_rdev == tty.st_rdev;
+  dup2(null, out_fd_);
+  if (same) dup2(null, STDERR_FILENO);
+  close(null);
 }
 
 void TtyTerminal::Close() {
   if (!open_) return;
   open_ = false;
-  std::string restore;
-  if (render_options_.synchronized_output) restore.append(seq::kSyncEnd);
-  restore += modes_.LeaveAll();
-  bytes_written_ += tty_io::WriteAll(out_fd_, restore);
-  // TCSAFLUSH also drops input meant for us that the shell would misread.
-  SetTermios(in_fd_, TCSAFLUSH, saved_);
+  if (!WriteRestore() || !tty_io::WaitWritable(write_fd_, -1, kRestoreWaitMs)) DetachStalledOutput();
+  // Now, not after the output drained (which may never happen); then the
+  // input meant for us is dropped, which the shell would misread.
+  SetTermios(in_fd_, TCSANOW, saved_);
+  tcflush(in_fd_, TCIFLUSH);
   tty_signals::SetActive(false);
   tty_signals::Uninstall();
 }
@@ -201,11 +261,8 @@ void TtyTerminal::Close() {
 // Ctrl-Z or kill -TSTP: restore the terminal, stop, and on SIGCONT come back
 // exactly as before (modes replayed, everything repainted).
 void TtyTerminal::Suspend() {
-  std::string restore;
-  if (render_options_.synchronized_output) restore.append(seq::kSyncEnd);
-  restore += modes_.LeaveAll();
-  bytes_written_ += tty_io::WriteAll(out_fd_, restore);
-  SetTermios(in_fd_, TCSADRAIN, saved_);
+  WriteRestore();
+  SetTermios(in_fd_, TCSANOW, saved_);
   tty_signals::SetActive(false);
 
   tty_signals::StopSelf();
@@ -215,12 +272,7 @@ void TtyTerminal::Suspend() {
   // shell brings us to the foreground.
   EnterRawMode();
   out_.append(modes_.EnterAll());
-  TermSize now;
-  if (ReadSize(now)) {
-    render_options_.visible_rows = now.rows;
-    render_options_.visible_cols = now.cols;
-  }
-  full_repaint_ = true;
+  FollowSize();
 }
 
 bool TtyTerminal::HandleSignals() {
@@ -230,14 +282,7 @@ bool TtyTerminal::HandleSignals() {
     EnterRawMode();
     full_repaint_ = true;
   }
-  if (tty_signals::TakeResize()) {
-    TermSize now;
-    if (ReadSize(now)) {
-      render_options_.visible_rows = now.rows;
-      render_options_.visible_cols = now.cols;
-    }
-    full_repaint_ = true;
-  }
+  if (tty_signals::TakeResize()) FollowSize();
   return ExitSignal() != 0;
 }
 

@@ -3,11 +3,14 @@
 //
 // While open: no echo, no line editing, flow control off (Ctrl-S/Ctrl-Q are
 // keys), ISIG kept (Ctrl-C is SIGINT, Ctrl-Z suspends, Ctrl-\ is SIGQUIT),
-// autowrap off, cursor hidden until asked for. Where the terminal answers
-// the kitty keyboard query, its key events are switched on so Ctrl presses
-// and releases are seen; on the Linux console the Ctrl state comes from
-// TIOCLINUX. Close (or the destructor) puts every mode and the termios back
-// as they were; so do crash signals and exit().
+// autowrap off, cursor hidden until asked for, bracketed paste on, xterm's
+// Alt keys as ESC prefixes. Where the terminal answers the kitty keyboard
+// query, its key events are switched on so Ctrl presses and releases are
+// seen; on the Linux console the Ctrl state comes from TIOCLINUX. Close (or
+// the destructor) puts every mode and the termios back as they were; so do
+// crash signals and exit(). Every signal that would end the process ends
+// it through ExitSignal instead, and output gives way to it: a terminal that
+// stopped reading cannot keep the program from ending.
 #pragma once
 
 #include <termios.h>
@@ -49,10 +52,11 @@ class TtyTerminal final : public Terminal {
   bool KeyWaiting() override;
   // The next decoded key; 0 when there is none (check KeyWaiting first).
   KeyCode TakeKey() override;
+  bool LastKeyPasted() const override { return decoder_.last_key_pasted(); }
   bool CtrlHeld() override;
   void FlushTypeAhead() override;
-  // SIGINT, SIGTERM, SIGHUP or SIGQUIT once one arrived (SIGHUP also when the
-  // tty hangs up), else 0.
+  // The first exit signal that arrived (SIGHUP also when the tty hangs up),
+  // else 0.
   int ExitSignal() override;
   void Beep() override;  // BEL, sent with the next Flush
   std::int64_t NowSeconds() override;
@@ -70,23 +74,33 @@ class TtyTerminal final : public Terminal {
 
   bool Start(std::string* error);
   bool ReadSize(TermSize& size) const;
+  void FollowSize();
   bool EnterRawMode();
   void EnterModes();
   void QueryTerminal();
   void ApplyReplies();
   void UpdateRestore();
+  bool WriteRestore();  // false when the terminal did not take it all
+  void DetachStalledOutput();
   void PushMode(std::string_view on, std::string_view off);
 
   bool HandleSignals();  // true when an exit signal is pending
   void Suspend();
   void RaiseSignalKeys();
   void ReadInput(int timeout_ms);
+  WaitResult WaitForInput(int timeout_ms);
   bool CtrlChanged();
   int SampleShiftState() const;
   void WriteOut();
 
   int in_fd_;
   int out_fd_;
+  int write_fd_;  // out_fd_ opened again without blocking
+  bool under_screen_ = false;  // GNU screen: no DCS strings, no erase in colour
+  std::string restore_;        // what undoes every mode now on
+  // When the program last got control back from a wait: keys read after it
+  // came while it was busy.
+  std::int64_t busy_since_ms_ = 0;
   TtyOptions options_;
   bool open_ = false;
   termios saved_{};

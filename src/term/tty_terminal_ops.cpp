@@ -20,6 +20,8 @@ constexpr int kCtrlPollMs = 20;
 constexpr int kLinuxCtrlBit = 0x04;
 // Reads that FlushTypeAhead decodes before it lets tcflush drop the rest.
 constexpr int kMaxDrainReads = 64;
+// Longer busy than a key-repeat interval: what came meanwhile is type-ahead.
+constexpr std::int64_t kKeyRepeatMs = 30;
 
 int MinTimeout(int a, int b) {
   if (a < 0) return b;
@@ -53,21 +55,22 @@ void TtyTerminal::Beep() { out_.append(seq::kBell); }
 void TtyTerminal::Flush() {
   if (!open_) return;
   HandleSignals();
-  const int pen_attr = RenderFrame(
-      target_, shown_, full_repaint_ ? RepaintMode::kFull : RepaintMode::kChanges, render_options_, out_);
+  RenderFrame(target_, shown_, full_repaint_ ? RepaintMode::kFull : RepaintMode::kChanges, render_options_, out_);
   WriteOut();
-  shown_.cells = target_.cells;  // same size: no allocation
-  shown_.cursor = target_.cursor;
-  shown_.pen_attr = pen_attr;
   full_repaint_ = false;
 }
 
-// One write() per flush (more only if the kernel takes less at a time).
+// One write() per flush (more only if the kernel takes less at a time). A
+// terminal that takes nothing is waited for, but only until a signal asks
+// the program to end.
 void TtyTerminal::WriteOut() {
   if (out_.empty()) return;
-  const size_t written = tty_io::WriteAll(out_fd_, out_);
+  size_t written = 0;
+  const tty_io::WriteStatus status = tty_io::WriteAll(
+      write_fd_, out_, tty_signals::WakeFd(), -1, [] { return tty_signals::ExitSignal() != 0; }, &written);
+  tty_signals::Drain();
   bytes_written_ += written;
-  if (written < out_.size()) hung_up_ = true;
+  if (status == tty_io::WriteStatus::kGone) hung_up_ = true;
   out_.clear();
 }
 
@@ -126,6 +129,12 @@ bool TtyTerminal::CtrlChanged() {
 }
 
 WaitResult TtyTerminal::Wait(int timeout_ms) {
+  const WaitResult result = WaitForInput(timeout_ms);
+  busy_since_ms_ = tty_io::MonotonicMs();
+  return result;
+}
+
+WaitResult TtyTerminal::WaitForInput(int timeout_ms) {
   if (!open_) return WaitResult::kSignal;
   Flush();
   const std::int64_t start = tty_io::MonotonicMs();
@@ -156,19 +165,23 @@ bool TtyTerminal::KeyWaiting() {
 
 KeyCode TtyTerminal::TakeKey() { return decoder_.TakeKey(); }
 
-// Type-ahead is read and decoded rather than dropped blindly: a Ctrl release
-// or an answer to a query among it still counts, and half a sequence stays
-// to be completed. Only a flood beyond that is left to tcflush.
+// Keys that came together while the program waited (a burst from a script
+// or an ssh packet, a paste) are kept in order. Only when the program was
+// busy longer than a key-repeat interval are the keys that came meanwhile
+// dropped, so a held key does not pile up behind a slow frame. They are read
+// and decoded rather than dropped blindly: a Ctrl release or an answer to a
+// query among them still counts, and half a sequence stays to be completed.
+// Only a flood beyond that is left to tcflush.
 void TtyTerminal::FlushTypeAhead() {
   if (!open_) return;
+  if (tty_io::MonotonicMs() - busy_since_ms_ < kKeyRepeatMs) return;
   int reads = 0;
-  while (reads < kMaxDrainReads &&
-         tty_io::Poll(in_fd_, -1, 0) == tty_io::PollResult::kInput) {
+  while (reads < kMaxDrainReads && tty_io::Poll(in_fd_, -1, 0) == tty_io::PollResult::kInput) {
     ReadInput(0);
     ++reads;
   }
   if (reads == kMaxDrainReads) tcflush(in_fd_, TCIFLUSH);
-  decoder_.DiscardKeys();
+  decoder_.DiscardTypedSince(busy_since_ms_ + 1);
 }
 
 int TtyTerminal::ExitSignal() {

@@ -5,7 +5,11 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
+#include "dialogs/base_dialog.h"
+#include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/goto_offset.h"
+#include "dialogs/info_screen.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
 #include "views/select_mode.h"
@@ -18,11 +22,13 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        Search
 constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Info, PutBlk, Edit, Goto, Search,
-// Header, GetBlk, Replace, Base, NextSr and SavSta come with their dialogs.
+constexpr std::string_view kHelpSection = "[Hex]";
+
+// Labels are active only for what works. PutBlk, Edit, Search, Header,
+// GetBlk, Replace, NextSr and SavSta come with their dialogs.
 struct HexKeyBar {
-  std::array<std::uint8_t, 10> normal{0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
-  std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+  std::array<std::uint8_t, 10> normal{1, 0, 0, 1, 1, 0, 0, 0, 0, 1};
+  std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
 
   explicit HexKeyBar(bool several_files) {
     normal[8] = several_files;  // Files
@@ -62,7 +68,26 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
 // when the key leaves the view. Keys of commands still to come beep.
 std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
   FileAccess& files = parts.files;
+  ViewPositions& at = parts.positions;
+  if (IsBookmarkKey(key)) {
+    Bookmark(console, key, 0, parts.bookmarks.For(ViewMode::kHex), at, files.buffer.length, parts.text.wrap);
+    return std::nullopt;
+  }
   switch (key) {
+    case key::kF1:
+      InfoScreen(console, files, parts.block, at.frame);
+      break;
+    case key::kF5:
+      if (GotoOffset(console, at.current_offset, parts.base_offset, files.buffer.length)) {
+        at.frame = RoundDown16(at.current_offset);
+      }
+      break;
+    case key::kCtrlF5:
+      BaseDialog(console, parts.bases, parts.base_offset, at.current_offset);
+      break;
+    case key::kAltH:
+      console.Help(kHelpSection);
+      break;
     case key::kF10:
       return ViewMode::kExit;
     case key::kEsc:
@@ -83,7 +108,7 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
       NextFile(files.list);
       break;
     case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, parts.positions.frame);
+      ReloadAroundFrameOrExit(console, files, at.frame);
       break;
     default:
       console.Beep();
@@ -119,7 +144,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
     HexPageSource source{b, parts.block, parts.base_offset, console.colors()};
     source.current_offset = at.current_offset;
     at.page_end = DrawHexPage(console, source, at.frame);
-    DrawViewStatus(console, parts.files, at.current_offset, parts.base_offset, "", at.page_end);
+    DrawViewStatus(console, parts, ViewMode::kHex, "", at.page_end);
 
     const KeyCode key =
         ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "asm/descriptor_table.h"
 #include "asm/encoder.h"
 #include "asm/parser.h"
 #include "asm/tokenizer.h"
@@ -153,6 +154,16 @@ TEST(EncodeInstructionTest, MessagesByCode) {
   EXPECT_EQ(AsmMessage(kJumpOutOfRange), "Jump out of range");
   EXPECT_EQ(AsmMessage(kSizeMismatch), "Operand size do not match or missing");
 }
+
+}  // namespace
+}  // namespace vorn::assembler
+
+namespace vorn::assembler {
+namespace {
+
+// The first-letter buckets give the descriptor a search of the whole
+// mnemonic table gives, for every name and for words that name nothing.
+TEST(DescriptorTableTest, BucketsAgreeWithTheWholeTable) { EXPECT_TRUE(BucketsAgreeWithTheTable()); }
 
 }  // namespace
 }  // namespace vorn::assembler

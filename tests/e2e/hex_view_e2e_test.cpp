@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 #include "support/temp_dir.h"
@@ -27,6 +29,13 @@ class HexViewE2E : public ::testing::Test {
     return path;
   }
   std::string Vorn(const std::string& args) const { return Quote(VORN_BINARY) + " " + args; }
+  // The program starts in the Text view; Enter goes on to the Hex view,
+  // whose screen then shows hex_text.
+  static bool ReachHexView(const TmuxSession& tmux, const std::string& hex_text) {
+    if (!tmux.WaitForText("LnFeed")) return false;
+    tmux.SendKeys("Enter");
+    return tmux.WaitForText(hex_text);
+  }
 
   test::TempDir temp_;
   const std::string dir_ = temp_.path();
@@ -36,7 +45,7 @@ constexpr const char* kFirstLine = "00000000:  00 01 02 03-04 05 06 07-08 09 0A 
 
 TEST_F(HexViewE2E, ShowsTheFirstPageAndPagesDown) {
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("data.bin", 4096))));
-  ASSERT_TRUE(tmux.WaitForText(kFirstLine)) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
   EXPECT_NE(tmux.Line(0).find("DATA.BIN"), std::string::npos) << tmux.Line(0);
   EXPECT_NE(tmux.Line(0).find("R         00000000"), std::string::npos) << tmux.Line(0);
   EXPECT_NE(tmux.Line(0).find("4096"), std::string::npos);
@@ -56,7 +65,7 @@ TEST_F(HexViewE2E, ShowsTheFirstPageAndPagesDown) {
 
 TEST_F(HexViewE2E, EscLeavesWithTheTerminalAsItWas) {
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))));
-  ASSERT_TRUE(tmux.WaitForText(kFirstLine)) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
   tmux.SendKeys("Escape");
   EXPECT_EQ(tmux.WaitForExit(), 0);
   EXPECT_TRUE(tmux.TtyRestored());
@@ -65,7 +74,7 @@ TEST_F(HexViewE2E, EscLeavesWithTheTerminalAsItWas) {
 
 TEST_F(HexViewE2E, CtrlCReportsCtrlBreakBelowTheRestoredScreen) {
   TmuxSession tmux(dir_, "echo before-vorn; " + Vorn(Quote(MakeFile("a.bin", 100))));
-  ASSERT_TRUE(tmux.WaitForText(kFirstLine)) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
   tmux.SendKeys("C-c");
   EXPECT_EQ(tmux.WaitForExit(), 130);
   EXPECT_TRUE(tmux.TtyRestored());
@@ -79,7 +88,7 @@ TEST_F(HexViewE2E, CtrlCReportsCtrlBreakBelowTheRestoredScreen) {
 
 TEST_F(HexViewE2E, KillTermRestoresTheTerminal) {
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))));
-  ASSERT_TRUE(tmux.WaitForText(kFirstLine)) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
   const std::string pid = RunCommand("pgrep -P " + std::to_string(tmux.PanePid()) + " -x vorn");
   ASSERT_FALSE(pid.empty());
   ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
@@ -126,7 +135,7 @@ TEST_F(HexViewE2E, MissingFileIsCreatedOnC) {
   ASSERT_TRUE(tmux.WaitForText("File not found")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("Press 'C' for create")) << tmux.Screen();
   tmux.SendKeys("c");
-  ASSERT_TRUE(tmux.WaitForText("00000000:")) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, "00000000:")) << tmux.Screen();
   EXPECT_TRUE(fs::exists(path));
   EXPECT_EQ(fs::file_size(path), 0u);
   tmux.SendKeys("F10");
@@ -135,13 +144,48 @@ TEST_F(HexViewE2E, MissingFileIsCreatedOnC) {
 
 TEST_F(HexViewE2E, ModeMenuOpensAndCloses) {
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))));
-  ASSERT_TRUE(tmux.WaitForText(kFirstLine)) << tmux.Screen();
+  ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
   tmux.SendKeys("F4");
   ASSERT_TRUE(tmux.WaitForText("Select mode")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("F3: Decode")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("Select mode") == std::string::npos; }))
       << tmux.Screen();
+  tmux.SendKeys("F10");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+}
+
+// The first lines of a section of the help file shipped beside the binary.
+std::vector<std::string> ShippedHelpSection(const std::string& section, size_t count) {
+  std::istringstream help(ReadFile(std::string(VORN_SOURCE_DIR) + "/data/vorn.HLP"));
+  std::vector<std::string> lines;
+  std::string line;
+  bool in_section = false;
+  while (std::getline(help, line) && lines.size() < count) {
+    if (line.starts_with("[")) {
+      if (in_section) break;
+      in_section = line.starts_with(section);
+    } else if (in_section && !line.starts_with(";") && !line.empty()) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+TEST_F(HexViewE2E, AltHShowsTheHexSectionOfTheShippedHelpFile) {
+  const std::vector<std::string> wanted = ShippedHelpSection("[Hex]", 3);
+  ASSERT_EQ(wanted.size(), 3u);
+  TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))));
+  ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
+  tmux.SendKeys("M-h");
+  ASSERT_TRUE(tmux.WaitForText(wanted[0])) << tmux.Screen();
+  const std::string screen = tmux.Screen();
+  EXPECT_NE(screen.find(" Help "), std::string::npos) << screen;
+  for (const std::string& line : wanted) EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string& s) { return s.find(wanted[0]) == std::string::npos; }))
+      << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find(kFirstLine), std::string::npos);  // the page is back as it was
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }

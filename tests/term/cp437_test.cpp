@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace vorn {
@@ -15,6 +17,27 @@ char32_t DecodeUtf8(std::string_view s) {
   char32_t cp = b0 & (0x7F >> s.size());
   for (size_t i = 1; i < s.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
   return cp;
+}
+
+// data/cp437.txt comes from listings that are not the program's (Python's
+// cp437 codec and glibc's charmap for 0x20..0xFF, the Unicode names of the
+// PC's graphic symbols for the control range): every byte must agree.
+TEST(Cp437, EveryGlyphAgreesWithAnIndependentListing) {
+  const std::string path = VORN_TEST_DATA "/cp437.txt";
+  std::ifstream file(path);
+  std::string line;
+  std::set<int> seen;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string byte, cp;
+    in >> byte >> cp;
+    const int b = std::stoi(byte, nullptr, 16);
+    seen.insert(b);
+    EXPECT_EQ(static_cast<unsigned>(kCp437[static_cast<size_t>(b)]), std::stoul(cp, nullptr, 16))
+        << path << ":" << number << ": byte " << byte;
+  }
+  EXPECT_EQ(seen.size(), 256u) << path << " lists every byte once";
 }
 
 TEST(Cp437, GlyphsOfTheReferenceSamples) {

@@ -270,20 +270,66 @@ TEST(Replies, KeysTypedAmongTheAnswersAreKept) {
 
 // --- type-ahead ---------------------------------------------------------------------------
 
-TEST(TypeAhead, DiscardDropsKeysButKeepsAHalfSequence) {
+TEST(TypeAhead, DiscardDropsTheKeysThatCameSinceAndKeepsTheOlderOnesAndAHalfSequence) {
   KeyDecoder d;
-  Feed(d, "abc\x1b[1;", 0);
-  d.DiscardKeys();
-  EXPECT_FALSE(d.HasKey());
-  Feed(d, "5P", 5);
-  EXPECT_EQ(TakeAll(d), Keys{0xFF5E});
+  Feed(d, "ab", 0);   // came while the program waited
+  Feed(d, "x", 39);   // one millisecond before it got busy
+  Feed(d, "cd", 40);
+  Feed(d, "e\x1b[1;", 41);
+  d.DiscardTypedSince(40);
+  EXPECT_EQ(d.KeyCount(), 3u);
+  Feed(d, "5P", 45);
+  EXPECT_EQ(TakeAll(d), (Keys{'a', 'b', 'x', 0xFF5E}));
 }
 
-TEST(TypeAhead, DiscardKeepsTheCtrlState) {
+TEST(TypeAhead, DiscardKeepsTheCtrlStateAndPastedText) {
   KeyDecoder d;
-  Feed(d, "\x1b[57442u\x1b[1;5P", 0);
-  d.DiscardKeys();
+  Feed(d, "\x1b[57442u\x1b[1;5P", 10);
+  Feed(d, "\x1b[200~ok\x1b[201~z", 10);
+  d.DiscardTypedSince(0);
   EXPECT_TRUE(d.CtrlHeld());
+  EXPECT_EQ(TakeAll(d), (Keys{'o', 'k'}));
+}
+
+// --- bracketed paste -------------------------------------------------------------------------
+
+// Keys with a P behind those that were pasted.
+std::string Described(KeyDecoder& d) {
+  std::string s;
+  char buffer[16];
+  while (d.HasKey()) {
+    const KeyCode k = d.TakeKey();
+    std::snprintf(buffer, sizeof buffer, "%s%04X%s", s.empty() ? "" : " ", k, d.last_key_pasted() ? "P" : "");
+    s += buffer;
+  }
+  return s;
+}
+
+TEST(Paste, TextBetweenTheMarksComesAsPastedCharactersWithoutControls) {
+  // Typed x, then a paste holding tabs, line ends, an Up key, a Ctrl-A, an
+  // Alt-b, a UTF-8 e-acute (code page 437 0x82) and a lone ESC; typed y.
+  const std::string bytes = "x\x1b[200~DE\tAD\r\n\x1b[A\x01\x1b" "be\xc3\xa9 \x1b\x1b[201~y";
+  for (const size_t piece : {bytes.size(), size_t{1}}) {
+    KeyDecoder d;
+    for (size_t i = 0; i < bytes.size(); i += piece) Feed(d, bytes.substr(i, piece), 0);
+    d.Tick(10'000);
+    EXPECT_EQ(Described(d), "0078 0044P 0045P 0041P 0044P 0062P 0065P 0082P 0020P 0079") << "piece " << piece;
+    EXPECT_FALSE(d.pasting());
+  }
+}
+
+TEST(Paste, APasteNeverGivesACommandKey) {
+  KeyDecoder d;
+  Feed(d, "\x1b[200~\x1bOP\x1b[21~\x1b[1;5P\x7f\x1b\r\x1b[201~", 0);
+  d.Tick(10'000);
+  EXPECT_EQ(Described(d), "");
+}
+
+TEST(Paste, AStrayEndMarkIsNothingAndTypingGoesOn) {
+  KeyDecoder d;
+  Feed(d, "\x1b[201~a\x1b[200;5~b", 0);
+  EXPECT_EQ(Described(d), "0061 0062");
+  EXPECT_FALSE(d.pasting());
 }
 
 TEST(TypeAhead, AFullQueueDropsNewKeys) {

@@ -78,21 +78,15 @@ std::vector<KeyCode> Decode(const KeyCase& c, size_t piece) {
   return keys;
 }
 
-class KeyTable : public ::testing::TestWithParam<KeyCase> {};
-
-TEST_P(KeyTable, DecodesWholeAndByteByByte) {
-  const KeyCase& c = GetParam();
-  EXPECT_EQ(Hex(Decode(c, c.bytes.size() + 1)), Hex(c.keys))
-      << c.where << ": " << c.family << " " << test::Escape(c.bytes);
-  EXPECT_EQ(Hex(Decode(c, 1)), Hex(c.keys))
-      << c.where << " (byte by byte): " << c.family << " " << test::Escape(c.bytes);
+// One test over the whole table; a failure names its row as file:line.
+TEST(KeyTable, EveryRowDecodesWholeAndByteByByte) {
+  for (const KeyCase& c : LoadCases()) {
+    EXPECT_EQ(Hex(Decode(c, c.bytes.size() + 1)), Hex(c.keys))
+        << c.where << ": " << c.family << " " << test::Escape(c.bytes);
+    EXPECT_EQ(Hex(Decode(c, 1)), Hex(c.keys))
+        << c.where << " (byte by byte): " << c.family << " " << test::Escape(c.bytes);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Terminals, KeyTable, ::testing::ValuesIn(LoadCases()),
-                         [](const ::testing::TestParamInfo<KeyCase>& param_info) {
-                           return param_info.param.family + "_line" +
-                                  param_info.param.where.substr(param_info.param.where.rfind(':') + 1);
-                         });
 
 TEST(KeyTableFile, HasCasesForEveryFamily) {
   const std::vector<KeyCase> cases = LoadCases();

@@ -38,6 +38,12 @@ std::string Describe(const ModelCell& c) {
          std::to_string(c.bg) + (c.blink ? " blink" : "");
 }
 
+// What a user sees alike: a blank shows only its background (and blink).
+bool LooksAlike(const ModelCell& shown, const ModelCell& want) {
+  if (shown.cp == U' ' && want.cp == U' ') return shown.bg == want.bg && shown.blink == want.blink;
+  return shown == want;
+}
+
 // Compares the frame's cells within rows x cols with the model.
 void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
                  bool linux_console = false) {
@@ -45,7 +51,7 @@ void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
   for (int r = 0; r < rows && mismatches < 5; ++r) {
     for (int c = 0; c < cols && mismatches < 5; ++c) {
       const ModelCell want = Expected(frame.at(r, c), linux_console);
-      if (model.at(r, c) == want) continue;
+      if (LooksAlike(model.at(r, c), want)) continue;
       ++mismatches;
       ADD_FAILURE() << "cell " << r << "," << c << ": shows " << Describe(model.at(r, c))
                     << ", want " << Describe(want);
@@ -56,20 +62,39 @@ void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
 void ExpectNoErrors(const VtModel& model) {
   for (const std::string& e : model.errors()) ADD_FAILURE() << e;
   EXPECT_EQ(model.scrolls(), 0) << "the screen scrolled";
+  EXPECT_FALSE(model.scroll_region_set()) << "a scroll region was left set";
 }
+
+// How the terminal families the renderer must be exact on differ.
+struct Family {
+  const char* name;
+  test::VtBehaviour behaviour;
+  bool linux_console;
+  bool erase_keeps_background;
+};
+constexpr Family kXterm{"XtermVteTmux", {true, true, false}, false, true};
+constexpr Family kFamilies[] = {
+    kXterm,
+    {"GnuScreen", {true, false, false}, false, false},
+    {"LinuxConsole", {true, true, true}, true, true},
+    {"AutowrapIgnored", {true, true, false}, false, true},
+    {"AutowrapOff", {false, true, false}, false, true},
+};
 
 // A terminal with what it shows, as the tty terminal keeps it.
 struct Screen {
-  Screen(int rows, int cols, bool autowrap = true) : shown(rows, cols), model(rows, cols, autowrap) {
+  Screen(int rows, int cols, bool autowrap = true)
+      : Screen(rows, cols, Family{"", {autowrap, true, false}, false, true}) {}
+  Screen(int rows, int cols, const Family& family) : shown(rows, cols), model(rows, cols, family.behaviour) {
     options.visible_rows = rows;
     options.visible_cols = cols;
+    options.linux_console = family.linux_console;
+    options.erase_keeps_background = family.erase_keeps_background;
   }
   std::string Render(const Frame& target, RepaintMode mode = RepaintMode::kChanges) {
     std::string out;
-    const int pen_attr = RenderFrame(target, shown, mode, options, out);
+    RenderFrame(target, shown, mode, options, out);
     model.Feed(out);
-    shown = target;
-    shown.pen_attr = pen_attr;
     return out;
   }
   Frame shown;
@@ -97,6 +122,19 @@ size_t Count(const std::string& haystack, std::string_view needle) {
 
 // --- whole frames and random edits ---------------------------------------------------------
 
+// A few runs of cells, often ending in the last column or on the last row,
+// in the page's attribute or any other.
+void RandomRunEdits(std::mt19937& random, Frame& target) {
+  for (int e = static_cast<int>(random() % 12); e > 0; --e) {
+    const int row = random() % 3 == 0 ? target.rows - 1 : static_cast<int>(random() % static_cast<unsigned>(target.rows));
+    const int length = 1 + static_cast<int>(random() % 6);
+    const int col = random() % 3 == 0 ? target.cols - length
+                                      : static_cast<int>(random() % static_cast<unsigned>(target.cols + 1 - length));
+    const std::uint8_t attr = random() % 2 ? 0x1B : static_cast<std::uint8_t>(random());
+    for (int c = col; c < col + length; ++c) target.at(row, c) = {static_cast<std::uint8_t>(random()), attr};
+  }
+}
+
 class RendererWrap : public ::testing::TestWithParam<bool> {};  // the model's autowrap
 
 TEST_P(RendererWrap, FullRepaintDrawsEveryCell) {
@@ -107,39 +145,6 @@ TEST_P(RendererWrap, FullRepaintDrawsEveryCell) {
   ExpectShows(s.model, target, 25, 80);
   ExpectNoErrors(s.model);
   EXPECT_FALSE(s.model.cursor_visible());
-}
-
-TEST_P(RendererWrap, RandomEditsKeepTheTerminalInStep) {
-  std::mt19937 random(11);
-  Screen s(25, 80, GetParam());
-  Frame target = RandomFrame(random, 25, 80);
-  s.Render(target, RepaintMode::kFull);
-  for (int round = 0; round < 300; ++round) {
-    const int edits = static_cast<int>(random() % 12);
-    for (int e = 0; e < edits; ++e) {
-      // Runs of cells, often ending in the last column or on the last row.
-      const int row = random() % 3 == 0 ? 24 : static_cast<int>(random() % 25);
-      const int length = 1 + static_cast<int>(random() % 6);
-      const int col = random() % 3 == 0 ? 80 - length : static_cast<int>(random() % (81 - length));
-      const std::uint8_t attr = random() % 2 ? 0x1B : static_cast<std::uint8_t>(random());
-      for (int c = col; c < col + length; ++c) {
-        target.at(row, c) = {static_cast<std::uint8_t>(random()), attr};
-      }
-    }
-    if (random() % 4 == 0) {
-      target.cursor = {static_cast<int>(random() % 25), static_cast<int>(random() % 80), random() % 2 == 0,
-                       random() % 2 ? CursorShape::kInsert : CursorShape::kOverwrite};
-    }
-    s.Render(target);
-    ExpectShows(s.model, target, 25, 80);
-    ExpectNoErrors(s.model);
-    ASSERT_EQ(s.model.cursor_visible(), target.cursor.visible) << "round " << round;
-    if (target.cursor.visible) {
-      ASSERT_EQ(s.model.cursor_row(), target.cursor.row) << "round " << round;
-      ASSERT_EQ(s.model.cursor_col(), target.cursor.col) << "round " << round;
-    }
-    if (HasFailure()) break;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Autowrap, RendererWrap, ::testing::Bool(),
@@ -188,7 +193,7 @@ TEST(RendererDiff, AnUnknownPenAttributeIsSetBeforeTheFirstCell) {
   Screen s(25, 80);
   Frame target = PlainFrame(25, 80);
   s.Render(target, RepaintMode::kFull);
-  s.shown.pen_attr = -1;  // after something else wrote to the terminal
+  s.shown.pen = {};  // after something else wrote to the terminal
   target.at(3, 3).ch = 'x';
   EXPECT_EQ(Count(s.Render(target), "m"), 1u);
   ExpectShows(s.model, target, 25, 80);
@@ -215,7 +220,9 @@ TEST(RendererDiff, DistantChangesAreReachedByMoves) {
   target.at(5, 70).ch = 'b';
   target.at(20, 0).ch = 'c';
   const std::string out = s.Render(target);
-  EXPECT_EQ(Count(out, "H"), 3u) << out;
+  // The full repaint erased the blank rows and left the pen at the start of
+  // the last: nearest first, each by its shortest move.
+  EXPECT_EQ(out, "\x1b[4Ac\x1b[6;11Ha\x1b[71Gb");
   ExpectShows(s.model, target, 25, 80);
   ExpectNoErrors(s.model);
 }
@@ -433,6 +440,151 @@ TEST(RendererAttributes, EveryAttributeShowsItsColoursAndBlink) {
   ExpectNoErrors(s.model);
   EXPECT_EQ(s.model.at(0x1B / 16, (0x1B % 16) * 2), (ModelCell{U'#', 14, 4, false}));  // bright cyan on blue
   EXPECT_EQ(s.model.at(0xF1 / 16, (0xF1 % 16) * 2), (ModelCell{U'#', 4, 7, true}));    // blue on grey, blinking
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// --- moving rows ----------------------------------------------------------------------------
+
+// A page as the Hex view draws it: a status row, content rows with an
+// indicator in column 0 and a highlighted field, and the key bar.
+Frame HexLikePage(std::mt19937& random, int rows, int cols) {
+  Frame f(rows, cols);
+  for (int c = 0; c < cols; ++c) {
+    f.at(0, c) = {static_cast<std::uint8_t>(c < 40 ? 'a' + c % 26 : 0xB1), 0x70};
+    f.at(rows - 1, c) = {static_cast<std::uint8_t>('0' + c % 10), 0x30};
+  }
+  for (int r = 1; r < rows - 1; ++r) {
+    f.at(r, 0) = {0xB0, 0x02};
+    for (int c = 1; c < cols; ++c) {
+      f.at(r, c) = {static_cast<std::uint8_t>(c < 78 ? random() : ' '), 0x1B};
+    }
+  }
+  return f;
+}
+
+// The content rows moved up (shift > 0) or down within [top, bottom], the
+// rows that come free filled anew.
+void ShiftRows(std::mt19937& random, Frame& f, int top, int bottom, int shift) {
+  const Frame old = f;
+  for (int r = top; r <= bottom; ++r) {
+    const int from = r + shift;
+    for (int c = 0; c < f.cols; ++c) {
+      f.at(r, c) = from >= top && from <= bottom ? old.at(from, c)
+                                                 : Cell{static_cast<std::uint8_t>(random()), 0x1B};
+    }
+  }
+}
+
+class RendererFamily : public ::testing::TestWithParam<Family> {};
+
+TEST_P(RendererFamily, ALineScrollMovesTheRowsAndSendsLittleMore) {
+  for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{43, 132}}) {
+    for (const int shift : {1, -1, 3}) {
+      std::mt19937 random(static_cast<unsigned>(rows + shift));
+      Screen s(rows, cols, GetParam());
+      Frame target = HexLikePage(random, rows, cols);
+      s.Render(target, RepaintMode::kFull);
+      ShiftRows(random, target, 1, rows - 2, shift);
+      target.at(5, 0) = {0xDB, 0x02};  // the indicator moved on
+      target.at(0, 7).ch = 'X';       // and the status line changed
+      const std::string out = s.Render(target);
+      ExpectShows(s.model, target, rows, cols, GetParam().linux_console);
+      ExpectNoErrors(s.model);
+      EXPECT_EQ(s.model.lines_moved(), std::abs(shift)) << rows << " rows, shift " << shift;
+      // The new rows, and a few bytes for the move, the indicator and the status.
+      EXPECT_LT(out.size(), static_cast<size_t>(std::abs(shift) * cols * 3 + 80))
+          << rows << " rows, shift " << shift << ": " << out.size() << " bytes";
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Also the plain random edits: half the rounds move no rows.
+TEST_P(RendererFamily, RandomShiftsAndEditsKeepTheTerminalInStep) {
+  std::mt19937 random(23);
+  Screen s(25, 80, GetParam());
+  Frame target = HexLikePage(random, 25, 80);
+  s.Render(target, RepaintMode::kFull);
+  for (int round = 0; round < 300; ++round) {
+    const int top = static_cast<int>(random() % 20);
+    const int bottom = top + 1 + static_cast<int>(random() % static_cast<unsigned>(24 - top));
+    const int span = bottom - top;
+    const int shift = (1 + static_cast<int>(random() % static_cast<unsigned>(span))) * (random() % 2 ? 1 : -1);
+    if (random() % 2 != 0) ShiftRows(random, target, top, bottom, shift);
+    RandomRunEdits(random, target);
+    if (random() % 4 == 0) {
+      target.cursor = {static_cast<int>(random() % 25), static_cast<int>(random() % 80), random() % 2 == 0,
+                       random() % 2 ? CursorShape::kInsert : CursorShape::kOverwrite};
+    }
+    s.Render(target);
+    ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
+    ExpectNoErrors(s.model);
+    ASSERT_EQ(s.model.cursor_visible(), target.cursor.visible) << "round " << round;
+    if (target.cursor.visible) {
+      ASSERT_EQ(s.model.cursor_row(), target.cursor.row) << "round " << round;
+      ASSERT_EQ(s.model.cursor_col(), target.cursor.col) << "round " << round;
+    }
+    if (HasFailure()) {
+      ADD_FAILURE() << "round " << round << " band " << top << ".." << bottom << " shift " << shift;
+      break;
+    }
+  }
+}
+
+TEST_P(RendererFamily, BlankRowEndsAreErasedWhereErasingKeepsTheColour) {
+  Screen s(25, 132, GetParam());
+  Frame target = PlainFrame(25, 132, ' ', 0x1B);
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 20; ++c) target.at(r, c) = {static_cast<std::uint8_t>('A' + r), 0x4E};
+  }
+  const std::string out = s.Render(target, RepaintMode::kFull);
+  ExpectShows(s.model, target, 25, 132, GetParam().linux_console);
+  ExpectNoErrors(s.model);
+  EXPECT_EQ(Count(out, "\x1b[K") > 0, GetParam().erase_keeps_background) << out.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RendererFamily, ::testing::ValuesIn(kFamilies),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(RendererRows, AShiftOfTheWholeScreenNeedsNoScrollRegion) {
+  std::mt19937 random(4);
+  Screen s(25, 80);
+  Frame target = RandomFrame(random, 25, 80);
+  s.Render(target, RepaintMode::kFull);
+  ShiftRows(random, target, 0, 24, 2);
+  const std::string out = s.Render(target);
+  ExpectShows(s.model, target, 25, 80);
+  ExpectNoErrors(s.model);
+  EXPECT_EQ(out.find('r'), std::string::npos) << "no DECSTBM";
+  EXPECT_EQ(s.model.lines_moved(), 2);
+}
+
+TEST(RendererRows, UnrelatedPagesAreNotMoved) {
+  std::mt19937 random(8);
+  Screen s(25, 80);
+  s.Render(HexLikePage(random, 25, 80), RepaintMode::kFull);
+  s.Render(HexLikePage(random, 25, 80));
+  EXPECT_EQ(s.model.lines_moved(), 0);
+  ExpectNoErrors(s.model);
+}
+
+TEST(RendererRows, NoRowsAreMovedWhileTheTerminalIsWiderThanTheFrame) {
+  // Moved lines would take colours into the cleared area beside the frame.
+  std::mt19937 random(9);
+  Screen s(25, 90);
+  Frame target = HexLikePage(random, 25, 80);
+  s.shown = Frame(25, 80);
+  s.Render(target, RepaintMode::kFull);
+  ShiftRows(random, target, 1, 23, 1);
+  s.Render(target);
+  EXPECT_EQ(s.model.lines_moved(), 0);
+  ExpectShows(s.model, target, 25, 80);
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(s.model.at(r, 85), ModelCell{}) << r;
 }
 
 }  // namespace

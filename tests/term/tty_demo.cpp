@@ -1,18 +1,24 @@
 // A tiny program on the real terminal for the end-to-end test: draws a
-// frame, shows the keys it reads as hex codes, and ends on "q" (0), an exit
-// signal (128 + signal), "k" (abort) or "s" (SIGSEGV), the last two to check
-// the crash path.
+// frame, shows the keys it reads as hex codes (pasted ones marked "p"), and
+// ends on "q" (0), an exit signal (128 + signal), "k" (abort) or "s"
+// (SIGSEGV), the last two to check the crash path. It reads keys as the
+// console's key loops do, dropping type-ahead before each wait; "w" makes
+// one frame slow (300 ms busy), "f" floods the terminal with frames. The
+// line it prints at the end carries EXIT_TEXT, through the output filter.
 //
-//   tty_demo PIDFILE
+//   tty_demo PIDFILE [EXIT_TEXT]
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include "base/printable.h"
 #include "term/tty_terminal.h"
 
 namespace {
@@ -28,13 +34,19 @@ void PutText(vorn::Terminal& t, int row, const std::string& text, std::uint8_t a
   t.Show(cells, row * t.Size().cols);
 }
 
-void Draw(vorn::TtyTerminal& t, const std::deque<KeyCode>& keys) {
+struct ShownKey {
+  KeyCode key;
+  bool pasted;
+};
+
+void Draw(vorn::TtyTerminal& t, const std::deque<ShownKey>& keys) {
   PutText(t, 0, "TTY DEMO READY", 0x70);
   std::string line = "KEYS:";
   char hex[8];
-  for (KeyCode k : keys) {
-    std::snprintf(hex, sizeof hex, " %04X", k);
+  for (const ShownKey& k : keys) {
+    std::snprintf(hex, sizeof hex, " %04X", k.key);
     line += hex;
+    if (k.pasted) line += "p";
   }
   PutText(t, 1, line, 0x1B);
   PutText(t, 2, "SIZE " + std::to_string(t.Size().rows) + "x" + std::to_string(t.Size().cols), 0x07);
@@ -65,24 +77,33 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
   }
-  std::deque<KeyCode> keys;
+  std::deque<ShownKey> keys;
   int code = 0;
   for (;;) {
     Draw(*t, keys);
-    const vorn::WaitResult r = t->Wait(-1);
-    if (r == vorn::WaitResult::kSignal) {
+    t->FlushTypeAhead();
+    while (!t->KeyWaiting() && t->ExitSignal() == 0) t->Wait(-1);
+    if (t->ExitSignal() != 0) {
       code = 128 + t->ExitSignal();
       break;
     }
-    if (r != vorn::WaitResult::kKey) continue;
     const KeyCode k = t->TakeKey();
     if (k == 'q') break;
     if (k == 'k') std::abort();
     if (k == 's') raise(SIGSEGV);
-    keys.push_back(k);
+    keys.push_back({k, t->LastKeyPasted()});
     if (keys.size() > 12) keys.pop_front();
+    if (k == 'w') {
+      Draw(*t, keys);
+      t->Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    for (int frame = 0; k == 'f' && frame < 100000 && t->ExitSignal() == 0; ++frame) {
+      PutText(*t, 2 + frame % 20, std::string(200, static_cast<char>('A' + frame % 26)), static_cast<std::uint8_t>(frame));
+      t->Flush();
+    }
   }
   t.reset();  // restores the terminal before the message
-  std::printf("tty_demo done %d\n", code);
+  std::printf("tty_demo done %d %s\n", code, argc > 2 ? vorn::PrintableText(argv[2]).c_str() : "");
   return code;
 }

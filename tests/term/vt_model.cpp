@@ -1,5 +1,6 @@
 #include "vt_model.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -32,13 +33,24 @@ bool IsControlCodePoint(char32_t cp) {
          (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
+// A count parameter: absent or 0 means 1.
+int Count(const std::vector<int>& n) { return n[0] < 1 ? 1 : n[0]; }
+
 }  // namespace
 
-VtModel::VtModel(int rows, int cols, bool autowrap)
-    : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows * cols)), autowrap_(autowrap) {}
+VtModel::VtModel(int rows, int cols, bool autowrap) : VtModel(rows, cols, VtBehaviour{autowrap}) {}
 
-void VtModel::FillAll(const ModelCell& cell) {
-  for (ModelCell& c : cells_) c = cell;
+VtModel::VtModel(int rows, int cols, const VtBehaviour& behaviour)
+    : rows_(rows), cols_(cols), behaviour_(behaviour), cells_(static_cast<size_t>(rows * cols)), bottom_(rows - 1) {}
+
+void VtModel::FillAll(const ModelCell& c) {
+  for (ModelCell& each : cells_) each = c;
+}
+
+ModelCell VtModel::Blank() const {
+  ModelCell blank;
+  if (behaviour_.erase_in_current_background) blank.bg = pen_.bg;
+  return blank;
 }
 
 void VtModel::Feed(std::string_view bytes) {
@@ -65,6 +77,17 @@ void VtModel::Feed(std::string_view bytes) {
       }
       Control(bytes[j], params, marker, intermediate);
       i = j + 1;
+    } else if (b == '\r') {
+      col_ = 0;
+      pending_wrap_ = false;
+      ++i;
+    } else if (b == '\n') {
+      LineFeed();
+      ++i;
+    } else if (b == '\b') {
+      if (col_ > 0) --col_;
+      pending_wrap_ = false;
+      ++i;
     } else if (b < 0x20 || b == 0x7F) {
       Error("raw control byte " + Hex(b));
       ++i;
@@ -91,32 +114,67 @@ void VtModel::Feed(std::string_view bytes) {
   }
 }
 
+// Down a row; on the bottom margin the region scrolls, which the renderer
+// must never let happen.
+void VtModel::LineFeed() {
+  pending_wrap_ = false;
+  if (row_ == bottom_) {
+    ++scrolls_;
+    MoveLines(top_, 1, false);
+  } else if (row_ + 1 < rows_) {
+    ++row_;
+  }
+}
+
 void VtModel::Print(char32_t cp) {
   if (pending_wrap_) {
     pending_wrap_ = false;
     col_ = 0;
-    if (++row_ == rows_) {
-      // Scrolling: everything moves up a row. The renderer must never let it.
-      ++scrolls_;
-      row_ = rows_ - 1;
-      cells_.erase(cells_.begin(), cells_.begin() + cols_);
-      cells_.resize(static_cast<size_t>(rows_ * cols_));
-    }
+    LineFeed();
   }
-  ModelCell& cell = cells_[static_cast<size_t>(row_ * cols_ + col_)];
-  cell = pen_;
-  cell.cp = cp;
+  ModelCell& c = cell(row_, col_);
+  c = pen_;
+  if (behaviour_.bright_is_bold && bold_ && c.fg >= 0 && c.fg < 8) c.fg += 8;
+  c.cp = cp;
   if (col_ + 1 < cols_) {
     ++col_;
-  } else if (autowrap_) {
+  } else if (behaviour_.autowrap) {
     pending_wrap_ = true;
   }
+}
+
+// Inserts (or deletes) count lines at row first, within the scroll region.
+void VtModel::MoveLines(int first, int count, bool insert) {
+  const int last = bottom_;
+  count = std::min(count, last - first + 1);
+  const auto row_at = [&](int r) { return cells_.begin() + static_cast<long>(r) * cols_; };
+  if (insert) {
+    std::copy_backward(row_at(first), row_at(last + 1 - count), row_at(last + 1));
+    std::fill(row_at(first), row_at(first + count), Blank());
+  } else {
+    std::copy(row_at(first + count), row_at(last + 1), row_at(first));
+    std::fill(row_at(last + 1 - count), row_at(last + 1), Blank());
+  }
+}
+
+void VtModel::Move(char final, int n) {
+  switch (final) {
+    case 'A': row_ = std::max(row_ - n, row_ >= top_ ? top_ : 0); break;
+    case 'B': row_ = std::min(row_ + n, row_ <= bottom_ ? bottom_ : rows_ - 1); break;
+    case 'C': col_ = std::min(col_ + n, cols_ - 1); break;
+    case 'D': col_ = std::max(col_ - n, 0); break;
+    case 'G': col_ = std::min(n, cols_) - 1; break;
+    case 'd': row_ = std::min(n, rows_) - 1; break;
+    default: break;
+  }
+  pending_wrap_ = false;
 }
 
 void VtModel::Control(char final, std::string_view params, char marker, char intermediate) {
   const std::vector<int> n = Numbers(params);
   const std::string text = std::string(marker ? 1 : 0, marker) + std::string(params) +
                            std::string(intermediate ? 1 : 0, intermediate) + final;
+  const bool plain = !marker && !intermediate;
   if (intermediate == ' ' && final == 'q' && !marker && n.size() == 1) {
     cursor_style_ = n[0] < 0 ? 0 : n[0];
   } else if (marker == '?' && (final == 'h' || final == 'l') && n.size() == 1) {
@@ -124,7 +182,7 @@ void VtModel::Control(char final, std::string_view params, char marker, char int
     if (n[0] == 25) {
       cursor_visible_ = set;
     } else if (n[0] == 7) {
-      autowrap_ = set;
+      behaviour_.autowrap = set;
       pending_wrap_ = false;
     } else if (n[0] == 2026) {
       if (set && sync_depth_ > 0) Error("nested ?2026h");
@@ -136,22 +194,37 @@ void VtModel::Control(char final, std::string_view params, char marker, char int
     }
   } else if (marker == '?' && final == 'c' && n.size() == 1) {
     linux_cursor_ = n[0];
-  } else if (!marker && !intermediate && final == 'H' && n.size() <= 2) {
+  } else if (plain && final == 'H' && n.size() <= 2) {
     const int r = n[0] < 1 ? 1 : n[0];
     const int c = n.size() < 2 || n[1] < 1 ? 1 : n[1];
     if (r > rows_ || c > cols_) Error("CUP outside the screen: " + text);
-    row_ = (r > rows_ ? rows_ : r) - 1;
-    col_ = (c > cols_ ? cols_ : c) - 1;
+    row_ = std::min(r, rows_) - 1;
+    col_ = std::min(c, cols_) - 1;
     pending_wrap_ = false;
-  } else if (!marker && !intermediate && final == 'm') {
+  } else if (plain && n.size() == 1 && std::string_view("ABCDGd").find(final) != std::string_view::npos) {
+    if ((final == 'G' && n[0] > cols_) || (final == 'd' && n[0] > rows_)) Error("move outside the screen: " + text);
+    Move(final, Count(n));
+  } else if (plain && final == 'm') {
     Sgr(params);
-  } else if (!marker && !intermediate && (final == 'K' || final == 'J') && params.empty()) {
-    ModelCell blank = pen_;
-    blank.cp = ' ';
-    for (int c = col_; c < cols_; ++c) cells_[static_cast<size_t>(row_ * cols_ + c)] = blank;
+  } else if (plain && (final == 'K' || final == 'J') && params.empty()) {
+    for (int c = col_; c < cols_; ++c) cell(row_, c) = Blank();
     for (int r = row_ + 1; final == 'J' && r < rows_; ++r) {
-      for (int c = 0; c < cols_; ++c) cells_[static_cast<size_t>(r * cols_ + c)] = blank;
+      for (int c = 0; c < cols_; ++c) cell(r, c) = Blank();
     }
+  } else if (plain && final == 'r' && n.size() <= 2) {
+    const int t = n[0] < 1 ? 1 : n[0];
+    const int b = n.size() < 2 || n[1] < 1 ? rows_ : n[1];
+    if (t >= b || b > rows_) Error("bad scroll region " + text);
+    top_ = t - 1;
+    bottom_ = std::min(b, rows_) - 1;
+    row_ = col_ = 0;  // DECSTBM homes the cursor
+    pending_wrap_ = false;
+  } else if (plain && (final == 'L' || final == 'M') && n.size() == 1) {
+    if (row_ < top_ || row_ > bottom_) Error("IL/DL outside the scroll region");
+    MoveLines(row_, Count(n), final == 'L');
+    lines_moved_ += Count(n);
+    col_ = 0;
+    pending_wrap_ = false;
   } else {
     Error("unexpected sequence " + text);
   }
@@ -161,14 +234,20 @@ void VtModel::Sgr(std::string_view params) {
   for (int v : Numbers(params)) {
     if (v <= 0) {
       pen_ = ModelCell{};
+      bold_ = false;
     } else if (v >= 30 && v <= 37) {
       pen_.fg = v - 30;
     } else if (v >= 90 && v <= 97) {
-      pen_.fg = v - 90 + 8;
+      pen_.fg = behaviour_.bright_is_bold ? v - 90 : v - 90 + 8;
+      bold_ = true;
     } else if (v >= 40 && v <= 47) {
       pen_.bg = v - 40;
     } else if (v == 5) {
       pen_.blink = true;
+    } else if (v == 25) {
+      pen_.blink = false;
+    } else if (v == 22) {
+      bold_ = false;
     } else {
       Error("unexpected SGR " + std::to_string(v));
     }

@@ -1,6 +1,8 @@
 // Fuzz target for the key decoder: arbitrary bytes in arbitrary pieces at
 // arbitrary times. The decoder must never crash, never report a wait outside
-// its timeouts, and always settle once the clock has run past them.
+// its timeouts, never give a pasted key that is not a character, and always
+// settle once the clock has run past them. Seeded with the rows of the key
+// table (make_seeds.py).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     decoder.Tick(now);
     const int left = decoder.MsUntilDeadline(now);
     Check(left >= -1 && left <= 500);
-    while (decoder.HasKey()) decoder.TakeKey();
+    if ((control & 0x3F) == 0x3F) decoder.DiscardTypedSince(now - 1);
+    while (decoder.HasKey()) {
+      const vorn::KeyCode key = decoder.TakeKey();
+      Check(!decoder.last_key_pasted() || (key >= 0x20 && key <= 0xFF && key != 0x7F));
+    }
     decoder.TakeSignalKey();
   }
   decoder.Tick(now + 1000);

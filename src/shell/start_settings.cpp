@@ -1,0 +1,41 @@
+#include "shell/start_settings.h"
+
+#include "console/console.h"
+#include "console/messages.h"
+#include "files/whole_file.h"
+#include "persist/program_files.h"
+#include "persist/settings.h"
+
+namespace vorn {
+namespace {
+
+// A settings file is a few dozen lines; one beyond this size is read only
+// this far.
+constexpr std::size_t kMostSettingsBytes = 1 << 20;
+
+void HandOut(Console& console, ProgramState& state, const Settings& settings) {
+  const AppliedSettings applied = ApplySettings(settings, console.colors());
+  console.SetIndicator(static_cast<char>(settings.indicator));
+  console.SetBeepEnabled(settings.beep);
+  state.view_mode = static_cast<ViewMode>(applied.view_mode);
+  state.text.wrap_default = static_cast<char>(settings.wrap_default);
+  state.text.tab_default = static_cast<char>(settings.tab_default);
+  state.text.horizontal_step = settings.horizontal_step;
+  state.after_save = settings.after_save;
+  state.reference_alphabet = applied.reference_alphabet;
+}
+
+}  // namespace
+
+void ReadStartSettings(Console& console, ProgramState& state, const std::string& program_path) {
+  const std::string name = SettingsFileName(program_path);
+  std::string bytes;
+  const FileStatus read = name.empty() ? FileStatus::kNotFound : ReadWholeFile(name, kMostSettingsBytes, bytes);
+  // Without a file the defaults stand, without a message.
+  const SettingsReading reading =
+      read == FileStatus::kOk || read == FileStatus::kTooLarge ? ReadSettings(bytes) : SettingsReading{};
+  HandOut(console, state, reading.settings);
+  for (const SettingsError& error : reading.errors) ShowError(console, SettingsErrorText(error));
+}
+
+}  // namespace vorn

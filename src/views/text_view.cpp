@@ -1,0 +1,213 @@
+#include "views/text_view.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/key_bar.h"
+#include "dialogs/bookmark_keys.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/info_screen.h"
+#include "views/select_mode.h"
+#include "views/text_format.h"
+#include "views/text_labels.h"
+#include "views/text_line_feed.h"
+#include "views/text_movement.h"
+#include "views/text_scan.h"
+#include "views/view_status.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kHelpSection = "[Text]";
+
+// What the next pass of the loop does.
+enum Redraw : unsigned {
+  kNothing = 0,
+  kFormat = 1,  // make the window cover the page and format it again
+  kDraw = 2,    // copy the page to the screen and draw the status line
+  kAll = kFormat | kDraw,
+};
+
+class TextViewLoop {
+ public:
+  TextViewLoop(Console& console, ViewParts parts)
+      : console_(console),
+        parts_(parts),
+        source_{parts.files.buffer, parts.text},
+        page_(console.content_rows()),
+        bar_(MakeTextKeyBar(parts.files.list.count() >= 2, parts.text)) {}
+
+  ViewMode Run();
+
+ private:
+  std::uint32_t& frame() { return parts_.positions.frame; }
+  std::uint32_t length() const { return parts_.files.buffer.length; }
+  int content_width() const { return console_.content_width(); }
+  bool SearchHitPending() const { return parts_.files.file.flags.last_search_result > 0 && found_.column >= 0; }
+
+  void EnsurePage();
+  void DrawPage();
+  void FollowSearchHit();
+  void DrawStatusLine();
+  // Acts on a key; the next view mode when the key leaves the view.
+  std::optional<ViewMode> Act(KeyCode key);
+  std::optional<ViewMode> CommandKey(KeyCode key);
+  void ToggleWrap();
+
+  Console& console_;
+  ViewParts parts_;
+  TextSource source_;
+  TextPage page_;
+  TextKeyBar bar_;
+  FoundPlace found_;
+  int scroll_ = 0;
+  unsigned redraw_ = kAll;
+};
+
+ViewMode TextViewLoop::Run() {
+  ViewPositions& at = parts_.positions;
+  parts_.search.exact_match = false;  // the pattern entry opens on its text field
+  EnsureRangeOrExit(console_, parts_.files, at.current_offset, static_cast<std::uint16_t>(parts_.text.line_width),
+                    at.current_offset);
+  frame() = LineStart(source_, at.current_offset);
+  for (;;) {
+    if (redraw_ & kFormat) EnsurePage();
+    if (redraw_ & kDraw) {
+      DrawPage();
+      DrawStatusLine();
+    }
+    redraw_ = kAll;
+    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl());
+    if (std::optional<ViewMode> next = Act(key)) return *next;
+  }
+}
+
+void TextViewLoop::EnsurePage() {
+  // Enough for every byte the page can take, line ends included, and for
+  // stepping back a page.
+  const int span = (parts_.text.line_width + parts_.text.line_end().length) * console_.content_rows();
+  EnsureRangeOrExit(console_, parts_.files, frame(), static_cast<std::uint16_t>(span), frame());
+}
+
+void TextViewLoop::DrawPage() {
+  if (redraw_ & kFormat) {
+    found_.offset = parts_.search.found_offset;
+    FormatPage(source_, frame(), page_, found_);
+    parts_.search.found_column = static_cast<std::int16_t>(found_.column);
+    parts_.positions.second_line = page_.second_line;
+    parts_.positions.page_end = page_.page_end;
+  }
+  const int width = content_width();
+  const int line_width = parts_.text.line_width;
+  const int pattern_length = parts_.search.pattern_length;
+  if (SearchHitPending() &&
+      (found_.column < scroll_ || found_.column + pattern_length > scroll_ + width)) {
+    scroll_ = width + found_.column > line_width ? line_width - width : found_.column;
+  }
+  scroll_ = std::clamp(scroll_, 0, kUnwrappedLineWidth - width);
+  const std::uint8_t normal = console_.Color(kColorNormal);
+  for (int r = 0; r < page_.rows; ++r) {
+    const auto row = page_.Row(r).subspan(static_cast<std::size_t>(scroll_));
+    console_.PutCells(r + 1, console_.left_column(),
+                      std::string_view(reinterpret_cast<const char*>(row.data()), static_cast<std::size_t>(width)),
+                      width, normal);
+  }
+  if (SearchHitPending()) {
+    const int column = found_.column - scroll_;
+    const int cells = std::min(pattern_length, width - column);
+    if (column >= 0 && cells > 0) {
+      console_.FillAttr(found_.row + 1, console_.left_column() + column, cells, console_.Color(kColorCurrent));
+    }
+  }
+}
+
+void TextViewLoop::DrawStatusLine() {
+  ViewPositions& at = parts_.positions;
+  PerFileFlags& flags = parts_.files.file.flags;
+  if (flags.last_search_result > 0) {
+    at.current_offset = parts_.search.found_offset;
+    flags.last_search_result = 0;
+  } else {
+    at.current_offset = frame();
+  }
+  DrawViewStatus(console_, parts_, ViewMode::kText, std::to_string(scroll_), page_.page_end);
+}
+
+void TextViewLoop::ToggleWrap() {
+  TextSettings& text = parts_.text;
+  scroll_ = 0;
+  text.wrap = !text.wrap;
+  text.line_width = text.wrap ? content_width() : kUnwrappedLineWidth;
+  SetTextLabels(bar_, text);
+}
+
+std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
+  TextScroll scroll{scroll_, content_width(), parts_.text.line_width - content_width()};
+  if (ScrollKey(key, scroll, page_, parts_.text)) {
+    scroll_ = scroll.column;
+    redraw_ = kDraw;
+    return std::nullopt;
+  }
+  switch (FrameKey(key, source_, page_, frame(), parts_.search.found_offset, scroll_)) {
+    case FrameMove::kNotMine: return CommandKey(key);
+    case FrameMove::kMoved: return std::nullopt;
+    case FrameMove::kRefused: console_.Beep(); return std::nullopt;
+    case FrameMove::kToEnd:
+      // The next pass makes the window cover the end; PgUp then shows the last page.
+      redraw_ = kFormat;
+      console_.PushKey(key::kPgUp);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
+  FileAccess& files = parts_.files;
+  if (IsBookmarkKey(key)) {
+    scroll_ = Bookmark(console_, key, scroll_, parts_.bookmarks.For(ViewMode::kText), parts_.positions,
+                       files.buffer.length, parts_.text.wrap);
+    return std::nullopt;
+  }
+  switch (key) {
+    case key::kF1:
+      InfoScreen(console_, files, parts_.block, frame());
+      redraw_ = kNothing;  // the window gave the screen back itself
+      break;
+    case key::kF2: ToggleWrap(); break;
+    case key::kF4:
+      if (std::optional<ViewMode> mode = SelectMode(console_, ViewMode::kText)) return mode;
+      break;
+    case key::kF6: SelectLineFeed(console_, parts_.text); break;
+    case key::kF9: ShowFileList(console_, files.list); break;
+    case key::kF10: return ViewMode::kExit;
+    case key::kEsc:
+      files.file.flags.keep_time_stamp = true;
+      return ViewMode::kExit;
+    case key::kEnter: return ViewMode::kHex;
+    case key::kAltH:
+      console_.Help(kHelpSection);
+      redraw_ = kNothing;
+      break;
+    case key::kCtrlF4: ReloadAroundFrameOrExit(console_, files, frame()); break;
+    case key::kCtrlF6:
+      parts_.text.tabs = !parts_.text.tabs;
+      SetTextLabels(bar_, parts_.text);
+      break;
+    case key::kCtrlF8: PrevFile(files.list); break;
+    case key::kCtrlF9: NextFile(files.list); break;
+    default:
+      // Search, replace, next search and save state beep until they are built.
+      console_.Beep();
+      redraw_ = kNothing;
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ViewMode TextView(Console& console, ViewParts parts) { return TextViewLoop(console, parts).Run(); }
+
+}  // namespace vorn
