@@ -28,6 +28,7 @@ struct ProgramState {
   FileAccess files;  // the file list, the open file and its window
   ViewPositions positions;
   Block block;
+  std::string block_file_name;  // the file of PutBlk and GetBlk, kept between uses
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
   BaseTable bases;
@@ -50,6 +51,7 @@ struct ViewParts {
   FileAccess& files;
   ViewPositions& positions;
   Block& block;
+  std::string& block_file_name;
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
@@ -59,8 +61,8 @@ struct ViewParts {
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files, state.positions, state.block,     state.search, state.pages,
-          state.base_offset, state.bases, state.bookmarks, state.text};
+  return {state.files,       state.positions, state.block, state.block_file_name, state.search,
+          state.pages,       state.base_offset, state.bases, state.bookmarks,     state.text};
 }
 
 }  // namespace vorn
