@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,8 +70,8 @@ class SearchDialogs : public ::testing::Test {
     state.search.exact_match = exact;
   }
   std::string FileText() const {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = TempDir::ReadBytes(name);
+    return {bytes.begin(), bytes.end()};
   }
   // Whether text stood on the screen when some key was read.
   bool Showed(const std::string& text) const {

@@ -15,27 +15,22 @@ using testing::Snapshot;
 
 constexpr std::uint8_t kNormal = 0x1B, kCurrent = 0x71;
 
-class HexSearch : public test::FileScreen {
+class HexSearch : public test::SearchFixture {
  protected:
   // A file of dots with the given bytes at the given offsets.
-  void Open(std::uint32_t length, std::vector<std::pair<std::uint32_t, std::string>> patches) {
+  void OpenDots(std::uint32_t length, std::vector<std::pair<std::uint32_t, std::string>> patches) {
     std::string bytes(length, '.');
     for (const auto& [at, text] : patches) bytes.replace(at, text.size(), text);
-    FileScreen::Open(bytes);
-  }
-  ViewMode Run(const std::vector<KeyCode>& keys) {
-    terminal.PushKeys(keys);
-    terminal.PushKey(key::kF10);
-    return HexView(console, ViewPartsOf(state));
+    OpenBytes(bytes);
   }
 };
 
 TEST_F(HexSearch, F7FindsAHexPatternAndHighlightsTheMatch) {
-  Open(4096, {{0x123, "AB"}});
-  EXPECT_EQ(Run({key::kF7, '4', '1', '4', '2', key::kEnter}), ViewMode::kExit);
+  OpenDots(4096, {{0x123, "AB"}});
+  EXPECT_EQ(RunHex({key::kF7, '4', '1', '4', '2', key::kEnter}), ViewMode::kExit);
   EXPECT_EQ(state.positions.current_offset, 0x123u);
   EXPECT_EQ(state.positions.frame, 0x120u);
-  const Snapshot& s = LastScreen();  // as F10 found it
+  const Snapshot& s = Last();  // as F10 found it
   EXPECT_EQ(s.RowText(1, 1, 30), " 00000120:  2E 2E 2E 41-42 2E ");
   for (int col : {22, 23, 65}) EXPECT_EQ(s.At(1, col).attr, kCurrent) << col;
   for (int col : {19, 20, 25, 26, 66}) EXPECT_EQ(s.At(1, col).attr, kNormal) << col;
@@ -46,31 +41,31 @@ TEST_F(HexSearch, F7FindsAHexPatternAndHighlightsTheMatch) {
 }
 
 TEST_F(HexSearch, NextSearchKeysGoOnAndStopAtTheEnd) {
-  Open(4096, {{0x10, "ZZ"}, {0x400, "ZZ"}, {0xF00, "ZZ"}});
+  OpenDots(4096, {{0x10, "ZZ"}, {0x400, "ZZ"}, {0xF00, "ZZ"}});
   state.search.pattern[0] = state.search.pattern[1] = 'Z';
   state.search.pattern_length = 2;
   state.search.found_offset = 0x10;
-  EXPECT_EQ(Run({key::kCtrlF7, key::kShiftF7}), ViewMode::kExit);
+  EXPECT_EQ(RunHex({key::kCtrlF7, key::kShiftF7}), ViewMode::kExit);
   EXPECT_EQ(state.positions.current_offset, 0xF00u);
   EXPECT_EQ(state.positions.frame, 0xF00u);
   terminal.at_take.clear();
-  Run({key::kCtrlEnter, key::kEnter});
+  RunHex({key::kCtrlEnter, key::kEnter});
   EXPECT_EQ(state.positions.current_offset, 0xF00u);  // nothing behind the last match
   EXPECT_EQ(terminal.at_take[1].RowText(12, 20, 40).find("Target not found") != std::string::npos, true);
 }
 
 TEST_F(HexSearch, NextSearchWithoutAPatternOpensTheEntry) {
-  Open(256, {{0x80, "Q"}});
-  EXPECT_EQ(Run({key::kCtrlF7, '5', '1', key::kEnter}), ViewMode::kExit);
+  OpenDots(256, {{0x80, "Q"}});
+  EXPECT_EQ(RunHex({key::kCtrlF7, '5', '1', key::kEnter}), ViewMode::kExit);
   EXPECT_EQ(state.positions.current_offset, 0x80u);
   EXPECT_EQ(terminal.at_take[1].RowText(10, 7, 22), "[F2:Forward /F4:Full ]");
 }
 
 TEST_F(HexSearch, ReplaceShowsEachMatchAndWritesIt) {
-  Open(4096, {{0x50, "A"}, {0x150, "A"}});
+  OpenDots(4096, {{0x50, "A"}, {0x150, "A"}});
   terminal.PushKeys({key::kCtrlF3, '4', '1', key::kEnter, '4', '2', '4', '2', key::kEnter});
   Later({'Y', 'Y', key::kEnter});
-  EXPECT_EQ(Run({}), ViewMode::kExit);
+  EXPECT_EQ(RunHex({}), ViewMode::kExit);
   const std::string file = FileText();
   EXPECT_EQ(file.substr(0x4F, 4), ".BB.");
   EXPECT_EQ(file.substr(0x14F, 4), ".BB.");
@@ -86,8 +81,8 @@ TEST_F(HexSearch, ReplaceShowsEachMatchAndWritesIt) {
   // The count at the end, over the last match with its replacement.
   const Snapshot& total = terminal.at_take[terminal.at_take.size() - 2];
   EXPECT_NE(total.RowText(12, 0, 80).find("Total replaces: 2"), std::string::npos);
-  EXPECT_EQ(LastScreen().RowText(1, 1, 20), " 00000150:  42 42 2E");
-  EXPECT_EQ(LastScreen().RowText(0, 19, 1), "U");
+  EXPECT_EQ(Last().RowText(1, 1, 20), " 00000150:  42 42 2E");
+  EXPECT_EQ(Last().RowText(0, 19, 1), "U");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using testing::Snapshot;
 constexpr int kLeft = 1, kWidth = 79;
 constexpr std::uint8_t kNormal = 0x1B, kCurrent = 0x71;
 
-class TextSearch : public test::FileScreen {
+class TextSearch : public test::SearchFixture {
  protected:
   ViewMode Run(const std::vector<KeyCode>& keys, bool wrap = false, bool tabs = false) {
     state.text.wrap = wrap;
@@ -24,7 +24,9 @@ class TextSearch : public test::FileScreen {
     state.text.line_width = wrap ? kWidth : kUnwrappedLineWidth;
     terminal.PushKeys(keys);
     terminal.PushKey(key::kF10);
-    return TextView(console, ViewPartsOf(state));
+    const ViewMode next = TextView(console, ViewPartsOf(state));
+    EXPECT_EQ(terminal.KeysLeft(), 0u) << "keys left unread";
+    return next;
   }
   // The columns of row coloured as the found match.
   static std::vector<int> MatchColumns(const Snapshot& s, int row) {
@@ -47,11 +49,11 @@ std::string LongFileWithNeedle() {
 }
 
 TEST_F(TextSearch, MatchPastTheFirstWindowShowsItsWholeLine) {
-  Open(LongFileWithNeedle());
+  OpenBytes(LongFileWithNeedle());
   Run({key::kF7, 'n', 'e', 'e', 'd', 'l', 'e', key::kEnter});
   EXPECT_EQ(state.positions.frame, 49'120u);  // the start of the line, 30 bytes before the match
   EXPECT_EQ(state.positions.current_offset, 49'150u);
-  const Snapshot& s = LastScreen();
+  const Snapshot& s = Last();
   EXPECT_EQ(s.RowText(1, kLeft + 28, 10), "..needle..");
   EXPECT_EQ(MatchColumns(s, 1), (std::vector<int>{30, 31, 32, 33, 34, 35}));
   EXPECT_EQ(s.At(1, kLeft + 29).attr, kNormal);
@@ -61,10 +63,10 @@ TEST_F(TextSearch, MatchPastTheFirstWindowShowsItsWholeLine) {
 // Tabs count 5 on the way back to a line's start but take up to 8 columns on
 // screen: the match lands on the second row of its wrapped line.
 TEST_F(TextSearch, MatchIsColouredOnTheRowItStandsOn) {
-  Open("first line\r\n" + std::string(15, '\t') + "needle\r\nlast line\r\n");
+  OpenBytes("first line\r\n" + std::string(15, '\t') + "needle\r\nlast line\r\n");
   Run({key::kF7, 'N', 'E', 'E', 'D', 'L', 'E', key::kEnter}, true, true);
   EXPECT_EQ(state.positions.frame, 12u);
-  const Snapshot& s = LastScreen();
+  const Snapshot& s = Last();
   EXPECT_TRUE(MatchColumns(s, 1).empty());
   // Ten tabs fill the first row; five more put the match at column 40 of the second.
   EXPECT_EQ(s.RowText(2, kLeft + 40, 6), "needle");
@@ -72,7 +74,7 @@ TEST_F(TextSearch, MatchIsColouredOnTheRowItStandsOn) {
 }
 
 TEST_F(TextSearch, NextSearchKeysAndTheEndOfTheFile) {
-  Open("one\r\ntwo\r\none\r\n");
+  OpenBytes("one\r\ntwo\r\none\r\n");
   Run({key::kF7, 'o', 'n', 'e', key::kEnter, key::kCtrlF7});
   EXPECT_EQ(state.search.found_offset, 10u);
   EXPECT_EQ(state.positions.frame, 10u);
@@ -83,14 +85,14 @@ TEST_F(TextSearch, NextSearchKeysAndTheEndOfTheFile) {
 }
 
 TEST_F(TextSearch, BackwardSearchInAnEmptyFileEnds) {
-  Open("");
+  OpenBytes("");
   Run({key::kF7, key::kF2, 'a', key::kEnter, key::kEnter});
   EXPECT_NE(ScreenWith(12, "Target not found"), nullptr);
   EXPECT_TRUE(state.search.backward);
 }
 
 TEST_F(TextSearch, ReplaceAnswersOnTheTextPage) {
-  Open("hello world\r\nsay Hello\r\n");
+  OpenBytes("hello world\r\nsay Hello\r\n");
   terminal.PushKeys({key::kCtrlF3, 'h', 'e', 'l', 'l', 'o', key::kEnter, 'H', 'E', 'Y', 'O', 'U', key::kEnter});
   Later({'Y', 'Y', key::kEnter});
   Run({});
@@ -106,10 +108,10 @@ TEST_F(TextSearch, ReplaceAnswersOnTheTextPage) {
   EXPECT_EQ(MatchColumns(*second, 1), (std::vector<int>{4, 5, 6, 7, 8}));
   EXPECT_NE(ScreenWith(12, "Total replaces: 2"), nullptr);
   // Afterwards the page shows what the file holds.
-  EXPECT_EQ(LastScreen().RowText(1, kLeft, 9), "say HEYOU");
+  EXPECT_EQ(Last().RowText(1, kLeft, 9), "say HEYOU");
   EXPECT_EQ(state.search.found_offset, 17u);
   EXPECT_EQ(state.positions.frame, 13u);
-  EXPECT_EQ(MatchColumns(LastScreen(), 1), (std::vector<int>{4, 5, 6, 7, 8}));
+  EXPECT_EQ(MatchColumns(Last(), 1), (std::vector<int>{4, 5, 6, 7, 8}));
 }
 
 }  // namespace
