@@ -317,8 +317,10 @@ int EnterReplacePatterns(Console& console, SearchState& search, PatternAssembler
   DrawPatternFields(console, replacement_row, place.column, search.replacement, search.replace_length, false,
                     FieldColors::kPlain);
   int result = EditPattern(console, search, assembler, place.row, place.column, PatternOf(search), 1);
+  // Folded also when cancelled, as after a search's entry: the next search
+  // compares with the pattern the entry showed.
+  FoldPattern(search, search.pattern_length);
   if (result != 0) {
-    FoldPattern(search, search.pattern_length);
     result = EditPattern(console, search, assembler, replacement_row, place.column, ReplacementOf(search),
                          kReplacementRowBelow + 1);
   }

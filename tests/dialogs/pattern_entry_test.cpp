@@ -243,9 +243,10 @@ TEST_F(PatternEntry, ReplaceWindowShowsBothPatterns) {
 
 TEST_F(PatternEntry, ReplaceIsCancelledByEitherEntry) {
   SetPattern(search, "ab");
-  terminal.PushKeys({kEsc});
+  terminal.PushKeys({'x', 'y', kEsc});
   EXPECT_EQ(EnterReplacePatterns(console, search, nullptr), 0);
-  EXPECT_EQ(terminal.at_take.size(), 1u);  // the replacement was never edited
+  EXPECT_EQ(terminal.at_take.size(), 3u);  // the replacement was never edited
+  EXPECT_EQ(std::string(search.folded_pattern.begin(), search.folded_pattern.begin() + 2), "XY");
   terminal.PushKeys({kEnter, kPgDn, kEnter});
   EXPECT_EQ(EnterReplacePatterns(console, search, nullptr), 0);
   EXPECT_EQ(search.replace_length, 0);
