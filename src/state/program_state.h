@@ -13,6 +13,7 @@
 #include "persist/settings.h"
 #include "search/search_state.h"
 #include "state/bookmarks.h"
+#include "state/crypt_state.h"
 #include "state/page_sizes.h"
 #include "state/text_settings.h"
 #include "state/view_mode.h"
@@ -29,6 +30,7 @@ struct ProgramState {
   ViewPositions positions;
   Block block;
   std::string block_file_name;  // the file of PutBlk and GetBlk, kept between uses
+  CryptState crypt;             // the crypt program of the editors and its file's name
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
   BaseTable bases;
@@ -52,6 +54,7 @@ struct ViewParts {
   ViewPositions& positions;
   Block& block;
   std::string& block_file_name;
+  CryptState& crypt;
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
@@ -61,8 +64,8 @@ struct ViewParts {
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files,       state.positions, state.block, state.block_file_name, state.search,
-          state.pages,       state.base_offset, state.bases, state.bookmarks,     state.text};
+  return {state.files,  state.positions,   state.block, state.block_file_name, state.crypt, state.search,
+          state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text};
 }
 
 }  // namespace vorn
