@@ -1,5 +1,6 @@
 #include "dialogs/replace.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,11 +25,23 @@ constexpr std::string_view kCantOpen = "Can't open file";
 // The question covers these rows around the centre: its window and shadow.
 constexpr int kPromptAbove = 2, kPromptBelow = 3;
 
+// The window around the match before the view moves there: the Text view's
+// line width x content rows on each side, measured from the match itself
+// since the view's frame is about to move to it.
+void WindowAroundMatch(Console& console, ViewParts& parts) {
+  const std::uint32_t found = parts.search.found_offset;
+  const auto span = static_cast<std::uint16_t>(
+      std::min<std::uint32_t>(static_cast<std::uint32_t>(parts.text.line_width) *
+                                  static_cast<std::uint32_t>(console.content_rows()),
+                              UINT16_MAX));
+  EnsureRangeOrExit(console, parts.files, found, span, found);
+}
+
 // One Replace: the count and the "all" answer start afresh each time.
 class ReplaceRun {
  public:
-  ReplaceRun(Console& console, ViewParts& parts, const MatchView& view)
-      : console_(console), parts_(parts), view_(view) {}
+  ReplaceRun(Console& console, ViewParts& parts, const ShowMatch& show_match)
+      : console_(console), parts_(parts), show_match_(show_match) {}
 
   SearchResult Run(std::uint32_t forward_start, std::uint32_t backward_start) {
     SearchResult r = SearchFromStarts(console_, parts_, forward_start, backward_start);
@@ -36,7 +49,7 @@ class ReplaceRun {
       // The view is drawn afresh under the question; the busy window's
       // picture is not put back.
       console_.DropWindow();
-      const int row = ShowMatch();
+      const int row = ShowTheMatch();
       const SearchResult step = all_ ? ReplaceOne() : AskReplace(row + 1);
       ShowBusy(console_);
       if (step == SearchResult::kAborted || step == SearchResult::kReplaceStopped) return step;
@@ -51,11 +64,9 @@ class ReplaceRun {
   std::uint32_t count() const { return count_; }
 
  private:
-  int ShowMatch() {
-    const std::uint32_t found = parts_.search.found_offset;
-    // Measured from the match: the view's frame is about to move there.
-    EnsureRangeOrExit(console_, parts_.files, found, view_.span, found);
-    return view_.show();
+  int ShowTheMatch() {
+    WindowAroundMatch(console_, parts_);
+    return show_match_();
   }
 
   SearchResult AskReplace(int row) {
@@ -106,7 +117,7 @@ class ReplaceRun {
 
   Console& console_;
   ViewParts& parts_;
-  const MatchView& view_;
+  const ShowMatch& show_match_;
   bool all_ = false;
   std::uint32_t count_ = 0;
 };
@@ -121,15 +132,14 @@ int PromptOffset(int low, int high, int row) {
 }
 
 std::int16_t Replace(Console& console, ViewParts& parts, std::uint32_t forward_start,
-                     std::uint32_t backward_start, const MatchView& view, PatternAssembler* assembler) {
+                     std::uint32_t backward_start, const ShowMatch& show_match, PatternAssembler* assembler) {
   if (EnterReplacePatterns(console, parts.search, assembler) == 0) return ResultCode(SearchResult::kNothingDone);
   const SavedPositions saved = BeginSearch(console, parts);
-  ReplaceRun run(console, parts, view);
+  ReplaceRun run(console, parts, show_match);
   const SearchResult r = run.Run(forward_start, backward_start);
   EndSearch(console, parts, saved, ResultCode(r));
   if (r != SearchResult::kAborted && r != SearchResult::kReplaceStopped) return ResultCode(r);
-  const std::uint32_t found = parts.search.found_offset;
-  EnsureRangeOrExit(console, parts.files, found, view.span, found);
+  WindowAroundMatch(console, parts);
   ShowError2(console, kTotalReplaces, std::to_string(run.count()));
   return ResultCode(SearchResult::kFound);
 }

@@ -14,15 +14,10 @@ namespace vorn {
 class Console;
 class PatternAssembler;
 
-// How the calling view shows a match while Replace asks about it.
-struct MatchView {
-  // The bytes the window keeps on each side of the match before the view
-  // moves to it: the Text view's line width x content rows.
-  std::uint16_t span = 0;
-  // Moves the view to found_offset and draws its page; returns the content
-  // row (from 0) the match is on, which the question leaves uncovered.
-  std::function<int()> show;
-};
+// How the calling view shows a match while Replace asks about it: moves the
+// view to found_offset and draws its page; returns the content row (from 0)
+// the match is on, which the question leaves uncovered.
+using ShowMatch = std::function<int()>;
 
 // The replace entry, then every match from forward_start or backward_start
 // on (as for a search). kNothingDone when an entry was cancelled or left
@@ -32,7 +27,7 @@ struct MatchView {
 // includes a byte this Replace wrote. Afterwards the window shows what the
 // file holds, also after a failed write.
 std::int16_t Replace(Console& console, ViewParts& parts, std::uint32_t forward_start,
-                     std::uint32_t backward_start, const MatchView& view, PatternAssembler* assembler);
+                     std::uint32_t backward_start, const ShowMatch& show_match, PatternAssembler* assembler);
 
 // The vertical offset that moves the centred question off screen row `row`:
 // 0 when row lies outside low..high (the rows the question and its shadow

@@ -109,9 +109,8 @@ std::int16_t ReplaceInHexView(Console& console, ViewParts& parts) {
   // The page after the frame, short of the last offset there is.
   const auto page_behind = static_cast<std::uint32_t>(
       std::min<std::uint64_t>(std::uint64_t{frame} + parts.pages.hex_page, kNoOffset));
-  const MatchView view{static_cast<std::uint16_t>(parts.pages.text_buffer_size),
-                       [&] { return ShowHexMatch(console, parts); }};
-  return Replace(console, parts, frame, page_behind, view, kNoPatternAssembler);
+  return Replace(console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); },
+                 kNoPatternAssembler);
 }
 
 // The keys that leave the view or run a command; returns the next view mode

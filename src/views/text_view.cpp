@@ -151,9 +151,7 @@ void TextViewLoop::SearchKey(KeyCode key) {
   if (key == key::kF7) {
     result = SearchFirst(console_, parts_, frame(), LastShown(), kNoPatternAssembler);
   } else if (key == key::kCtrlF3) {
-    const auto span = static_cast<std::uint16_t>(parts_.text.line_width * console_.content_rows());
-    result = Replace(console_, parts_, frame(), LastShown(), MatchView{span, [this] { return ShowMatch(); }},
-                     kNoPatternAssembler);
+    result = Replace(console_, parts_, frame(), LastShown(), [this] { return ShowMatch(); }, kNoPatternAssembler);
   } else {
     result = SearchNext(console_, parts_, Report::kShown);
   }

@@ -124,15 +124,15 @@ class SearchDialogs : public ::testing::Test {
       at_once = false;
     }
     ViewParts parts = ViewPartsOf(state);
-    const MatchView view{static_cast<std::uint16_t>(state.pages.text_buffer_size), [&] {
-                           // A Replace that matches its own output would go on for ever.
-                           if (shown.size() > 100) throw std::runtime_error("Replace went on past every match");
-                           shown.push_back(state.search.found_offset);
-                           state.positions.current_offset = state.search.found_offset;
-                           state.positions.frame = state.search.found_offset & ~0xFu;
-                           return 0;
-                         }};
-    return Replace(console, parts, forward_start, backward_start, view, kNoPatternAssembler);
+    const ShowMatch show = [&] {
+      // A Replace that matches its own output would go on for ever.
+      if (shown.size() > 100) throw std::runtime_error("Replace went on past every match");
+      shown.push_back(state.search.found_offset);
+      state.positions.current_offset = state.search.found_offset;
+      state.positions.frame = state.search.found_offset & ~0xFu;
+      return 0;
+    };
+    return Replace(console, parts, forward_start, backward_start, show, kNoPatternAssembler);
   }
 
   TempDir dir;
