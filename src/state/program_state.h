@@ -9,10 +9,12 @@
 
 #include "files/block.h"
 #include "files/file_access.h"
+#include "disasm/decoder_state.h"
 #include "persist/help.h"
 #include "persist/settings.h"
 #include "search/search_state.h"
 #include "state/bookmarks.h"
+#include "state/code_view_state.h"
 #include "state/crypt_state.h"
 #include "state/page_sizes.h"
 #include "state/text_settings.h"
@@ -36,12 +38,14 @@ struct ProgramState {
   BaseTable bases;
   Bookmarks bookmarks;
   TextSettings text;
+  disasm::DecoderState decoder;  // the 16/32 code size and the decoder's working state
+  // The Code view's page layout, its reference table with the marker
+  // characters of the settings file, and its jump history.
+  CodeViewState code;
 
   // From the settings file, for the parts that read them later: what to do
-  // after the state was saved, and the characters of the Code view's
-  // reference markers (upper-cased; a page marks at most length - 1 branches).
+  // after the state was saved.
   AfterSave after_save = AfterSave::kNothing;
-  std::string reference_alphabet{kDefaultReferenceAlphabet};
 
   // The help file beside the program, read at the first request.
   std::string help_file_name;
@@ -66,6 +70,17 @@ struct ViewParts {
 inline ViewParts ViewPartsOf(ProgramState& state) {
   return {state.files,  state.positions,   state.block, state.block_file_name, state.crypt, state.search,
           state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text};
+}
+
+// The Code view also decodes, and keeps its page layout and jump history.
+struct CodeViewParts {
+  ViewParts view;
+  disasm::DecoderState& decoder;
+  CodeViewState& code;
+};
+
+inline CodeViewParts CodeViewPartsOf(ProgramState& state) {
+  return {ViewPartsOf(state), state.decoder, state.code};
 }
 
 }  // namespace vorn
