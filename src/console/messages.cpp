@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "console/console.h"
 #include "console/exit.h"
@@ -40,6 +41,13 @@ KeyCode MessageBox(Console& console, std::string_view text, std::string_view tit
 KeyCode ShowError(Console& console, std::string_view text) {
   console.Beep();
   return MessageBox(console, text, kMessageTitle, {}, 0);
+}
+
+KeyCode ShowError2(Console& console, std::string_view text1, std::string_view text2) {
+  std::string text(text1);
+  text += text2;
+  if (text.size() > kMaxMessageText) text.resize(kMaxMessageText);
+  return ShowError(console, text);
 }
 
 KeyCode AskYesNo(Console& console, std::string_view question) {

@@ -115,7 +115,7 @@ TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
 
 TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
   const std::string file = MakeFile("b.bin", 1000);
-  terminal_.PushKeys({key::kEnter, key::kDown, key::kF7, 'x', key::kF8, key::kEnter, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kCtrlF10, 'x', key::kF8, key::kEnter, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().current_offset, 16u);
   EXPECT_EQ(positions().frame, 0u);
