@@ -43,13 +43,6 @@ KeyCode ShowError(Console& console, std::string_view text) {
   return MessageBox(console, text, kMessageTitle, {}, 0);
 }
 
-KeyCode ShowError2(Console& console, std::string_view text1, std::string_view text2) {
-  std::string text(text1);
-  text += text2;
-  if (text.size() > kMaxMessageText) text.resize(kMaxMessageText);
-  return ShowError(console, text);
-}
-
 KeyCode AskYesNo(Console& console, std::string_view question) {
   return MessageBox(console, question, {}, kYesNoBottom, 0);
 }

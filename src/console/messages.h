@@ -18,10 +18,6 @@ KeyCode MessageBox(Console& console, std::string_view text, std::string_view tit
                    int row_offset);
 // Beeps and shows text under the product title.
 KeyCode ShowError(Console& console, std::string_view text);
-// The same for a message in two parts, such as a label and a number; the two
-// together are cut at kMaxMessageText characters.
-inline constexpr size_t kMaxMessageText = 255;
-KeyCode ShowError2(Console& console, std::string_view text1, std::string_view text2);
 KeyCode AskYesNo(Console& console, std::string_view question);
 // "Processing..." (or text) in a box that stays up, flushed at once, while a
 // long operation runs without reading keys.

@@ -140,7 +140,7 @@ std::int16_t Replace(Console& console, ViewParts& parts, std::uint32_t forward_s
   EndSearch(console, parts, saved, ResultCode(r));
   if (r != SearchResult::kAborted && r != SearchResult::kReplaceStopped) return ResultCode(r);
   WindowAroundMatch(console, parts);
-  ShowError2(console, kTotalReplaces, std::to_string(run.count()));
+  ShowError(console, std::string(kTotalReplaces) + std::to_string(run.count()));
   return ResultCode(SearchResult::kFound);
 }
 
