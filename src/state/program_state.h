@@ -65,11 +65,15 @@ struct ViewParts {
   BaseTable& bases;
   Bookmarks& bookmarks;
   TextSettings& text;
+  // The code size (16 or 32) instructions are assembled with, also into the
+  // search pattern.
+  const disasm::DecoderState& decoder;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
   return {state.files,  state.positions,   state.block, state.block_file_name, state.crypt, state.search,
-          state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text};
+          state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text,
+          state.decoder};
 }
 
 // The Code view also decodes, and keeps its page layout and jump history.
