@@ -1,13 +1,12 @@
 #include "shell/program.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "console/exit.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
+#include "dialogs/save_state.h"
 #include "files/file_open.h"
 #include "persist/program_files.h"
 #include "shell/start_settings.h"
@@ -24,27 +23,22 @@ constexpr std::string_view kTitleText =
     "\xBA Vorn 1.0 VornTeam ";
 static_assert(kTitleText.size() == 80);
 
-// No saved state can be resumed yet; say which of the two reasons it is.
-[[noreturn]] void NoFileNamed(const std::string& save_state_name) {
-  struct stat st;
-  if (::stat(save_state_name.c_str(), &st) != 0) ExitProgram("Can't open savefile", kExitFailure);
-  ExitProgram("Resuming a saved state is not supported by this version; name a file to open",
-              kExitFailure);
-}
-
 }  // namespace
 
 Program::Program(Terminal& terminal, const CommandLine& command_line, const std::string& program_path)
     : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
-  state_.save_state_name = command_line.save_state_name;
+  state_.save_state.name = command_line.save_state_name;
   console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
   ReadStartSettings(console_, state_, program_path);
   console_.HideCursor(true);
   state_.files.list = BuildFileList(command_line.files, console_.content_rows());
   state_.help_file_name = HelpFileName(program_path);
-  if (state_.files.list.names.empty()) NoFileNamed(state_.save_state_name);
+  // Without a file name the saved state is resumed; with names it gives
+  // only the search state.
+  const bool resume = state_.files.list.names.empty();
+  resumed_ = LoadState(console_, state_, resume, resumed_file_) == LoadOutcome::kResumed;
 }
 
 void Program::HelpHandler(void* program, std::string_view section) {
@@ -63,9 +57,11 @@ void Program::Run() {
   int file_number = 1;
   for (;;) {
     try {
-      OpenFile(console_, state_.files, state_.positions, state_.block, state_.search,
-               state_.files.list.names[static_cast<size_t>(file_number - 1)]);
-      ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
+      const std::string& name =
+          resumed_ ? resumed_file_ : state_.files.list.names[static_cast<size_t>(file_number - 1)];
+      OpenFile(console_, state_.files, state_.positions, state_.block, state_.search, name);
+      // A resumed state keeps the Text view's settings it saved.
+      if (!resumed_) ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
       RunModes();
       ExitProgram();
     } catch (const FileSwitch& request) {

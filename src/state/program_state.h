@@ -20,9 +20,16 @@
 
 namespace vorn {
 
+// Where Ctrl-F10 writes the state and the start reads it (the --fs= option
+// names it), and what the settings file wants done after a save.
+struct SaveStateSetup {
+  std::string name;
+  AfterSave after_save = AfterSave::kNothing;
+};
+
 struct ProgramState {
   PageSizes pages;
-  std::string save_state_name;
+  SaveStateSetup save_state;
   ViewMode view_mode = ViewMode::kText;
 
   FileAccess files;  // the file list, the open file and its window
@@ -34,10 +41,9 @@ struct ProgramState {
   Bookmarks bookmarks;
   TextSettings text;
 
-  // From the settings file, for the parts that read them later: what to do
-  // after the state was saved, and the characters of the Code view's
-  // reference markers (upper-cased; a page marks at most length - 1 branches).
-  AfterSave after_save = AfterSave::kNothing;
+  // From the settings file, for the parts that read it later: the characters
+  // of the Code view's reference markers (upper-cased; a page marks at most
+  // length - 1 branches).
   std::string reference_alphabet{kDefaultReferenceAlphabet};
 
   // The help file beside the program, read at the first request.
@@ -56,11 +62,12 @@ struct ViewParts {
   BaseTable& bases;
   Bookmarks& bookmarks;
   TextSettings& text;
+  SaveStateSetup& save_state;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
   return {state.files, state.positions, state.block,     state.search, state.pages,
-          state.base_offset, state.bases, state.bookmarks, state.text};
+          state.base_offset, state.bases, state.bookmarks, state.text, state.save_state};
 }
 
 }  // namespace vorn
