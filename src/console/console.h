@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "console/color_table.h"
 #include "console/frame.h"
+#include "console/key_input.h"
 #include "console/keys.h"
 #include "term/terminal.h"
 
@@ -77,11 +79,16 @@ class Console {
   void Present();
 
   // --- keyboard ------------------------------------------------------------------
-  // The top of the key stack, else the next key of the keyboard. Every key
-  // read sees a flushed picture; an exit signal leaves through ExitProgram.
-  KeyCode ReadKey();
+  // The top of the key stack, else the next key of the keyboard that the
+  // loop takes (see KeyInput). Every key read sees a flushed picture; an
+  // exit signal leaves through ExitProgram.
+  KeyCode ReadKey(KeyInput input = KeyInput::kCommands);
   void PushKey(KeyCode key);
-  bool KeyWaiting();
+  // Whether a key the loop takes is waiting; for a loop of commands, pasted
+  // keys at the head of the keyboard's queue are dropped on the way.
+  bool KeyWaiting(KeyInput input = KeyInput::kCommands);
+  // Whether the key ReadKey returned last came from a paste.
+  bool LastKeyPasted() const { return last_pasted_; }
   bool CtrlHeld();
   void FlushKeyboard();
   // Waits for a key, a Ctrl change or a signal; the wait flushes the picture,
@@ -126,6 +133,14 @@ class Console {
   // The cell at (row, col), or null when that lies off the screen.
   Cell* CellOnScreen(int row, int col);
   void DarkenShadow(WindowEntry& entry, int row, int col);
+  // A keyboard key taken from the terminal, with its paste mark.
+  struct TakenKey {
+    KeyCode key;
+    bool pasted;
+  };
+  TakenKey TakeTerminalKey();
+  // Drops a pasted key that reached a loop of commands; the first of a paste beeps.
+  void DropPastedKey();
 
   Terminal& terminal_;
   int rows_ = 0, cols_ = 0;
@@ -138,6 +153,11 @@ class Console {
   ColorTable colors_ = kDefaultColors;
   std::vector<Cell> screen_;
   std::vector<KeyCode> key_stack_;
+  // The keyboard's next key, taken early to see whether it was pasted; it
+  // comes after the key stack, as it would have from the keyboard.
+  std::optional<TakenKey> held_key_;
+  bool last_pasted_ = false;
+  bool dropping_paste_ = false;  // pasted keys were dropped since the last key returned
   std::vector<WindowEntry> windows_;
   HelpHandler help_handler_ = nullptr;
   void* help_context_ = nullptr;

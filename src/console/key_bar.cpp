@@ -35,7 +35,7 @@ void DrawKeyBar(Console& console, KeyBarLabels labels) {
 // The terminal wakes the wait on a key, on a change of the Ctrl state and on
 // a signal, so the loop needs no polling sleep. When the key arrives with
 // the Ctrl set showing, that set stays until the next call draws the normal one.
-KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels) {
+KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels, KeyInput input) {
   DrawKeyBar(console, labels);
   console.FlushKeyboard();
   bool ctrl_shown = false;
@@ -45,11 +45,11 @@ KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_
     DrawKeyBar(console, held ? ctrl_labels : labels);
     ctrl_shown = held;
   };
-  while (!console.KeyWaiting()) {
+  while (!console.KeyWaiting(input)) {
     follow_ctrl();
     if (console.WaitForEvent() == WaitResult::kCtrlChanged) follow_ctrl();
   }
-  return console.ReadKey();
+  return console.ReadKey(input);
 }
 
 }  // namespace vorn

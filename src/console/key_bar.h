@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/key_input.h"
 #include "term/terminal.h"
 
 namespace vorn {
@@ -32,7 +33,10 @@ static_assert(kKeyNumberLine[1] == '1' && kKeyNumberLine[65] == '9' &&
 void DrawKeyNumbers(Console& console);
 void DrawKeyBar(Console& console, KeyBarLabels labels);
 // Draws the labels, discards type-ahead (not the key stack), shows the
-// Ctrl set while Ctrl is held and returns the next key.
-KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels);
+// Ctrl set while Ctrl is held and returns the next key. An editor that
+// takes typed characters asks for KeyInput::kText; otherwise a paste is
+// dropped with one beep.
+KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels,
+                       KeyInput input = KeyInput::kCommands);
 
 }  // namespace vorn

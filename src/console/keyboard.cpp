@@ -9,25 +9,62 @@ constexpr std::int64_t kBeepQuietSeconds = 9;
 
 }  // namespace
 
-KeyCode Console::ReadKey() {
+KeyCode Console::ReadKey(KeyInput input) {
   CheckExitSignal();
   if (!key_stack_.empty()) {
     const KeyCode key = key_stack_.back();
     key_stack_.pop_back();
+    last_pasted_ = false;
     Present();
     return key;
   }
-  while (!terminal_.KeyWaiting()) WaitForEvent();
+  while (!KeyWaiting(input)) WaitForEvent();
   // A key that was already waiting skipped the wait, which is what flushes.
   Present();
-  return terminal_.TakeKey();
+  const TakenKey taken = TakeTerminalKey();
+  last_pasted_ = taken.pasted;
+  dropping_paste_ = false;
+  return taken.key;
 }
 
 void Console::PushKey(KeyCode key) {
   if (key_stack_.size() < static_cast<size_t>(kKeyStackSize)) key_stack_.push_back(key);
 }
 
-bool Console::KeyWaiting() { return !key_stack_.empty() || terminal_.KeyWaiting(); }
+// A loop of commands must not see a pasted key, and the terminal tells
+// whether a key was pasted only once it is taken: so the next key is taken
+// here and held until ReadKey asks for it.
+bool Console::KeyWaiting(KeyInput input) {
+  if (!key_stack_.empty()) return true;
+  if (input == KeyInput::kText) return held_key_.has_value() || terminal_.KeyWaiting();
+  for (;;) {
+    if (!held_key_) {
+      if (!terminal_.KeyWaiting()) return false;
+      held_key_ = TakeTerminalKey();
+    }
+    if (!held_key_->pasted) return true;
+    held_key_.reset();
+    DropPastedKey();
+  }
+}
+
+Console::TakenKey Console::TakeTerminalKey() {
+  if (held_key_) {
+    const TakenKey taken = *held_key_;
+    held_key_.reset();
+    return taken;
+  }
+  const KeyCode key = terminal_.TakeKey();
+  return {key, terminal_.LastKeyPasted()};
+}
+
+// The characters of one paste arrive one after another with no other key
+// between them, so a paste is the run of pasted keys dropped since a key
+// was last returned.
+void Console::DropPastedKey() {
+  if (!dropping_paste_) Beep();
+  dropping_paste_ = true;
+}
 
 bool Console::CtrlHeld() { return terminal_.CtrlHeld(); }
 
@@ -38,6 +75,11 @@ void Console::FlushKeyboard() { terminal_.FlushTypeAhead(); }
 bool Console::EscPending() {
   CheckExitSignal();
   Present();
+  if (held_key_) {
+    const bool esc = held_key_->key == key::kEsc;
+    held_key_.reset();
+    if (esc) return true;
+  }
   while (terminal_.KeyWaiting()) {
     if (terminal_.TakeKey() == key::kEsc) return true;
   }

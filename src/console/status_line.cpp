@@ -10,7 +10,10 @@ namespace vorn {
 namespace {
 
 constexpr int kStateFieldColumn = 19;
-constexpr int kStateFieldWidth = 41;
+constexpr size_t kStateFieldWidth = 41;
+// Where the view's short text lies in the state field, and its least width.
+constexpr size_t kShortTextStart = 19;
+constexpr size_t kShortTextCells = 3;
 constexpr int kPercentWidth = 4;
 constexpr std::uint8_t kBarFull = 0xB2, kBarEmpty = 0xB0;
 
@@ -35,15 +38,23 @@ void DrawStatus(Console& console, const StatusFields& fields) {
   std::snprintf(field, sizeof field, "%c        %c%.8lX %3s %8s %8lu", fields.state_letter,
                 fields.base_set ? '*' : ' ', static_cast<unsigned long>(fields.shown_offset),
                 view_text.c_str(), marks.c_str(), static_cast<unsigned long>(fields.file_length));
-  // A length of ten digits makes the text one longer than the field: one of
-  // the blanks after the state letter gives way so that no digit is lost.
-  std::string_view text(field);
-  std::string shifted;
-  if (text.size() > static_cast<size_t>(kStateFieldWidth)) {
-    shifted = std::string(text.substr(0, 1)) + std::string(text.substr(2));
-    text = shifted;
+  // A length of ten digits makes the text one longer than the field. The
+  // blank cells of the short text give way (all three are blank in the Hex
+  // view), then the blank behind it, so that the state letter, the "*" and
+  // the offset stay where they always are and no digit is lost.
+  const std::string_view formatted(field);
+  size_t excess = formatted.size() > kStateFieldWidth ? formatted.size() - kStateFieldWidth : 0;
+  const size_t give_way_end = kShortTextStart + std::max(view_text.size(), kShortTextCells) + 1;
+  std::string text;
+  for (size_t i = 0; i < formatted.size(); ++i) {
+    const bool gives_way = i >= kShortTextStart && i < give_way_end && formatted[i] == ' ';
+    if (gives_way && excess > 0) {
+      --excess;
+    } else {
+      text.push_back(formatted[i]);
+    }
   }
-  PutStatus(console, kStateFieldColumn, kStateFieldWidth, text);
+  PutStatus(console, kStateFieldColumn, static_cast<int>(kStateFieldWidth), text);
 }
 
 // The bar fills the free column from the top, status line and key bar rows

@@ -99,8 +99,10 @@ int StringEdit(Console& console, int row, int col, std::string& text, int max, s
     console.FillThenPutChars(row, col, text, max, kFreeCell, edit_attr);
     console.SetCursor(row, col + s.cursor);
     console.SetCursorShape(s.insert);
-    const KeyCode key = console.ReadKey();
-    if (key == key::kAltH) {
+    const KeyCode key = console.ReadKey(KeyInput::kText);
+    if (console.LastKeyPasted()) {
+      TypeCharacter(s, key);  // a pasted character is text, whatever its code
+    } else if (key == key::kAltH) {
       console.Help(kEditHelpSection);
     } else if (!EditKey(s, key)) {
       TypeCharacter(s, key);

@@ -28,6 +28,7 @@ constexpr int kNameCells = 13;
 constexpr size_t kNameShown = 12;
 constexpr int kCutMarkColumn = 17;
 constexpr std::string_view kCutMark = "\x10";
+constexpr std::string_view kGrownTooLarge = "File too large: only its first 4294967295 bytes are shown";
 
 void ShowLeafName(Console& console, std::string_view name) {
   const std::string leaf = DisplayLeafName(name);
@@ -119,7 +120,14 @@ void EnsureRangeOrExit(Console& console, FileAccess& files, std::uint32_t offset
 }
 
 void ReloadAroundFrameOrExit(Console& console, FileAccess& files, std::uint32_t frame) {
-  FailOn(console, ReloadAroundFrame(files.buffer, files.file.handle, frame));
+  const FileStatus status = ReloadAroundFrame(files.buffer, files.file.handle, frame);
+  // Offsets are 32-bit: the bytes from 4 GiB - 1 on can't be shown, and the
+  // user hears so rather than finding the file cut.
+  if (status == FileStatus::kTooLarge) {
+    ShowError(console, kGrownTooLarge);
+  } else {
+    FailOn(console, status);
+  }
 }
 
 void ShowFileList(Console& console, FileList& list) {

@@ -37,6 +37,8 @@ int CreateFileOrShowError(Console& console, const std::string& name);
 bool EnsureWritableOrShowError(Console& console, CurrentFile& file);
 
 // The window operations; a read failure ends the program with "Read error".
+// A reload that finds the file grown past 4 GiB - 1 shows it up to there
+// and says so in an error box.
 void FillBufferOrExit(Console& console, FileAccess& files);
 void EnsureRangeOrExit(Console& console, FileAccess& files, std::uint32_t offset, std::uint16_t span,
                        std::uint32_t frame);

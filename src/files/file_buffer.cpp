@@ -1,34 +1,15 @@
 // Filling the window and keeping the needed bytes in it.
 #include "files/file_buffer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "files/file_io.h"
 #include "files/file_open.h"
 
 namespace vorn {
 namespace {
-
-// Reads up to count bytes at offset, going on after short reads and
-// interruptions until the count is read or the file ends.
-FileStatus ReadAt(int handle, std::uint8_t* into, std::uint32_t count, std::uint32_t offset,
-                  std::uint32_t& got) {
-  got = 0;
-  while (got < count) {
-    const ssize_t n = pread(handle, into + got, count - got, static_cast<off_t>(offset) + got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FileStatus::kReadError;
-    }
-    if (n == 0) break;
-    got += static_cast<std::uint32_t>(n);
-  }
-  return FileStatus::kOk;
-}
 
 // Where a refill puts the window so that position lies about kBackStep bytes
 // in: from offset 0 when the whole file fits, and ending exactly at the end of
@@ -68,9 +49,9 @@ FileStatus FillBuffer(FileBuffer& buffer, int handle) {
   // No byte lies at offset 4 GiB - 1 or beyond, and bottom must not wrap.
   const std::uint32_t count = std::min(kBufferSize, kNoOffset - buffer.top);
   std::uint32_t got = 0;
-  const FileStatus read = ReadAt(handle, window, count, buffer.top, got);
+  const int error = ReadFully(handle, window, count, buffer.top, got);
   buffer.bottom = buffer.top + got;
-  if (read != FileStatus::kOk) return read;
+  if (error != 0) return FileStatus::kReadError;
   std::uint32_t length = 0;
   // A file that grew past 4 GiB - 1 while open is seen up to that length.
   if (QueryLength(handle, length) == FileStatus::kReadError) return FileStatus::kReadError;
@@ -92,9 +73,11 @@ FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std
 
 FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle, std::uint32_t frame) {
   std::uint32_t length = 0;
-  if (QueryLength(handle, length) == FileStatus::kReadError) return FileStatus::kReadError;
+  const FileStatus measured = QueryLength(handle, length);
+  if (measured == FileStatus::kReadError) return FileStatus::kReadError;
   buffer.top = WindowTop(frame, length);
-  return FillBuffer(buffer, handle);
+  const FileStatus filled = FillBuffer(buffer, handle);
+  return filled == FileStatus::kOk ? measured : filled;
 }
 
 }  // namespace vorn

@@ -46,7 +46,8 @@ FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std
                        std::uint32_t frame);
 
 // Reads the window around frame again, with the file's length as it is now:
-// what other programs changed becomes visible.
+// what other programs changed becomes visible. kTooLarge when the file grew
+// past 4 GiB - 1: the window is read all the same, the length cut to that.
 FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle, std::uint32_t frame);
 
 // The window address of a file offset; valid for top <= offset < top +

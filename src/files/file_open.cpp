@@ -32,12 +32,6 @@ FileStatus LengthOf(int handle, const struct stat& info, std::uint64_t& length) 
   return FileStatus::kOk;
 }
 
-struct Opened {
-  FileStatus status = FileStatus::kCantOpen;
-  int handle = kNoHandle;
-  struct stat info {};
-};
-
 int CloseKeepingErrno(int handle) {
   const int saved = errno;
   const int result = close(handle);
@@ -45,27 +39,30 @@ int CloseKeepingErrno(int handle) {
   return result;
 }
 
+FileStatus CheckKind(int handle, const struct stat& info, FileKind kind) {
+  if (kind == FileKind::kRegular) return S_ISREG(info.st_mode) ? FileStatus::kOk : FileStatus::kCantOpen;
+  if (!IsExaminable(info)) return FileStatus::kCantOpen;
+  std::uint64_t length = 0;
+  if (LengthOf(handle, info, length) != FileStatus::kOk) return FileStatus::kCantOpen;
+  return length > kMaxFileLength ? FileStatus::kTooLarge : FileStatus::kOk;
+}
+
+}  // namespace
+
 // Opens without blocking (a FIFO with no writer would wait for one) and
-// without taking a terminal as controlling terminal, refuses what is not a
-// file to examine, then makes the handle blocking again.
-Opened OpenChecked(const std::string& name, int flags, mode_t create_mode = 0) {
-  Opened opened;
+// without taking a terminal as controlling terminal, refuses what is not of
+// the kind asked for, then makes the handle blocking again.
+OpenedFile OpenChecked(const std::string& name, int flags, FileKind kind, mode_t create_mode) {
+  OpenedFile opened;
   const int handle = open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, create_mode);
   if (handle < 0) {
     opened.status = errno == ENOENT ? FileStatus::kNotFound : FileStatus::kCantOpen;
     return opened;
   }
-  std::uint64_t length = 0;
-  FileStatus status = FileStatus::kCantOpen;
-  if (fstat(handle, &opened.info) == 0 && IsExaminable(opened.info)) {
-    status = LengthOf(handle, opened.info, length) == FileStatus::kOk ? FileStatus::kOk
-                                                                      : FileStatus::kCantOpen;
-    if (status == FileStatus::kOk && length > kMaxFileLength) status = FileStatus::kTooLarge;
-  }
+  FileStatus status = fstat(handle, &opened.info) == 0 ? CheckKind(handle, opened.info, kind) : FileStatus::kCantOpen;
   if (status == FileStatus::kOk) {
     const int current = fcntl(handle, F_GETFL);
-    if (current < 0 || fcntl(handle, F_SETFL, current & ~O_NONBLOCK) < 0)
-      status = FileStatus::kCantOpen;
+    if (current < 0 || fcntl(handle, F_SETFL, current & ~O_NONBLOCK) < 0) status = FileStatus::kCantOpen;
   }
   if (status != FileStatus::kOk) {
     CloseKeepingErrno(handle);
@@ -77,7 +74,12 @@ Opened OpenChecked(const std::string& name, int flags, mode_t create_mode = 0) {
   return opened;
 }
 
-}  // namespace
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool SameFile(int a, int b) {
+  struct stat first {}, second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && SameFile(first, second);
+}
 
 WriteAccess TestWriteAccess(const std::string& name) {
   struct stat info {};
@@ -88,7 +90,7 @@ WriteAccess TestWriteAccess(const std::string& name) {
 }
 
 FileStatus OpenReadOnly(CurrentFile& file) {
-  const Opened opened = OpenChecked(file.name, O_RDONLY);
+  const OpenedFile opened = OpenChecked(file.name, O_RDONLY, FileKind::kExaminable);
   if (opened.status != FileStatus::kOk) return opened.status;
   file.handle = opened.handle;
   file.mode_changed = false;
@@ -100,7 +102,7 @@ FileStatus OpenReadOnly(CurrentFile& file) {
 
 CreateResult CreateFile(const std::string& name) {
   // 0666: read and write for everyone the umask lets through, as any new file.
-  const Opened opened = OpenChecked(name, O_RDWR | O_CREAT, 0666);
+  const OpenedFile opened = OpenChecked(name, O_RDWR | O_CREAT, FileKind::kExaminable, 0666);
   if (opened.status != FileStatus::kOk) return {FileStatus::kCantCreate, kNoHandle};
   return {FileStatus::kOk, opened.handle};
 }
@@ -108,21 +110,29 @@ CreateResult CreateFile(const std::string& name) {
 FileStatus EnsureWritable(CurrentFile& file) {
   if (file.flags.write_state != WriteState::kNone) return FileStatus::kOk;
   if (file.handle == kNoHandle) return FileStatus::kReadOnlyMode;
-  const mode_t original = file.saved.mode & kPermissionBits;
-  bool added_write_bit = false;
-  if ((original & S_IWUSR) == 0) {
-    if (fchmod(file.handle, original | S_IWUSR) != 0) return FileStatus::kReadOnlyMode;
-    added_write_bit = true;
-  }
-  const Opened opened = OpenChecked(file.name, O_RDWR);
-  if (opened.status != FileStatus::kOk) {
-    // Still the read-only handle; the file keeps the mode it had.
-    if (added_write_bit) fchmod(file.handle, original);
+  struct stat examined {};
+  if (fstat(file.handle, &examined) != 0) return FileStatus::kReadOnlyMode;
+  // The mode is changed through the open handle, so it is the examined file's
+  // even when the name now stands for another one.
+  const mode_t mode = examined.st_mode & kPermissionBits;
+  const bool add_write_bit = (mode & S_IWUSR) == 0;
+  if (add_write_bit && fchmod(file.handle, mode | S_IWUSR) != 0) return FileStatus::kReadOnlyMode;
+  // The read-only handle stays open until the new one is known to be good: a
+  // file that can't be reopened (a running program, a file deleted or
+  // replaced under its name) is still shown, with its mode as it was.
+  const OpenedFile opened = OpenChecked(file.name, O_RDWR, FileKind::kExaminable);
+  const bool same = opened.status == FileStatus::kOk && SameFile(opened.info, examined);
+  if (!same) {
+    if (opened.handle != kNoHandle) close(opened.handle);
+    if (add_write_bit) fchmod(file.handle, mode);
     return FileStatus::kReadOnlyMode;
   }
   close(file.handle);
   file.handle = opened.handle;
-  file.mode_changed = file.mode_changed || added_write_bit;
+  if (add_write_bit) {
+    file.mode_changed = true;
+    file.saved.mode = examined.st_mode;  // what closing puts back
+  }
   file.flags.write_state = WriteState::kOpen;
   return FileStatus::kOk;
 }

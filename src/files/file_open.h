@@ -3,6 +3,8 @@
 // or takes a terminal as controlling terminal.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -37,10 +39,12 @@ struct CreateResult {
 // when missing; an existing file is not truncated.
 CreateResult CreateFile(const std::string& name);
 
-// Makes the open file writable: adds the owner's write bit when it is missing
-// and reopens for reading and writing. kOk with write state 1 (or the state it
-// already had), or kReadOnlyMode with the file still open for reading only
-// and its mode unchanged.
+// Makes the open file writable: adds the owner's write bit through the open
+// handle when it is missing and reopens the name for reading and writing.
+// The new handle must be the same file (device and inode) before the old one
+// is closed. kOk with write state 1 (or the state it already had), or
+// kReadOnlyMode with the old handle still open for reading only and the
+// mode put back at once; closing restores a mode that was changed.
 FileStatus EnsureWritable(CurrentFile& file);
 
 // Closes the file: a written file gets its saved access and modification
@@ -49,6 +53,26 @@ FileStatus EnsureWritable(CurrentFile& file);
 // nothing when no file is open. kCantRestore when a time stamp or the mode
 // could not be put back (the file is closed all the same).
 FileStatus CloseFile(CurrentFile& file, Block& block);
+
+// Which files an open accepts.
+enum class FileKind : std::uint8_t {
+  kExaminable,  // a regular file or block device of at most 4 GiB - 1
+  kRegular,     // a regular file of any length (the block files)
+};
+
+struct OpenedFile {
+  FileStatus status = FileStatus::kCantOpen;  // kOk, kNotFound, kCantOpen or kTooLarge
+  int handle = kNoHandle;
+  struct stat info {};  // fstat of the handle
+};
+// Opens name with flags (and create_mode for O_CREAT) without blocking on a
+// FIFO or taking a terminal, refuses what is not of the kind, and gives a
+// blocking handle.
+OpenedFile OpenChecked(const std::string& name, int flags, FileKind kind, mode_t create_mode = 0);
+
+// Whether two status records, or two open handles, are the same file.
+bool SameFile(const struct stat& a, const struct stat& b);
+bool SameFile(int a, int b);
 
 // The length of an open regular file or block device. kTooLarge (with length
 // set to kMaxFileLength) when it is longer; kReadError when it can't be asked.

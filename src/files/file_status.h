@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vorn {
@@ -16,9 +18,30 @@ enum class FileStatus : std::uint8_t {
   kReadError,
   kReadOnlyMode,  // the file could not be made writable; it stays open for reading
   kCantRestore,   // the saved mode or time stamp could not be put back at closing
+  kWriteError,    // a write failed or was short, or would end beyond 4 GiB - 1
+  kFlushError,    // the bytes were written but could not be synced
+  kEndOfInput,    // a block file holds fewer bytes than asked for
 };
 
 // The message shown for a status; empty for kOk.
 std::string_view StatusMessage(FileStatus status);
+
+// The outcome of a write, a sync, a cut or a copy: what went wrong, the
+// system's reason, and whether a byte may have reached the file (then the
+// window is stale and the file counts as written, whatever the status).
+struct WriteResult {
+  FileStatus status = FileStatus::kOk;
+  int error = 0;         // errno of the call that failed; 0 when there is none
+  bool touched = false;  // some bytes may have reached the file
+
+  bool ok() const { return status == FileStatus::kOk; }
+};
+
+// The status's message followed by the system's reason, as in
+// "Write error: No space left on device"; the status's message alone when
+// there is no reason. At most kMaxMessageLength characters, so that the
+// message box fits an 80-column screen.
+inline constexpr std::size_t kMaxMessageLength = 72;
+std::string WriteMessage(const WriteResult& result);
 
 }  // namespace vorn

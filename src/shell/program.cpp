@@ -74,11 +74,16 @@ void Program::Run() {
 
 void Program::RunModes() {
   if (!ViewBuilt(state_.view_mode)) state_.view_mode = ViewMode::kText;
+  ViewEntry entry = ViewEntry::kFresh;
   while (state_.view_mode != ViewMode::kExit) {
-    ViewMode next = RunView(console_, state_, state_.view_mode);
+    ViewMode next = RunView(console_, state_, state_.view_mode, entry);
+    entry = ViewEntry::kFresh;
     if (!ViewBuilt(next) && next != ViewMode::kExit) {
-      console_.Beep();  // that view is not part of this version: stay
+      // That view is not part of this version: the key beeps and changes
+      // nothing, so the view goes on as it was left.
+      console_.Beep();
       next = state_.view_mode;
+      entry = ViewEntry::kResume;
     }
     state_.view_mode = next;
   }
@@ -86,10 +91,10 @@ void Program::RunModes() {
 
 bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kText || mode == ViewMode::kHex; }
 
-ViewMode RunView(Console& console, ProgramState& state, ViewMode mode) {
+ViewMode RunView(Console& console, ProgramState& state, ViewMode mode, ViewEntry entry) {
   switch (mode) {
     case ViewMode::kText: return TextView(console, ViewPartsOf(state));
-    case ViewMode::kHex: return HexView(console, ViewPartsOf(state));
+    case ViewMode::kHex: return HexView(console, ViewPartsOf(state), entry);
     default: return ViewMode::kExit;
   }
 }

@@ -44,6 +44,6 @@ class Program {
 // the current view when asked for one it does not have.
 bool ViewBuilt(ViewMode mode);
 // Runs the view of the mode and returns the next mode.
-ViewMode RunView(Console& console, ProgramState& state, ViewMode mode);
+ViewMode RunView(Console& console, ProgramState& state, ViewMode mode, ViewEntry entry = ViewEntry::kFresh);
 
 }  // namespace vorn

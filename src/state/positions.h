@@ -18,4 +18,11 @@ namespace vorn {
 BlockState ValidatePositions(FileBuffer& buffer, ViewPositions& at, Block& block, SearchState& search,
                              std::uint32_t length);
 
+// After the file was read again and found shorter than the position: the
+// position goes to the last byte (0 in an empty file) and a frame behind it
+// to the start of its line, so that the page shows the end of the file; a
+// block or found offset past the end goes as at opening. True when the
+// position moved.
+bool KeepPositionsInFile(ViewPositions& at, Block& block, SearchState& search, std::uint32_t length);
+
 }  // namespace vorn

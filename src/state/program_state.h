@@ -35,6 +35,7 @@ struct ProgramState {
   FileAccess files;  // the file list, the open file and its window
   ViewPositions positions;
   Block block;
+  std::string block_file_name;  // the file of PutBlk and GetBlk, kept between uses
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
   BaseTable bases;
@@ -56,6 +57,7 @@ struct ViewParts {
   FileAccess& files;
   ViewPositions& positions;
   Block& block;
+  std::string& block_file_name;
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
@@ -66,8 +68,9 @@ struct ViewParts {
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files, state.positions, state.block,     state.search, state.pages,
-          state.base_offset, state.bases, state.bookmarks, state.text, state.save_state};
+  return {state.files,       state.positions, state.block, state.block_file_name, state.search,
+          state.pages,       state.base_offset, state.bases, state.bookmarks,     state.text,
+          state.save_state};
 }
 
 }  // namespace vorn

@@ -13,6 +13,11 @@ enum class ViewMode : std::uint8_t {
   kCode = 3,
 };
 
+// How a view is entered: afresh, with its entry steps (the Hex view aligns
+// its page, for one), or resumed as it was left, when the mode it asked for
+// could not be run and the key that asked only beeped.
+enum class ViewEntry : std::uint8_t { kFresh, kResume };
+
 // Text -> Hex -> Code -> Text, as Enter and the menu's F4 step.
 constexpr ViewMode NextViewMode(ViewMode mode) {
   switch (mode) {

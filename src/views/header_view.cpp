@@ -53,24 +53,18 @@ HeaderStatus ReadHeader(const FileAccess& files, std::uint32_t position, ExeHead
 }
 
 // Writes the header back in the file's byte order; the views then show the
-// new values from the window without a reload. False when it did not reach
-// the file whole and synced.
+// new values. False when it did not reach the file whole and synced.
 bool WriteHeader(Console& console, FileAccess& files, std::uint32_t position, const ExeHeader& header) {
   const exehdr::HeaderBytes bytes = exehdr::HeaderToFile(header);
   const WriteResult written = WriteAndFlush(files.file.handle, position, bytes);
-  if (!written.ok()) {
-    if (written.status == FileStatus::kWriteError) {
-      ShowError(console, exehdr::HeaderMessage(HeaderStatus::kWriteError));
-    } else {
-      ShowWriteError(console, written);
-    }
-    // Part of it may be in the file: read the window again.
-    NoteExaminedFileWritten(console, files, written);
-    return false;
+  if (written.status == FileStatus::kWriteError) {
+    ShowError(console, exehdr::HeaderMessage(HeaderStatus::kWriteError));
+  } else {
+    ShowWriteError(console, written);  // a failed sync has its own message
   }
-  CopyWrittenIntoWindow(files.buffer, position, bytes);
-  files.file.flags.write_state = WriteState::kUpdated;
-  return true;
+  // The state letter says "U" and the window holds what the file holds.
+  NoteExaminedFileWritten(console, files, written);
+  return written.ok();
 }
 
 void OpenHeaderWindow(Console& console) {

@@ -5,6 +5,7 @@
 #include "base/hex_text.h"
 #include "console/console.h"
 #include "files/file_buffer.h"
+#include "views/edit_page.h"
 
 namespace vorn {
 namespace {
@@ -18,11 +19,11 @@ constexpr int kSeparatorColumns[] = {24, 36, 48};
 // wrap around to offset 0.
 using WideOffset = std::uint64_t;
 
-bool InBlock(const Block& block, std::uint32_t offset) {
-  if (block.state == BlockState::kNone) return false;
-  const std::uint32_t first = std::min(block.top, block.bottom);
-  const std::uint32_t last = std::max(block.top, block.bottom);
-  return offset >= first && offset <= last;
+std::uint8_t ByteValue(const HexPageSource& source, std::uint32_t offset) {
+  if (source.edit != nullptr) {
+    if (const std::uint8_t* copy = EditByteAddress(*source.edit, offset)) return *copy;
+  }
+  return *BytePointer(source.buffer, offset);
 }
 
 void WriteLineHead(const HexPageSource& source, std::uint32_t o, LineImage& image) {
@@ -51,7 +52,7 @@ WideOffset BuildLine(const HexPageSource& source, WideOffset o, LineImage& image
     const auto ch = static_cast<size_t>(HexCharColumn(i));
     image.attrs[digit] = image.attrs[digit + 1] = image.attrs[ch] = attr;
     if (o < length) {
-      const std::uint8_t value = *BytePointer(b, offset);
+      const std::uint8_t value = ByteValue(source, offset);
       HexToText(&value, reinterpret_cast<char*>(&image.chars[digit]), 1);
       image.chars[ch] = value == 0 ? ' ' : value;
     }
@@ -74,6 +75,7 @@ WideOffset DrawLine(Console& console, const HexPageSource& source, int row, Wide
 }  // namespace
 
 std::uint8_t ByteAttribute(const HexPageSource& source, std::uint32_t offset) {
+  if (source.edit != nullptr) return EditByteAttr(*source.edit, source.buffer, source.colors, offset);
   if (source.show_cursor && offset == source.current_offset) return source.colors[kColorCurrent];
   if (InBlock(source.block, offset)) return source.colors[kColorBlock];
   return source.colors[kColorNormal];

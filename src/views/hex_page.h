@@ -11,6 +11,7 @@
 namespace vorn {
 
 class Console;
+struct EditPage;
 
 inline constexpr int kLineImageWidth = 132;
 
@@ -31,12 +32,16 @@ struct HexPageSource {
   bool show_cursor = true;
   std::uint64_t end = UINT64_MAX;  // bytes at or past it are not shown
   std::uint32_t current_offset = 0;  // where the cursor is drawn
+  // While an editor is on: the bytes come from its copy and take its colours.
+  const EditPage* edit = nullptr;
 };
 
 // Column of the first digit of byte i and of its character.
 constexpr int HexDigitColumn(int i) { return 13 + 3 * i; }
 constexpr int HexCharColumn(int i) { return 62 + i; }
 
+// The colour of a byte: the editor's colours while one is on, else the
+// cursor's, the block's or the normal one.
 std::uint8_t ByteAttribute(const HexPageSource& source, std::uint32_t offset);
 // Fills the image of the line starting at offset o and returns the offset of the next line.
 std::uint32_t BuildHexLine(const HexPageSource& source, std::uint32_t o, LineImage& image);

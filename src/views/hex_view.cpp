@@ -6,10 +6,14 @@
 #include "console/console.h"
 #include "console/key_bar.h"
 #include "dialogs/base_dialog.h"
+#include "dialogs/block_dialogs.h"
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "dialogs/info_screen.h"
+#include "dialogs/reread.h"
+#include "views/header_view.h"
+#include "views/hex_edit.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
 #include "views/select_mode.h"
@@ -24,10 +28,10 @@ static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
 constexpr std::string_view kHelpSection = "[Hex]";
 
-// Labels are active only for what works. PutBlk, Edit, Search, Header,
-// GetBlk, Replace, NextSr and SavSta come with their dialogs.
+// Labels are active only for what works. Search, Replace, NextSr and SavSta
+// come with their dialogs; PutBlk and GetBlk work while a block is marked.
 struct HexKeyBar {
-  std::array<std::uint8_t, 10> normal{1, 0, 0, 1, 1, 0, 0, 0, 0, 1};
+  std::array<std::uint8_t, 10> normal{1, 0, 1, 1, 1, 0, 0, 1, 0, 1};
   std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
 
   explicit HexKeyBar(bool several_files) {
@@ -35,6 +39,19 @@ struct HexKeyBar {
     ctrl[7] = ctrl[8] = several_files;  // PrvFil, NxtFil
   }
 };
+
+// Ins: the cursor behind the last byte, on a page that shows the last line
+// above it, and the editor started there.
+void EditBehindTheEnd(Console& console, ViewPositions& at, std::uint32_t length) {
+  at.current_offset = length;
+  at.frame = RoundDown16(length > kHexLineBytes ? length - kHexLineBytes : length);
+  console.PushKey(key::kF3);
+}
+
+// "[" and "]": when the block has that end, the page moves to it.
+void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
+  if (GoToBlockEnd(block, end, at.current_offset)) at.frame = RoundDown16(at.current_offset);
+}
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
@@ -108,7 +125,31 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
       NextFile(files.list);
       break;
     case key::kCtrlF4:
-      ReloadAroundFrameOrExit(console, files, at.frame);
+      ReRead(console, files, at, parts.block, parts.search);
+      break;
+    case key::kF2:
+      PutBlk(console, files, parts.block, parts.block_file_name);
+      break;
+    case key::kCtrlF2:
+      GetBlk(console, files, parts.block, parts.block_file_name, parts.positions.current_offset);
+      break;
+    case key::kF8:
+      if (HeaderView(console, parts) != kNoOffset) at.frame = RoundDown16(at.current_offset);
+      break;
+    case key::kF3:
+      HexEdit(console, parts);
+      break;
+    case key::kIns:
+      EditBehindTheEnd(console, parts.positions, files.buffer.length);
+      break;
+    case '*':
+      MarkBlock(parts.block, parts.positions.current_offset, files.buffer.length);
+      break;
+    case '[':
+      ToBlockEnd(parts.block, BlockEnd::kTop, parts.positions);
+      break;
+    case ']':
+      ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions);
       break;
     default:
       console.Beep();
@@ -131,13 +172,13 @@ void FollowSearchResult(ViewParts& parts) {
 
 }  // namespace
 
-ViewMode HexView(Console& console, ViewParts parts) {
+ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
   const std::uint32_t page = parts.pages.hex_page;
-  const HexKeyBar bar(parts.files.list.count() >= 2);
+  HexKeyBar bar(parts.files.list.count() >= 2);
   parts.search.exact_match = true;
-  at.frame = RoundDown16(at.frame);
+  if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
   for (;;) {
     FollowSearchResult(parts);
     EnsureRangeOrExit(console, parts.files, at.frame, static_cast<std::uint16_t>(page), at.frame);
@@ -146,6 +187,7 @@ ViewMode HexView(Console& console, ViewParts parts) {
     at.page_end = DrawHexPage(console, source, at.frame);
     DrawViewStatus(console, parts, ViewMode::kHex, "", at.page_end);
 
+    SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
     const KeyCode key =
         ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
     if (!MoveKey(key, at, b.length, parts.search.found_offset, page)) {

@@ -8,7 +8,8 @@ namespace vorn {
 
 class Console;
 
-// Runs the view's key loop; returns the next view mode.
-ViewMode HexView(Console& console, ViewParts parts);
+// Runs the view's key loop; returns the next view mode. A resumed view
+// keeps its page as it was left.
+ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry = ViewEntry::kFresh);
 
 }  // namespace vorn

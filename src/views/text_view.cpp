@@ -9,6 +9,7 @@
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
+#include "dialogs/reread.h"
 #include "views/select_mode.h"
 #include "views/text_format.h"
 #include "views/text_labels.h"
@@ -190,7 +191,7 @@ std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
       console_.Help(kHelpSection);
       redraw_ = kNothing;
       break;
-    case key::kCtrlF4: ReloadAroundFrameOrExit(console_, files, frame()); break;
+    case key::kCtrlF4: ReRead(console_, files, parts_.positions, parts_.block, parts_.search); break;
     case key::kCtrlF6:
       parts_.text.tabs = !parts_.text.tabs;
       SetTextLabels(bar_, parts_.text);

@@ -75,8 +75,13 @@ TEST(DrawStatus, LaysOutTheStateField) {
       {{'R', false, 0, "", "12345678", 0}, "R         00000000     12345678        0 "},
       {{'U', false, 0xFFFFFFFF, "999", "        ", 999999999u},  // nine digits fill cell 59
        "U         FFFFFFFF 999          999999999"},
-      {{'R', false, 0xFFFFFFFE, "", "--------", 4294967295u},  // ten digits: one blank gives way
-       "R        FFFFFFFE     -------- 4294967295"},
+      // Ten digits: a blank cell of the short text gives way, "*" and offset stay.
+      {{'R', false, 0xFFFFFFFE, "", "--------", 4294967295u},
+       "R         FFFFFFFE    -------- 4294967295"},
+      {{'W', true, 0x10, "16", "<Editor>", 1000000000u},
+       "W        *00000010 16 <Editor> 1000000000"},
+      {{'U', true, 0, "123", "--------", 1000000000u},  // no blank in it: the one behind it
+       "U        *00000000 123-------- 1000000000"},
   };
   for (const Case& c : cases) {
     FakeTerminal term;

@@ -1,6 +1,7 @@
 // Opening files and moving among them as the user sees it, through the
 // console on a scripted terminal.
 #include "dialogs/file_dialogs.h"
+#include "dialogs/reread.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "console/console.h"
 #include "console/exit.h"
 #include "files/file_open.h"
+#include "support/case_table.h"
+#include "support/screen_recorder.h"
 #include "support/temp_dir.h"
 #include "files/window_check.h"
 #include "term/fake_terminal.h"
@@ -22,25 +25,7 @@ namespace {
 
 using test::TempDir;
 
-// Remembers the screen as it stood whenever a key was taken, so that a box
-// that is closed again can still be checked.
-class RecordingTerminal : public FakeTerminal {
- public:
-  using FakeTerminal::FakeTerminal;
-  KeyCode TakeKey() override {
-    std::string screen;
-    for (int r = 0; r < Size().rows; ++r) screen += RowText(r) + "\n";
-    screens.push_back(screen);
-    return FakeTerminal::TakeKey();
-  }
-  bool Showed(const std::string& text) const {
-    for (const std::string& screen : screens) {
-      if (screen.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> screens;
-};
+using RecordingTerminal = test::ScreenRecorder;
 
 class FileDialogs : public ::testing::Test {
  protected:
@@ -133,7 +118,7 @@ TEST_F(FileDialogs, WhatCantBeOpenedEndsTheProgramWithItsMessage) {
     std::string name, message;
   };
   for (const Case& c : {Case{dir.path(), "Can't open file"}, Case{fifo, "Can't open file"},
-                        Case{huge, "File too large (over 4 GiB)"}}) {
+                        Case{huge, "File too large (limit: 4294967295 bytes)"}}) {
     terminal.screens.clear();
     terminal.PushKey(key::kEnter);  // dismisses the error box
     try {
@@ -195,6 +180,87 @@ TEST_F(FileDialogs, CreateFileReportsOrEndsAsItsNameSays) {
   const int handle = CreateFileOrExit(console, dir.Path("ok.bin"));
   EXPECT_GE(handle, 0);
   close(handle);
+}
+
+// ReRead after other programs changed the file under its name.
+TEST_F(FileDialogs, ReReadOpensAFileRenamedOverTheName) {
+  const std::string name = dir.WritePattern("saved.bin", 5000);
+  Open(name);
+  at.frame = 0x100;
+  at.current_offset = 0x120;
+  search.reference_target = 0x40;
+  const std::string fresh = dir.Write("saved.tmp", std::vector<std::uint8_t>(3000, 0xAB));
+  ASSERT_EQ(rename(fresh.c_str(), name.c_str()), 0);
+  ReRead(console, files, at, block, search);
+  EXPECT_EQ(files.buffer.length, 3000u);
+  EXPECT_TRUE(test::WindowIsSound(files.buffer, [](std::uint32_t) { return std::uint8_t{0xAB}; }));
+  EXPECT_EQ(at.current_offset, 0x120u) << "positions that fit stay, as at opening";
+  EXPECT_EQ(at.frame, 0x100u);
+  EXPECT_EQ(search.reference_target, kNoOffset);
+  EXPECT_EQ(terminal.beeps(), 0);
+}
+
+TEST_F(FileDialogs, ReReadKeepsTheOldFileWhenTheNewOneCantBeOpened) {
+  const std::string name = dir.WritePattern("kept.bin", 5000);
+  Open(name);
+  ASSERT_EQ(unlink(name.c_str()), 0);
+  ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+  terminal.PushKey(key::kEnter);
+  ReRead(console, files, at, block, search);
+  EXPECT_TRUE(terminal.Showed("Can't open file"));
+  EXPECT_EQ(files.buffer.length, 5000u);
+  EXPECT_TRUE(test::WindowIsSound(files.buffer, TempDir::Pattern));
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+}
+
+TEST_F(FileDialogs, ReReadOfAShorterFileBringsThePositionsBackInside) {
+  struct Case {
+    int line;
+    std::uint32_t length_now;
+    std::uint32_t frame, current;  // afterwards
+    BlockState block_state;
+  };
+  // Before: frame 0x49380, current offset 0x493DF, a block 0x100 .. 0x48000.
+  const Case cases[] = {
+      {__LINE__, 0, 0, 0, BlockState::kNone},  // truncated to nothing
+      {__LINE__, 1000, 992, 999, BlockState::kNone},
+      {__LINE__, 0x48001, 0x48000, 0x48000, BlockState::kMarked},  // the block still fits
+      {__LINE__, 0x493E0, 0x49380, 0x493DF, BlockState::kMarked},  // nothing to bring back
+      {__LINE__, 0x493DF, 0x49380, 0x493DF, BlockState::kMarked},  // just behind the last byte
+  };
+  test::ForEachRow(__FILE__, cases, [&](const Case& c) {
+    const std::string name = dir.WritePattern("cut.bin", 0x50000);
+    Open(name);
+    at.frame = 0x49380;
+    at.current_offset = 0x493DF;
+    block = Block{BlockState::kMarked, 0x100, 0x48000};
+    ASSERT_EQ(truncate(name.c_str(), c.length_now), 0);
+    ReRead(console, files, at, block, search);
+    EXPECT_EQ(files.buffer.length, c.length_now);
+    EXPECT_EQ(at.frame, c.frame);
+    EXPECT_EQ(at.current_offset, c.current);
+    EXPECT_EQ(block.state, c.block_state);
+    EXPECT_TRUE(test::WindowIsSound(files.buffer, TempDir::Pattern));
+    EXPECT_LE(files.buffer.top, at.frame) << "the window holds the page";
+    EXPECT_GE(files.buffer.bottom, std::min(at.frame + 400, c.length_now));
+  });
+  EXPECT_EQ(terminal.beeps(), 0);
+}
+
+TEST_F(FileDialogs, ReReadOfAFileGrownPastTheLimitSaysSo) {
+  const std::string name = dir.WritePattern("grows.bin", 5000);
+  Open(name);
+  ASSERT_EQ(truncate(name.c_str(), 0x100000010ll), 0);
+  terminal.PushKey(key::kEnter);
+  ReRead(console, files, at, block, search);
+  EXPECT_TRUE(terminal.Showed("File too large: only its first 4294967295 bytes are shown"));
+  EXPECT_EQ(terminal.beeps(), 1);
+  EXPECT_EQ(files.buffer.length, 0xFFFFFFFFu);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  ASSERT_EQ(truncate(name.c_str(), 0xFFFFFFFFll), 0);  // at the limit: nothing to say
+  ReRead(console, files, at, block, search);
+  EXPECT_EQ(files.buffer.length, 0xFFFFFFFFu);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
 }
 
 FileList ListOf(int count, int current) {

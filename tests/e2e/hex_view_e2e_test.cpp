@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,13 +30,6 @@ class HexViewE2E : public ::testing::Test {
     return path;
   }
   std::string Vorn(const std::string& args) const { return Quote(VORN_BINARY) + " " + args; }
-  // The program starts in the Text view; Enter goes on to the Hex view,
-  // whose screen then shows hex_text.
-  static bool ReachHexView(const TmuxSession& tmux, const std::string& hex_text) {
-    if (!tmux.WaitForText("LnFeed")) return false;
-    tmux.SendKeys("Enter");
-    return tmux.WaitForText(hex_text);
-  }
 
   test::TempDir temp_;
   const std::string dir_ = temp_.path();
@@ -196,6 +190,29 @@ TEST_F(HexViewE2E, UnreadableInputGetsAClearAnswer) {
   tmux.SendKeys("Enter");
   EXPECT_EQ(tmux.WaitForExit(), 1);
   EXPECT_TRUE(tmux.TtyRestored());
+}
+
+TEST_F(HexViewE2E, APasteIntoTheFilesListDoesNothing) {
+  MakeFile("one.bin", 300);
+  MakeFile("two.bin", 50);
+  TmuxSession tmux(dir_, "cd " + Quote(dir_) + " && " + Vorn("one.bin two.bin"));
+  ASSERT_TRUE(tmux.WaitForText("ONE.BIN")) << tmux.Screen();
+  tmux.SendKeys("F9");
+  ASSERT_TRUE(tmux.WaitForText("two.bin")) << tmux.Screen();
+  const std::string log = dir_ + "/out.log";
+  tmux.Tmux("pipe-pane -O -t main " + Quote("cat > " + Quote(log)));
+  // Typed, these bytes would be Down and Enter: the second file opened.
+  tmux.Tmux("set-buffer -b p " + Quote("two.bin\x1b[B\r\x1b[B\r"));
+  tmux.Tmux("paste-buffer -p -b p -t main");
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("two.bin") == std::string::npos; }))
+      << tmux.Screen();
+  EXPECT_NE(tmux.Line(0).find("ONE.BIN"), std::string::npos) << tmux.Line(0);
+  tmux.SendKeys("F10");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+  EXPECT_EQ(tmux.Screen().find("TWO.BIN"), std::string::npos) << "the paste opened the second file";
+  const std::string written = ReadFile(log);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\x07'), 1) << "one beep for the paste";
 }
 
 }  // namespace

@@ -125,4 +125,12 @@ class TmuxSession {
   std::string socket_;
 };
 
+// The program starts in the Text view; Enter goes on to the Hex view, whose
+// screen then shows hex_text.
+inline bool ReachHexView(const TmuxSession& tmux, const std::string& hex_text) {
+  if (!tmux.WaitForText("LnFeed")) return false;
+  tmux.SendKeys("Enter");
+  return tmux.WaitForText(hex_text);
+}
+
 }  // namespace vorn::e2e

@@ -164,7 +164,7 @@ TEST(OpenReadOnly, AcceptsFourGiBLessOneAndRefusesFourGiB) {
   open.file.name = too_large;
   EXPECT_EQ(OpenReadOnly(open.file), FileStatus::kTooLarge);
   EXPECT_EQ(open.file.handle, kNoHandle);
-  EXPECT_EQ(StatusMessage(FileStatus::kTooLarge), "File too large (over 4 GiB)");
+  EXPECT_EQ(StatusMessage(FileStatus::kTooLarge), "File too large (limit: 4294967295 bytes)");
 }
 
 TEST(CreateFile, CreatesWithTheUmaskAndNeverTruncates) {

@@ -8,15 +8,38 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "console/console_fixture.h"
 #include "console/exit.h"
+#include "dialogs/file_dialogs.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
 
 namespace vorn {
 namespace {
+
+// Does what another program does to the file at the moment the user
+// presses a key: the key is handed out just after.
+class ActingTerminal : public FakeTerminal {
+ public:
+  using FakeTerminal::FakeTerminal;
+  void OnKey(KeyCode key, std::function<void()> action) {
+    key_ = key;
+    action_ = std::move(action);
+  }
+  KeyCode TakeKey() override {
+    const KeyCode key = FakeTerminal::TakeKey();
+    if (key == key_ && action_) std::exchange(action_, nullptr)();
+    return key;
+  }
+
+ private:
+  KeyCode key_ = 0;
+  std::function<void()> action_;
+};
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -43,7 +66,7 @@ class ProgramTest : public ::testing::Test {
   const FileBuffer& buffer() const { return program_->state().files.buffer; }
   const ViewPositions& positions() const { return program_->state().positions; }
 
-  FakeTerminal terminal_{25, 80};
+  ActingTerminal terminal_{25, 80};
   std::unique_ptr<Program> program_;
   test::TempDir temp_;
   const std::string dir_ = temp_.path();
@@ -92,12 +115,56 @@ TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
 
 TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
   const std::string file = MakeFile("b.bin", 1000);
-  terminal_.PushKeys({key::kEnter, key::kDown, key::kF3, key::kF7, 'x', key::kIns, key::kEnter, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kF7, 'x', key::kCtrlF3, key::kEnter, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().current_offset, 16u);
   EXPECT_EQ(positions().frame, 0u);
   EXPECT_GE(terminal_.beeps(), 1);  // one sound per ten seconds
   EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
+TEST_F(ProgramTest, AModeThatOnlyBeepsLeavesAShiftedPageAsItWas) {
+  const std::string file = MakeFile("shift.bin", 1000);
+  struct Case {
+    int line;
+    ViewMode asked;
+    std::vector<KeyCode> keys;
+  };
+  const Case cases[] = {
+      {__LINE__, ViewMode::kCode, {key::kEnter}},
+      {__LINE__, ViewMode::kText, {key::kF4, key::kF1}},
+      {__LINE__, ViewMode::kCode, {key::kF4, key::kF3}},
+  };
+  int beeping = 0;
+  for (const Case& c : cases) {
+    if (ViewBuilt(c.asked)) continue;  // that key leaves the view now
+    ++beeping;
+    SCOPED_TRACE(::testing::Message() << __FILE__ << ":" << c.line);
+    terminal_.PushKeys({key::kEnter, key::kDown, key::kCtrlRight});  // into the Hex view
+    terminal_.PushKeys(c.keys);
+    terminal_.PushKeys({key::kF10});
+    RunProgram({file});
+    EXPECT_EQ(positions().frame, 1u);
+    EXPECT_EQ(positions().current_offset, 16u);
+    EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000001:");
+  }
+  if (beeping == 0) GTEST_SKIP() << "every mode has its view: no key asks for a missing one";
+}
+
+TEST_F(ProgramTest, AResumedViewKeepsItsPageAFreshOneAlignsIt) {
+  const std::string file = MakeFile("resume.bin", 1000);
+  for (const ViewEntry entry : {ViewEntry::kResume, ViewEntry::kFresh}) {
+    CommandLine command_line;
+    command_line.files = {file};
+    Program program(terminal_, command_line);
+    ProgramState& state = program.state();
+    OpenFile(program.console(), state.files, state.positions, state.block, state.search, file);
+    state.positions.frame = 0x21;
+    state.positions.current_offset = 0x30;
+    terminal_.PushKey(key::kF10);
+    EXPECT_EQ(RunView(program.console(), state, ViewMode::kHex, entry), ViewMode::kExit);
+    EXPECT_EQ(state.positions.frame, entry == ViewEntry::kResume ? 0x21u : 0x20u);
+  }
 }
 
 TEST_F(ProgramTest, ModeMenuChoosesHexAgainOrLeavesOnEsc) {
@@ -198,8 +265,10 @@ TEST_F(ProgramTest, GotoAboveTwoGigabytesOnAFourGigabyteFile) {
   EXPECT_EQ(positions().current_offset, 0x80000020u);
   EXPECT_EQ(positions().frame, 0x80000020u);
   EXPECT_EQ(terminal_.RowText(1, 2, 9), "80000020:");
-  // The ten digits of the length move the state field one cell left.
-  EXPECT_EQ(terminal_.RowText(0, 28, 8), "80000020");
+  // The ten digits of the length take a blank cell of the short text; the
+  // offset stays in its cells.
+  EXPECT_EQ(terminal_.RowText(0, 29, 8), "80000020");
+  EXPECT_EQ(terminal_.RowText(0, 50, 10), "4294967295");
 
   terminal_.PushKeys({key::kEnter, key::kF5});
   terminal_.PushText("FFFFFFF0");
@@ -295,6 +364,57 @@ TEST_F(ProgramTest, TextViewPagesThroughAFileLargerThanTheWindow) {
     ASSERT_EQ(page.RowText(1, 1, 10), line_text(first)) << "page " << k << " back";
   }
   EXPECT_EQ(program.state().positions.frame, 0u);
+}
+
+TEST_F(ProgramTest, APasteIntoTheFilesListDoesNothingButBeepOnce) {
+  const std::string one = MakeFile("one.bin", 1000), two = MakeFile("two.bin", 500);
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kF9});
+  terminal_.PushPaste("two.bin\r\n");
+  terminal_.PushKeys({key::kEsc, key::kF10});
+  EXPECT_EQ(RunProgram({one, two}).code, kExitOk);
+  EXPECT_EQ(program_->state().files.file.name, one);
+  EXPECT_EQ(program_->state().files.list.current, 0);
+  EXPECT_EQ(positions().current_offset, 16u);
+  EXPECT_EQ(terminal_.beeps(), 1);
+  EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
+TEST_F(ProgramTest, APasteIntoTheViewFiresNoCommand) {
+  // Typed, "*" would start a block, "]" go to its end and "+" set a bookmark.
+  terminal_.PushKeys({key::kEnter, key::kDown});
+  terminal_.PushPaste("*]+0F");
+  terminal_.PushKey(key::kF10);
+  EXPECT_EQ(RunProgram({MakeFile("v.bin", 1000)}).code, kExitOk);
+  EXPECT_EQ(positions().current_offset, 16u);
+  EXPECT_EQ(program_->state().block.state, BlockState::kNone);
+  EXPECT_TRUE(program_->state().bookmarks.For(ViewMode::kHex).slots[0].empty());
+  EXPECT_EQ(terminal_.beeps(), 1);
+  EXPECT_EQ(terminal_.KeysLeft(), 0u);
+}
+
+TEST_F(ProgramTest, ReReadOfAFileCutToNothingShowsItsEmptyPage) {
+  const std::string file = MakeFile("cut.bin", 0x50000);
+  terminal_.OnKey(key::kCtrlF4, [&] { ASSERT_EQ(truncate(file.c_str(), 0), 0); });
+  terminal_.PushKeys({key::kEnter, key::kCtrlEnd, key::kCtrlF4, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(positions().current_offset, 0u);
+  EXPECT_EQ(positions().frame, 0u);
+  EXPECT_EQ(terminal_.RowText(0, 19, 41), "R         00000000     --------        0 ");
+  EXPECT_EQ(terminal_.RowText(1, 1, 13), " 00000000:   ");
+  EXPECT_EQ(terminal_.At(1, 13).attr, 0x71) << "the highlighted cell of the empty file";
+}
+
+TEST_F(ProgramTest, ReReadShowsTheFileAnEditorSavedUnderTheName) {
+  const std::string file = MakeFile("saved.bin", 1000);
+  terminal_.OnKey(key::kCtrlF4, [&] {
+    const std::string fresh = dir_ + "/saved.new";
+    std::ofstream(fresh, std::ios::binary) << "\x41\x42\x43";
+    ASSERT_EQ(std::rename(fresh.c_str(), file.c_str()), 0);
+  });
+  terminal_.PushKeys({key::kEnter, key::kCtrlF4, key::kF10});
+  RunProgram({file});
+  EXPECT_EQ(buffer().length, 3u);
+  EXPECT_EQ(terminal_.RowText(1, 1, 23), " 00000000:  41 42 43   ");
 }
 
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {

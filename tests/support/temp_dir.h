@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +65,17 @@ class TempDir {
   // the wrong place does not match by accident.
   static std::uint8_t Pattern(std::uint32_t offset) {
     return static_cast<std::uint8_t>(offset ^ (offset >> 8) ^ (offset >> 16) ^ 0x5A);
+  }
+  // The pattern's bytes at offsets from .. from + count - 1.
+  static std::vector<std::uint8_t> PatternBytes(std::uint32_t from, std::uint32_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    for (std::uint32_t i = 0; i < count; ++i) bytes[i] = Pattern(from + i);
+    return bytes;
+  }
+  // Every byte a file holds now (none when it can't be read).
+  static std::vector<std::uint8_t> ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
  private:

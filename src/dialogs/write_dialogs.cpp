@@ -1,0 +1,30 @@
+#include "dialogs/write_dialogs.h"
+
+#include "console/messages.h"
+#include "dialogs/file_dialogs.h"
+#include "files/file_write.h"
+
+namespace vorn {
+
+void ShowWriteError(Console& console, const WriteResult& result) {
+  if (!result.ok()) ShowError(console, WriteMessage(result));
+}
+
+void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteResult& result) {
+  if (!result.touched) return;
+  files.file.flags.write_state = WriteState::kUpdated;
+  FillBufferOrExit(console, files);
+}
+
+bool TruncateAt(Console& console, FileAccess& files, std::uint32_t offset) {
+  if (AskYesNo(console, "Truncate file at current offset") != 'Y') return false;
+  const WriteResult cut = TruncateFile(files.file.handle, offset);
+  ShowWriteError(console, cut);
+  if (!cut.touched) return false;
+  files.file.flags.write_state = WriteState::kUpdated;
+  files.buffer.length = offset;
+  files.buffer.last = offset == 0 ? 0 : offset - 1;
+  return true;
+}
+
+}  // namespace vorn
