@@ -12,6 +12,7 @@
 #include "dialogs/goto_offset.h"
 #include "dialogs/info_screen.h"
 #include "dialogs/reread.h"
+#include "dialogs/save_state.h"
 #include "views/header_view.h"
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
@@ -28,11 +29,11 @@ static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
 constexpr std::string_view kHelpSection = "[Hex]";
 
-// Labels are active only for what works. Search, Replace, NextSr and SavSta
-// come with their dialogs; PutBlk and GetBlk work while a block is marked.
+// Labels are active only for what works. Search, Replace and NextSr come
+// with their dialogs; PutBlk and GetBlk work while a block is marked.
 struct HexKeyBar {
   std::array<std::uint8_t, 10> normal{1, 0, 1, 1, 1, 0, 0, 1, 0, 1};
-  std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+  std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 1, 0, 0, 0, 0, 1};
 
   explicit HexKeyBar(bool several_files) {
     normal[8] = several_files;  // Files
@@ -132,6 +133,9 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
       break;
     case key::kCtrlF2:
       GetBlk(console, files, parts.block, parts.block_file_name, parts.positions.current_offset);
+      break;
+    case key::kCtrlF10:
+      SaveState(console, parts, ViewMode::kHex);
       break;
     case key::kF8:
       if (HeaderView(console, parts) != kNoOffset) at.frame = RoundDown16(at.current_offset);

@@ -9,6 +9,7 @@
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
+#include "dialogs/save_state.h"
 #include "dialogs/reread.h"
 #include "views/select_mode.h"
 #include "views/text_format.h"
@@ -198,8 +199,9 @@ std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
       break;
     case key::kCtrlF8: PrevFile(files.list); break;
     case key::kCtrlF9: NextFile(files.list); break;
+    case key::kCtrlF10: SaveState(console_, parts_, ViewMode::kText); break;
     default:
-      // Search, replace, next search and save state beep until they are built.
+      // Search, replace and next search beep until they are built.
       console_.Beep();
       redraw_ = kNothing;
       break;
