@@ -420,12 +420,14 @@ TEST_F(ProgramTest, ReReadShowsTheFileAnEditorSavedUnderTheName) {
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
   CommandLine command_line;
   command_line.save_state_name = dir_ + "/none.sav";
+  terminal_.PushKey(key::kEnter);  // for the message box
   try {
     Program program(terminal_, command_line);
     FAIL() << "the program started without a file";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.message, "Can't open savefile");
     EXPECT_EQ(e.code, kExitFailure);
+    EXPECT_EQ(terminal_.KeysLeft(), 0u);
   }
 }
 
