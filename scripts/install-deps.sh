@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs with apt-get what a fresh Debian 12 machine lacks for one kind of
 # work: "build" (the program), "test" (the default: build and run every test),
-# "bench" (the benchmarks) or "fuzz" (the libFuzzer targets). Tests never
-# install anything themselves; what they use is listed here.
+# "bench" (the benchmarks), "fuzz" (the libFuzzer targets) or "pkg" (the
+# Debian package and the manual page's checks). Tests never install anything
+# themselves; what they use is listed here.
+#   scripts/install-deps.sh KIND --list   prints the packages, one a line
 set -euo pipefail
 
 want=(cmake ninja-build g++ make)
@@ -15,8 +17,17 @@ case "${1:-test}" in
   test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm) ;;
   bench) want+=(libbenchmark-dev python3) ;;
   fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
-  *) echo "usage: $0 [build|test|bench|fuzz]" >&2; exit 2 ;;
+  # cpack -G DEB reads the binary's dependencies with dpkg-shlibdeps
+  # (dpkg-dev) and finds the binaries with file; groff and man-db check the
+  # manual page; debootstrap makes the fresh Debian 12 root of
+  # scripts/check-tarball.sh --fresh.
+  pkg) want+=(dpkg-dev file groff-base man-db debootstrap) ;;
+  *) echo "usage: $0 [build|test|bench|fuzz|pkg] [--list]" >&2; exit 2 ;;
 esac
+if [ "${2:-}" = --list ]; then
+  printf '%s\n' "${want[@]}"
+  exit 0
+fi
 
 missing=()
 for pkg in "${want[@]}"; do

@@ -9,17 +9,25 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/version.h"
 #include "console/console.h"
 #include "console/frame.h"
 
 #ifndef VORN_BUILD_TARGET
 #define VORN_BUILD_TARGET "Linux"
 #endif
+// The day of the build, set when the build is configured (from
+// SOURCE_DATE_EPOCH where that is set, so that a package build gives the same
+// bytes every time, which __DATE__ would not).
+#ifndef VORN_BUILD_DATE
+#define VORN_BUILD_DATE "unknown"
+#endif
 
 namespace vorn {
 namespace {
 
-constexpr std::string_view kBanner = " Vorn 1.0 (2024-2025) ";
+// The window's title: name, version and years.
+std::string Banner() { return " Vorn " + std::string(kVersion) + " (2024-2025) "; }
 constexpr std::string_view kBottom = " Alt-H for Help ";
 
 // Memory the system can give without swapping; the free pages where the
@@ -38,7 +46,7 @@ std::uint64_t AvailableMemory() {
 
 InfoValues Gather(Console& console, const FileAccess& files, const Block& block, std::uint32_t frame) {
   InfoValues v;
-  v.build_line = std::string(VORN_BUILD_TARGET) + ", built " + __DATE__;
+  v.build_line = std::string(VORN_BUILD_TARGET) + ", built " + VORN_BUILD_DATE;
   v.file_name = FullFileName(files.file.name);
   v.write_state = files.file.flags.write_state;
   v.length = files.buffer.length;
@@ -71,7 +79,7 @@ void InfoScreen(Console& console, const FileAccess& files, const Block& block, s
   std::array<std::string_view, kInfoLines> views;
   for (int i = 0; i < kInfoLines; ++i) views[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
   console.OpenWindow(kInfoLines, kInfoWidth,
-                     BuildFrame(kInfoLines, kInfoWidth, kBanner, Align::kCenter, kBottom, Align::kCenter, views,
+                     BuildFrame(kInfoLines, kInfoWidth, Banner(), Align::kCenter, kBottom, Align::kCenter, views,
                                 Align::kLeft),
                      console.Color(kColorDialog), 0);
   if (console.ReadKey() == key::kAltH) console.PushKey(key::kAltH);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "base/version.h"
+
 namespace vorn {
 namespace {
 
@@ -41,6 +43,10 @@ std::string ParseOption(std::string_view arg, CommandLine& cl) {
   }
   if (arg == "--help" || arg == "-h") {
     cl.help = true;
+    return "";
+  }
+  if (arg == "--version") {
+    cl.version = true;
     return "";
   }
   if (arg.starts_with("--dump=")) {
@@ -113,7 +119,10 @@ std::string UsageText() {
          "\t--asm16|--asm32  assemble each LINE (or each line of standard input) as 16- or\n"
          "\t                 32-bit code, the first at --at=HEX (default 0), the next behind it\n"
          "\t--help           this text\n"
+         "\t--version        the program's name and version\n"
          "\t--               ends the options\n";
 }
+
+std::string VersionText() { return "vorn " + std::string(kVersion) + "\n"; }
 
 }  // namespace vorn

@@ -16,6 +16,7 @@ struct CommandLine {
   std::string save_state_name{kDefaultSaveStateName};
   std::vector<std::string> files;
   bool help = false;
+  bool version = false;
   DumpKind dump = DumpKind::kNone;
   std::uint32_t dump_from = 0;
   std::uint32_t dump_length = 0xFFFFFFFF;  // to the end of the file
@@ -35,5 +36,8 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments);
 
 std::string UsageText();
+
+// The line --version prints: the program's name and version.
+std::string VersionText();
 
 }  // namespace vorn

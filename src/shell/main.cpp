@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -26,12 +27,16 @@ namespace {
 constexpr int kMinRows = 21;
 constexpr int kMinCols = 80;
 
-// Where the program file lies; its settings and help files lie beside it.
-// Empty when the system does not say.
-std::string ProgramPath() {
+// Where the program file lies (empty when the system does not say) and the
+// user's folders: where the settings and help files are looked for.
+ProgramFileEnvironment ProgramFiles() {
+  auto value = [](const char* name) {
+    const char* text = std::getenv(name);
+    return std::string(text == nullptr ? "" : text);
+  };
   std::error_code error;
   const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
+  return {error ? std::string() : path.string(), value("XDG_CONFIG_HOME"), value("HOME")};
 }
 
 // Runs the program on the terminal and returns the exit code. The terminal is
@@ -55,7 +60,7 @@ int RunInteractive(const CommandLine& command_line) {
       return kExitFailure;
     }
     try {
-      Program program(*terminal, command_line, ProgramPath());
+      Program program(*terminal, command_line, ProgramFiles());
       program.Run();
     } catch (const ProgramExit& e) {
       exit = e;
@@ -81,9 +86,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorn: %s\n%s", PrintableText(parsed.error).c_str(), UsageText().c_str());
     return kExitUsage;
   }
-  if (parsed.command_line.help) {
-    std::fputs(UsageText().c_str(), stdout);
-    return kExitOk;
+  if (parsed.command_line.help || parsed.command_line.version) {
+    std::fputs((parsed.command_line.help ? UsageText() : VersionText()).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
   }
   if (parsed.command_line.asm_code_size != 0) return RunAsmCommand(parsed.command_line);
   if (parsed.command_line.dump != DumpKind::kNone) return RunDump(parsed.command_line);

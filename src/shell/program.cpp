@@ -1,7 +1,10 @@
 #include "shell/program.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
+#include "base/version.h"
 #include "console/exit.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
@@ -17,24 +20,43 @@
 namespace vorn {
 namespace {
 
-// 60 blanks, then the banner: a double bar, a blank, name, version and makers.
-constexpr std::string_view kTitleText =
-    "                                                            "
-    "\xBA Vorn 1.0 VornTeam ";
-static_assert(kTitleText.size() == 80);
+// 60 blanks, then the 20-character banner: a double bar, a blank, name,
+// version and makers, padded with blanks.
+constexpr std::array<std::string_view, 4> kBannerParts = {"\xBA Vorn ", kVersion, " ", "VornTeam"};
+constexpr std::size_t kBannerColumn = 60;
+constexpr std::size_t kBannerWidth = 20;
+
+constexpr std::array<char, kBannerColumn + kBannerWidth> TitleText() {
+  std::array<char, kBannerColumn + kBannerWidth> text{};
+  text.fill(' ');
+  std::size_t column = kBannerColumn;
+  for (std::string_view part : kBannerParts)
+    for (char c : part) text[column++] = c;
+  return text;
+}
+
+constexpr std::size_t BannerLength() {
+  std::size_t length = 0;
+  for (std::string_view part : kBannerParts) length += part.size();
+  return length;
+}
+static_assert(BannerLength() <= kBannerWidth, "the version is too long for the banner");
+
+constexpr std::array<char, kBannerColumn + kBannerWidth> kTitleCells = TitleText();
+constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 
 }  // namespace
 
-Program::Program(Terminal& terminal, const CommandLine& command_line, const std::string& program_path)
+Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
     : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
   state_.save_state.name = command_line.save_state_name;
   console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
-  ReadStartSettings(console_, state_, program_path);
+  ReadStartSettings(console_, state_, program_files);
   console_.HideCursor(true);
   state_.files.list = BuildFileList(command_line.files, console_.content_rows());
-  state_.help_file_name = HelpFileName(program_path);
+  state_.help_file_name = FindProgramFileOnDisk(program_files, kHelpExtension);
   // Without a file name the saved state is resumed; with names it gives
   // only the search state.
   const bool resume = state_.files.list.names.empty();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "persist/program_files.h"
 #include "shell/command_line.h"
 #include "state/program_state.h"
 #include "state/view_mode.h"
@@ -14,9 +15,10 @@ namespace vorn {
 
 class Program {
  public:
-  // The settings and help files lie beside program_path; without one the
-  // defaults stand and help is not available.
-  Program(Terminal& terminal, const CommandLine& command_line, const std::string& program_path = {});
+  // The settings and help files are looked for in the places the
+  // environment gives (persist/program_files.h); without a settings file the
+  // defaults stand, without a help file help is not available.
+  Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files = {});
   // Closes the file (its mode and time stamp restored where due).
   ~Program();
   Program(const Program&) = delete;

@@ -1,5 +1,8 @@
 #include "shell/start_settings.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "console/console.h"
 #include "console/messages.h"
 #include "files/whole_file.h"
@@ -27,8 +30,15 @@ void HandOut(Console& console, ProgramState& state, const Settings& settings) {
 
 }  // namespace
 
-void ReadStartSettings(Console& console, ProgramState& state, const std::string& program_path) {
-  const std::string name = SettingsFileName(program_path);
+std::string FindProgramFileOnDisk(const ProgramFileEnvironment& environment, std::string_view extension) {
+  return FindProgramFile(environment, extension, [](const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(name, error);
+  });
+}
+
+void ReadStartSettings(Console& console, ProgramState& state, const ProgramFileEnvironment& environment) {
+  const std::string name = FindProgramFileOnDisk(environment, kSettingsExtension);
   std::string bytes;
   const FileStatus read = name.empty() ? FileStatus::kNotFound : ReadWholeFile(name, kMostSettingsBytes, bytes);
   // Without a file the defaults stand, without a message.

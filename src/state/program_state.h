@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "disasm/decoder_state.h"
 #include "files/block.h"
 #include "files/file_access.h"
 #include "persist/help.h"
 #include "persist/settings.h"
 #include "search/search_state.h"
 #include "state/bookmarks.h"
+#include "state/crypt_state.h"
 #include "state/page_sizes.h"
 #include "state/text_settings.h"
 #include "state/view_mode.h"
@@ -36,11 +38,13 @@ struct ProgramState {
   ViewPositions positions;
   Block block;
   std::string block_file_name;  // the file of PutBlk and GetBlk, kept between uses
+  CryptState crypt;             // the crypt program of the editors and its file's name
   SearchState search;
   std::int32_t base_offset = 0;  // added to every offset shown
   BaseTable bases;
   Bookmarks bookmarks;
   TextSettings text;
+  disasm::DecoderState decoder;  // the 16/32 code size and the decoder's working state
 
   // From the settings file, for the parts that read it later: the characters
   // of the Code view's reference markers (upper-cased; a page marks at most
@@ -58,6 +62,7 @@ struct ViewParts {
   ViewPositions& positions;
   Block& block;
   std::string& block_file_name;
+  CryptState& crypt;
   SearchState& search;
   const PageSizes& pages;
   std::int32_t& base_offset;
@@ -65,12 +70,13 @@ struct ViewParts {
   Bookmarks& bookmarks;
   TextSettings& text;
   SaveStateSetup& save_state;
+  const disasm::DecoderState& decoder;  // the 16/32 code size a save keeps
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
-  return {state.files,       state.positions, state.block, state.block_file_name, state.search,
-          state.pages,       state.base_offset, state.bases, state.bookmarks,     state.text,
-          state.save_state};
+  return {state.files,  state.positions,   state.block, state.block_file_name, state.crypt, state.search,
+          state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text,  state.save_state,
+          state.decoder};
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
+#include "dialogs/crypt_window.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
 #include "views/bits_edit.h"
@@ -19,9 +20,7 @@ namespace {
 
 constexpr std::string_view kLabels = "Info        Undo  Byte  Word  Dword Crypt SetCryUpdateTrunc ";
 static_assert(kLabels.size() == 60);
-// Active labels are those that work: Crypt and SetCry come with the crypt
-// window.
-constexpr std::array<std::uint8_t, 10> kFlags{1, 1, 1, 1, 1, 1, 0, 0, 1, 1};
+constexpr std::array<std::uint8_t, 10> kFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr std::string_view kHelpSection = "[HexEdit]";
 constexpr std::uint32_t kRow = kHexLineBytes;
 
@@ -71,8 +70,8 @@ class HexEditor {
       case key::kF5: Bits(BitsWidth::kWord); break;
       case key::kF6: Bits(BitsWidth::kDword); break;
       case key::kF1: InfoScreen(console_, parts_.files, parts_.block, page_.frame); break;
-      case key::kF7:
-      case key::kF8: console_.Beep(); break;
+      case key::kF7: Crypt(); break;
+      case key::kF8: CryptWindow(console_, CryptParts()); break;
       case key::kF9: Update(); break;
       case key::kF10: Trunc(); break;
       case key::kEsc: result_ = kLeftCode; break;
@@ -192,6 +191,17 @@ class HexEditor {
     const std::uint32_t step = BitsEdit(console_, bytes, width, index_, valid_);
     if (step == 0) return;
     index_ += step;
+    nibble_ = 0;
+  }
+
+  CryptWindowParts CryptParts() const { return {parts_.crypt, parts_.files, parts_.block, page_.frame}; }
+
+  // The crypt program changes the copy only; a unit done moves the cursor
+  // one unit on, forward or back.
+  void Crypt() {
+    const int step = CryptAtCursor(console_, CryptParts(), page_.bytes, index_, valid_);
+    if (step == 0) return;
+    index_ = static_cast<std::uint32_t>(static_cast<std::int64_t>(index_) + step);
     nibble_ = 0;
   }
 

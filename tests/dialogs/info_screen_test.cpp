@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
+#include "base/version.h"
 #include "console/console.h"
 #include "console/console_fixture.h"
 
@@ -81,6 +83,11 @@ TEST(InfoScreen, WindowAndAltHPassedOn) {
   const testing::Snapshot& shown = terminal.at_take[0];
   const int row = console.CenterRow(7), col = console.CenterColumn(68);
   EXPECT_EQ(shown.RowText(row, col, 10), "          ");
+  // The title carries the program's version; the build line the day of the build.
+  EXPECT_NE(shown.RowText(row - 1, col, 68).find(" Vorn " + std::string(kVersion) + " (2024-2025) "), std::string::npos)
+      << shown.RowText(row - 1, col, 68);
+  EXPECT_TRUE(std::regex_search(shown.RowText(row, col, 68), std::regex(R"(^ {15}\S.*, built \d{4}-\d{2}-\d{2} *$)")))
+      << shown.RowText(row, col, 68);
   EXPECT_EQ(shown.RowText(row + 1, col, 10), "Filename: ");
   EXPECT_EQ(shown.RowText(row + 6, col, 20), "Block:    Not marked");
   EXPECT_NE(shown.RowText(row + 7, col, 68).find(" Alt-H for Help "), std::string::npos);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/help_window_check.h"
 #include "e2e/tmux_session.h"
 #include "support/temp_dir.h"
 
@@ -149,36 +150,11 @@ TEST_F(HexViewE2E, ModeMenuOpensAndCloses) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
 
-// The first lines of a section of the help file shipped beside the binary.
-std::vector<std::string> ShippedHelpSection(const std::string& section, size_t count) {
-  std::istringstream help(ReadFile(std::string(VORN_SOURCE_DIR) + "/data/vorn.HLP"));
-  std::vector<std::string> lines;
-  std::string line;
-  bool in_section = false;
-  while (std::getline(help, line) && lines.size() < count) {
-    if (line.starts_with("[")) {
-      if (in_section) break;
-      in_section = line.starts_with(section);
-    } else if (in_section && !line.starts_with(";") && !line.empty()) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
-
 TEST_F(HexViewE2E, AltHShowsTheHexSectionOfTheShippedHelpFile) {
-  const std::vector<std::string> wanted = ShippedHelpSection("[Hex]", 3);
-  ASSERT_EQ(wanted.size(), 3u);
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))));
   ASSERT_TRUE(ReachHexView(tmux, kFirstLine)) << tmux.Screen();
-  tmux.SendKeys("M-h");
-  ASSERT_TRUE(tmux.WaitForText(wanted[0])) << tmux.Screen();
-  const std::string screen = tmux.Screen();
-  EXPECT_NE(screen.find(" Help "), std::string::npos) << screen;
-  for (const std::string& line : wanted) EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
-  tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor([&](const std::string& s) { return s.find(wanted[0]) == std::string::npos; }))
-      << tmux.Screen();
+  // The help file the build places beside the binary, a copy of the shipped one.
+  CheckAltHShowsSection(tmux, std::string(VORN_SOURCE_DIR) + "/data/vorn.HLP", "[Hex]");
   EXPECT_NE(tmux.Screen().find(kFirstLine), std::string::npos);  // the page is back as it was
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "support/shell_command.h"
+
 namespace vorn::e2e {
 
 inline std::string Quote(const std::string& s) {
@@ -20,16 +22,7 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-inline std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+inline std::string RunCommand(const std::string& command) { return test::RunShell(command).out; }
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path);

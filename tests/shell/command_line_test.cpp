@@ -53,5 +53,14 @@ TEST(CommandLine, DumpRequest) {
   EXPECT_TRUE(ParseCommandLine({"--help"}).command_line.help);
 }
 
+TEST(CommandLine, VersionRequest) {
+  EXPECT_TRUE(ParseCommandLine({"--version"}).command_line.version);
+  EXPECT_FALSE(ParseCommandLine({"--help"}).command_line.version);
+  EXPECT_FALSE(ParseCommandLine({"--versions"}).error.empty());
+  EXPECT_FALSE(ParseCommandLine({"--version=2"}).error.empty());
+  EXPECT_EQ(ParseCommandLine({"--", "--version"}).command_line.files, std::vector<std::string>{"--version"});
+  EXPECT_NE(UsageText().find("--version"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorn

@@ -9,27 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
 namespace {
 
-struct DumpRun {
-  std::string out;
-  int status;
-};
+using DumpRun = test::CommandRun;
 
 DumpRun Vorn(const std::string& args) {
-  const std::string command = std::string("'") + VORN_BINARY + "' " + args + " 2>/dev/null";
-  DumpRun run{"", -1};
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-  const int raw = pclose(p);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  return test::RunShell(std::string("'") + VORN_BINARY + "' " + args + " 2>/dev/null");
 }
 
 const std::string kSample = std::string(VORN_SOURCE_DIR) + "/examples/sample.exe";

@@ -297,13 +297,14 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
                                        "Nonsense = 1\n"
                                        "AfterWrittenExitKey = ExitEsc\n"
                                        "JumpTable = \"abc\"\n";
+  std::ofstream(dir_ + "/vorn.HLP") << "[VornHelp 5.01]\n[End]\n";
   const std::string file = dir_ + "/t.txt";
   std::ofstream(file) << "a\tb";
   testing::RecordingTerminal terminal(25, 80);
   terminal.PushKeys({' ', 'x', key::kF10});  // the key dismisses the error box
   CommandLine command_line;
   command_line.files = {file};
-  Program program(terminal, command_line, dir_ + "/vorn");
+  Program program(terminal, command_line, {dir_ + "/vorn", "", ""});  // beside the program only
   try {
     program.Run();
   } catch (const ProgramExit&) {
@@ -318,7 +319,7 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
   EXPECT_EQ(state.text.horizontal_step, 5);
   EXPECT_FALSE(state.text.wrap);
   EXPECT_FALSE(state.text.tabs);
-  EXPECT_EQ(state.after_save, AfterSave::kPushEsc);
+  EXPECT_EQ(state.save_state.after_save, AfterSave::kPushEsc);
   EXPECT_EQ(state.reference_alphabet, "ABC");
   EXPECT_EQ(state.help_file_name, dir_ + "/vorn.HLP");
 }

@@ -3,7 +3,7 @@
 // ends on "q" (0), an exit signal (128 + signal), "k" (abort) or "s"
 // (SIGSEGV), the last two to check the crash path. It reads keys as the
 // console's key loops do, dropping type-ahead before each wait; "w" makes
-// one frame slow (300 ms busy), "f" floods the terminal with frames. The
+// one frame slow (600 ms busy), "f" floods the terminal with frames. The
 // line it prints at the end carries EXIT_TEXT, through the output filter.
 //
 //   tty_demo PIDFILE [EXIT_TEXT]
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     if (k == 'w') {
       Draw(*t, keys);
       t->Flush();
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
     for (int frame = 0; k == 'f' && frame < 100000 && t->ExitSignal() == 0; ++frame) {
       PutText(*t, 2 + frame % 20, std::string(200, static_cast<char>('A' + frame % 26)), static_cast<std::uint8_t>(frame));

@@ -126,10 +126,12 @@ start && {
   tmux_ send-keys -t demo -H 31 32 33 34 35 36 37 38
   expect_keys "0011 001B 005B 0041 0031 0032 0033 0034 0035 0036 0037 0038"
   # A key held through a slow frame: what came while it was busy is dropped.
+  # The x keys go out once the slow frame has begun (it shows the w) and
+  # well before its 600 ms are over, however loaded the machine is.
   tmux_ send-keys -t demo w
-  sleep 0.05
-  for i in 1 2 3 4 5; do tmux_ send-keys -t demo x; sleep 0.03; done
-  sleep 0.4
+  wait_until "screen_has '0038 0077'"
+  for i in 1 2 3 4 5; do tmux_ send-keys -t demo x; done
+  sleep 0.8
   tmux_ send-keys -t demo z
   expect_keys "005B 0041 0031 0032 0033 0034 0035 0036 0037 0038 0077 007A"
   # A paste arrives as its characters, marked, without its control characters
