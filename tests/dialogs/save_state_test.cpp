@@ -4,15 +4,10 @@
 #include "dialogs/save_state.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +18,7 @@
 #include "disasm/decoder_state.h"
 #include "files/file_open.h"
 #include "state/saved_state.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -30,17 +26,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+constexpr auto ReadAll = test::TempDir::ReadBytes;
 
 class SaveStateTest : public ::testing::Test {
  protected:
@@ -82,14 +68,7 @@ class SaveStateTest : public ::testing::Test {
     ViewParts parts = ViewPartsOf(state);
     SaveState(console, parts, mode);
   }
-  bool Showed(const std::string& text) const {
-    for (const auto& shot : terminal.at_take) {
-      for (int r = 0; r < 25; ++r) {
-        if (shot.RowText(r, 0, 80).find(text) != std::string::npos) return true;
-      }
-    }
-    return false;
-  }
+  bool Showed(const std::string& text) const { return terminal.Showed(text); }
 
   test::TempDir dir;
   std::string examined;
@@ -106,7 +85,7 @@ TEST_F(SaveStateTest, CtrlF10AsksForTheNameAndWritesTheStateOfTheView) {
   const Bytes written = ReadAll(dir.Path("VORN.SAV"));
   const SaveStateBytes want = BuildSaveState(CaptureState(ViewPartsOf(state), ViewMode::kHex));
   EXPECT_EQ(written, Bytes(want.begin(), want.end()));
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"VORN.SAV", "data.bin"}));  // nothing left beside it
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"VORN.SAV", "data.bin"}));  // nothing left beside it
   EXPECT_EQ(console.keys_stacked(), 0);  // the default after-save action stays in the view
 
   SavedState read;
@@ -121,7 +100,7 @@ TEST_F(SaveStateTest, EscWritesNothingAndKeepsTheEditedName) {
   Furnish();
   Save({'x', key::kEsc});
   EXPECT_EQ(state.save_state.name, "x");
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"data.bin"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"data.bin"});
 }
 
 TEST_F(SaveStateTest, TheAfterSaveSettingPushesEscOrF10) {
@@ -172,27 +151,20 @@ TEST_F(SaveStateTest, AFailedWriteEndsTheProgramAndLeavesTheOldSaveFileWhole) {
   ASSERT_EQ(old.size(), kSaveStateFileSize);
   state.positions.current_offset = 0x20077;  // something to save that differs
 
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small {500, 500};
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(10);
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string limited = test::LimitFileSize(500); !limited.empty()) return limited;
     try {
       Save({key::kEnter, key::kEnter});
     } catch (const ProgramExit& exit) {
-      _exit(exit.message == "Write error" && exit.code == kExitFailure && Showed("Write error") ? 0 : 11);
-    } catch (...) {
-      _exit(12);
+      if (exit.message != "Write error" || exit.code != kExitFailure) return "ended with " + exit.message;
+      return Showed("Write error") ? "" : "no message box";
     }
-    _exit(13);  // it went on
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return "the program went on";
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
   EXPECT_EQ(ReadAll(dir.Path("VORN.SAV")), old);
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"VORN.SAV", "data.bin"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"VORN.SAV", "data.bin"}));
 }
 
 class LoadStateTest : public SaveStateTest {

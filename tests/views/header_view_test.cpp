@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,19 +14,20 @@
 #include "files/file_open.h"
 #include "support/case_table.h"
 #include "support/temp_dir.h"
+#include "views/view_fixture.h"
 
 namespace vorn {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ByteVector = std::vector<std::uint8_t>;
 
 // On 80 x 25 the 13 x 28 content area of the centred window starts here.
 constexpr int kTop = 6, kLeft = 26;
 
 // A DOS header: "MZ", the given paragraphs, CS:IP and SS:SP, the other
 // fields numbered so that each shows where it came from.
-Bytes MzHeader(std::uint16_t paragraphs, std::uint16_t cs, std::uint16_t ip) {
-  Bytes h(28);
+ByteVector MzHeader(std::uint16_t paragraphs, std::uint16_t cs, std::uint16_t ip) {
+  ByteVector h(28);
   const auto put = [&](std::size_t at, std::uint16_t v) {
     h[at] = static_cast<std::uint8_t>(v);
     h[at + 1] = static_cast<std::uint8_t>(v >> 8);
@@ -44,21 +43,17 @@ Bytes MzHeader(std::uint16_t paragraphs, std::uint16_t cs, std::uint16_t ip) {
   return h;
 }
 
-Bytes FileOf(std::size_t length, std::size_t at, const Bytes& header) {
-  Bytes bytes(length);
+ByteVector FileOf(std::size_t length, std::size_t at, const ByteVector& header) {
+  ByteVector bytes(length);
   for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(0xA0 + i % 7);
   std::copy(header.begin(), header.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
   return bytes;
 }
 
-class HeaderViewTest : public ::testing::Test {
+class HeaderViewTest : public test::ViewFixture {
  protected:
-  HeaderViewTest() : console(terminal) { EXPECT_TRUE(AllocateStorage(state.files.buffer)); }
-  ~HeaderViewTest() override { CloseFile(state.files.file, state.block); }
-
-  void Open(const Bytes& bytes, std::uint32_t cursor = 0) {
-    path = dir.Write("prog.exe", bytes);
-    OpenFile(console, state.files, state.positions, state.block, state.search, path);
+  void Open(const ByteVector& bytes, std::uint32_t cursor = 0) {
+    ViewFixture::Open(dir.Write("prog.exe", bytes));
     state.positions.current_offset = cursor;
   }
   std::uint32_t Run(const std::vector<KeyCode>& keys) {
@@ -66,26 +61,9 @@ class HeaderViewTest : public ::testing::Test {
     return HeaderView(console, ViewPartsOf(state));
   }
   // Content row r of the window as it stood when the k-th key was taken.
-  std::string Row(std::size_t k, int r) const { return terminal.at_take.at(k).RowText(kTop + r, kLeft, 28); }
-  std::uint8_t AttrAt(std::size_t k, int r, int c) const { return terminal.at_take.at(k).At(kTop + r, kLeft + c).attr; }
-  Bytes FileBytes() const {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool Showed(const std::string& text) const {
-    for (const auto& shot : terminal.at_take) {
-      for (int r = 0; r < 25; ++r) {
-        if (shot.RowText(r, 0, 80).find(text) != std::string::npos) return true;
-      }
-    }
-    return false;
-  }
-
-  test::TempDir dir;
-  std::string path;
-  testing::RecordingTerminal terminal{25, 80};
-  Console console;
-  ProgramState state;
+  std::string Row(std::size_t k, int r) const { return AtKey(k).RowText(kTop + r, kLeft, 28); }
+  std::uint8_t AttrAt(std::size_t k, int r, int c) const { return AtKey(k).At(kTop + r, kLeft + c).attr; }
+  ByteVector FileBytes() const { return ViewFixture::Bytes(); }
 };
 
 TEST_F(HeaderViewTest, AnEmbeddedHeaderAtTheCursorIsShownAndItsJumpsCountFromThere) {
@@ -107,7 +85,7 @@ TEST_F(HeaderViewTest, AnEmbeddedHeaderAtTheCursorIsShownAndItsJumpsCountFromThe
 }
 
 TEST_F(HeaderViewTest, WithoutASignatureAtTheCursorTheFileStartIsShownAsFields) {
-  Bytes text(100);
+  ByteVector text(100);
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>('A' + i % 26);
   Open(text, 50);
   EXPECT_EQ(state.files.file.header_paragraphs, 0);
@@ -118,9 +96,9 @@ TEST_F(HeaderViewTest, WithoutASignatureAtTheCursorTheFileStartIsShownAsFields) 
 }
 
 TEST_F(HeaderViewTest, ATwentySevenByteFileHasNoRoomForAHeader) {
-  Open(Bytes(27, 'M'));
+  Open(ByteVector(27, 'M'));
   EXPECT_EQ(Run({key::kEnter}), kNoOffset);  // the key closes the message
-  EXPECT_TRUE(Showed("Found end of file"));
+  EXPECT_TRUE(terminal.Showed("Found end of file"));
   EXPECT_EQ(terminal.KeysLeft(), 0u);
 }
 
@@ -168,19 +146,19 @@ TEST(HeaderEditPages, F2SetsTheLastPageAndThePageCountFromTheLength) {
 
 TEST_F(HeaderViewTest, FourDigitsMoveToTheNextFieldAndUpdateWritesInFileOrder) {
   Open(FileOf(0x400, 0, MzHeader(0x20, 0x10, 0x100)));
-  const Bytes before = FileBytes();
+  const ByteVector before = FileBytes();
   // Signature := 1234, then the first digit of "Bytes on last page" := 5.
   EXPECT_EQ(Run({key::kF3, '1', '2', '3', '4', '5', key::kEnter}), kNoOffset);
   // The cursor on the fourth digit of the signature, then on the next field.
-  EXPECT_EQ(terminal.at_take.at(4).cursor_row, kTop);
-  EXPECT_EQ(terminal.at_take.at(4).cursor_col, kLeft + 24 + 3);
-  EXPECT_EQ(terminal.at_take.at(5).cursor_row, kTop + 1);  // the pushed Down
-  EXPECT_EQ(terminal.at_take.at(5).cursor_col, kLeft + 24);
+  EXPECT_EQ(AtKey(4).cursor_row, kTop);
+  EXPECT_EQ(AtKey(4).cursor_col, kLeft + 24 + 3);
+  EXPECT_EQ(AtKey(5).cursor_row, kTop + 1);  // the pushed Down
+  EXPECT_EQ(AtKey(5).cursor_col, kLeft + 24);
   EXPECT_EQ(Row(6, 0), "Signature               1234");
   EXPECT_EQ(AttrAt(6, 0, 24), console.Color(kColorDialogChanged));
   EXPECT_EQ(AttrAt(6, 2, 24), console.Color(kColorDialog));
 
-  Bytes want = before;
+  ByteVector want = before;
   want[0] = 0x12;  // the signature in byte order: the first byte gives the first two digits
   want[1] = 0x34;
   want[3] = static_cast<std::uint8_t>(0x50 | (want[3] & 0x0F));  // high digit of the word at 2
@@ -192,11 +170,11 @@ TEST_F(HeaderViewTest, FourDigitsMoveToTheNextFieldAndUpdateWritesInFileOrder) {
 
 TEST_F(HeaderViewTest, UndoGivesTheFieldItsValueBackAndMovesOn) {
   Open(FileOf(0x400, 0, MzHeader(0x20, 0x10, 0x100)));
-  const Bytes before = FileBytes();
+  const ByteVector before = FileBytes();
   Run({key::kF3, key::kDown, key::kDown, key::kDown, key::kDown, '9', key::kF3, key::kEnter});
   EXPECT_EQ(Row(6, 4), "Paragraphs in header    9020");
   EXPECT_EQ(Row(7, 4), "Paragraphs in header    0020");
-  EXPECT_EQ(terminal.at_take.at(7).cursor_row, kTop + 5);  // moved on to the next field
+  EXPECT_EQ(AtKey(7).cursor_row, kTop + 5);  // moved on to the next field
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -208,7 +186,7 @@ TEST_F(HeaderViewTest, TheStackPairIsWrittenBackInTheFileOrder) {
   for (char c : std::string("ABCD" "EF01")) keys.push_back(static_cast<KeyCode>(c));
   keys.push_back(key::kF9);
   Run(keys);
-  const Bytes bytes = FileBytes();
+  const ByteVector bytes = FileBytes();
   EXPECT_EQ(bytes[14], 0x01);  // SS = EF01 at offset 14
   EXPECT_EQ(bytes[15], 0xEF);
   EXPECT_EQ(bytes[16], 0xCD);  // SP = ABCD at offset 16
@@ -224,7 +202,7 @@ TEST_F(HeaderViewTest, AHeaderWrittenAtTheStartGivesTheNewParagraphCount) {
 
 TEST_F(HeaderViewTest, EscKeepsTheTypedValuesForTheJumpsButWritesNothing) {
   Open(FileOf(0x2000, 0, MzHeader(0x20, 0x10, 0x100)));
-  const Bytes before = FileBytes();
+  const ByteVector before = FileBytes();
   // CS := 0050: the entry point becomes (0x50 + 0x20) * 16 + 0x100 = 0x800.
   std::vector<KeyCode> keys{key::kF3};
   for (int i = 0; i < 11; ++i) keys.push_back(key::kDown);
