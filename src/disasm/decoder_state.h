@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vorn::disasm {
@@ -66,6 +67,8 @@ void SelectDefaultSize(DecoderState& state, uint16_t size);
 // Where the bytes of one decode come from. The caller guarantees that
 // bytes[0..15] are readable (the file window keeps 16 guard bytes of 0xFF
 // behind its last byte); the decoder never reads further.
+inline constexpr std::size_t kDecodeReach = 16;  // bytes[0..15]
+
 struct DecodeSource {
   const uint8_t* bytes;  // the first byte of the instruction
   uint32_t file_offset;  // file offset of bytes[0] (branch targets count from it)

@@ -13,6 +13,7 @@
 #include "files/file_open.h"
 #include "persist/program_files.h"
 #include "shell/start_settings.h"
+#include "views/code_view.h"
 #include "views/hex_view.h"
 #include "views/text_defaults.h"
 #include "views/text_view.h"
@@ -111,12 +112,15 @@ void Program::RunModes() {
   }
 }
 
-bool ViewBuilt(ViewMode mode) { return mode == ViewMode::kText || mode == ViewMode::kHex; }
+bool ViewBuilt(ViewMode mode) {
+  return mode == ViewMode::kText || mode == ViewMode::kHex || mode == ViewMode::kCode;
+}
 
 ViewMode RunView(Console& console, ProgramState& state, ViewMode mode, ViewEntry entry) {
   switch (mode) {
     case ViewMode::kText: return TextView(console, ViewPartsOf(state));
     case ViewMode::kHex: return HexView(console, ViewPartsOf(state), entry);
+    case ViewMode::kCode: return CodeView(console, CodeViewPartsOf(state));
     default: return ViewMode::kExit;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/messages.h"
+#include "disasm/references.h"
 #include "files/whole_file.h"
 #include "persist/program_files.h"
 #include "persist/settings.h"
@@ -25,7 +26,7 @@ void HandOut(Console& console, ProgramState& state, const Settings& settings) {
   state.text.tab_default = static_cast<char>(settings.tab_default);
   state.text.horizontal_step = settings.horizontal_step;
   state.save_state.after_save = settings.after_save;
-  state.reference_alphabet = applied.reference_alphabet;
+  disasm::SetReferenceAlphabet(state.code.references, applied.reference_alphabet);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include "disasm/decoder_state.h"
 #include "files/block.h"
 #include "files/file_access.h"
+#include "disasm/decoder_state.h"
 #include "persist/help.h"
 #include "persist/settings.h"
 #include "search/search_state.h"
 #include "state/bookmarks.h"
+#include "state/code_view_state.h"
 #include "state/crypt_state.h"
 #include "state/page_sizes.h"
 #include "state/text_settings.h"
@@ -45,11 +47,9 @@ struct ProgramState {
   Bookmarks bookmarks;
   TextSettings text;
   disasm::DecoderState decoder;  // the 16/32 code size and the decoder's working state
-
-  // From the settings file, for the parts that read it later: the characters
-  // of the Code view's reference markers (upper-cased; a page marks at most
-  // length - 1 branches).
-  std::string reference_alphabet{kDefaultReferenceAlphabet};
+  // The Code view's page layout, its reference table with the marker
+  // characters of the settings file, and its jump history.
+  CodeViewState code;
 
   // The help file beside the program, read at the first request.
   std::string help_file_name;
@@ -77,6 +77,17 @@ inline ViewParts ViewPartsOf(ProgramState& state) {
   return {state.files,  state.positions,   state.block, state.block_file_name, state.crypt, state.search,
           state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text,  state.save_state,
           state.decoder};
+}
+
+// The Code view also decodes, and keeps its page layout and jump history.
+struct CodeViewParts {
+  ViewParts view;
+  disasm::DecoderState& decoder;
+  CodeViewState& code;
+};
+
+inline CodeViewParts CodeViewPartsOf(ProgramState& state) {
+  return {ViewPartsOf(state), state.decoder, state.code};
 }
 
 }  // namespace vorn

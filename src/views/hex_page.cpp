@@ -5,6 +5,7 @@
 #include "base/hex_text.h"
 #include "console/console.h"
 #include "files/file_buffer.h"
+#include "views/content_row.h"
 #include "views/edit_page.h"
 
 namespace vorn {
@@ -63,12 +64,8 @@ WideOffset BuildLine(const HexPageSource& source, WideOffset o, LineImage& image
 WideOffset DrawLine(Console& console, const HexPageSource& source, int row, WideOffset o) {
   LineImage image;
   const WideOffset next = BuildLine(source, o, image);
-  const int left = console.left_column();
-  const int width = console.content_width();
-  console.PutCellsAttrs(row, left,
-                        std::string_view(reinterpret_cast<const char*>(image.chars.data()) + left,
-                                         static_cast<size_t>(width)),
-                        width, std::span<const std::uint8_t>(image.attrs).subspan(static_cast<size_t>(left)));
+  PutContentRow(console, row, std::string_view(reinterpret_cast<const char*>(image.chars.data()), image.chars.size()),
+                image.attrs);
   return next;
 }
 

@@ -7,13 +7,12 @@
 #include "console/color_table.h"
 #include "files/block.h"
 #include "files/file_buffer.h"
+#include "views/content_row.h"
 
 namespace vorn {
 
 class Console;
 struct EditPage;
-
-inline constexpr int kLineImageWidth = 132;
 
 // One line as it would be drawn across a 132-column screen; only the part
 // from the console's left column is written.

@@ -5,19 +5,14 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
-#include "dialogs/base_dialog.h"
 #include "dialogs/block_dialogs.h"
-#include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
-#include "dialogs/info_screen.h"
-#include "dialogs/reread.h"
-#include "dialogs/save_state.h"
 #include "views/header_view.h"
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
-#include "views/select_mode.h"
+#include "views/view_keys.h"
 #include "views/view_status.h"
 
 namespace vorn {
@@ -27,19 +22,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        Search
 constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-constexpr std::string_view kHelpSection = "[Hex]";
-
 // Labels are active only for what works. Search, Replace and NextSr come
 // with their dialogs; PutBlk and GetBlk work while a block is marked.
-struct HexKeyBar {
-  std::array<std::uint8_t, 10> normal{1, 0, 1, 1, 1, 0, 0, 1, 0, 1};
-  std::array<std::uint8_t, 10> ctrl{0, 0, 0, 1, 1, 0, 0, 0, 0, 1};
-
-  explicit HexKeyBar(bool several_files) {
-    normal[8] = several_files;  // Files
-    ctrl[7] = ctrl[8] = several_files;  // PrvFil, NxtFil
-  }
-};
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 0, 1, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{0, 0, 0, 1, 1, 0, 0, 0, 0, 1};
 
 // Ins: the cursor behind the last byte, on a page that shows the last line
 // above it, and the editor started there.
@@ -87,55 +73,11 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
 std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
   FileAccess& files = parts.files;
   ViewPositions& at = parts.positions;
-  if (IsBookmarkKey(key)) {
-    Bookmark(console, key, 0, parts.bookmarks.For(ViewMode::kHex), at, files.buffer.length, parts.text.wrap);
-    return std::nullopt;
-  }
   switch (key) {
-    case key::kF1:
-      InfoScreen(console, files, parts.block, at.frame);
-      break;
     case key::kF5:
       if (GotoOffset(console, at.current_offset, parts.base_offset, files.buffer.length)) {
         at.frame = RoundDown16(at.current_offset);
       }
-      break;
-    case key::kCtrlF5:
-      BaseDialog(console, parts.bases, parts.base_offset, at.current_offset);
-      break;
-    case key::kAltH:
-      console.Help(kHelpSection);
-      break;
-    case key::kF10:
-      return ViewMode::kExit;
-    case key::kEsc:
-      files.file.flags.keep_time_stamp = true;
-      return ViewMode::kExit;
-    case key::kEnter:
-      return ViewMode::kCode;
-    case key::kF4:
-      if (std::optional<ViewMode> mode = SelectMode(console, ViewMode::kHex)) return mode;
-      break;
-    case key::kF9:
-      ShowFileList(console, files.list);
-      break;
-    case key::kCtrlF8:
-      PrevFile(files.list);
-      break;
-    case key::kCtrlF9:
-      NextFile(files.list);
-      break;
-    case key::kCtrlF4:
-      ReRead(console, files, at, parts.block, parts.search);
-      break;
-    case key::kF2:
-      PutBlk(console, files, parts.block, parts.block_file_name);
-      break;
-    case key::kCtrlF2:
-      GetBlk(console, files, parts.block, parts.block_file_name, parts.positions.current_offset);
-      break;
-    case key::kCtrlF10:
-      SaveState(console, parts, ViewMode::kHex);
       break;
     case key::kF8:
       if (HeaderView(console, parts) != kNoOffset) at.frame = RoundDown16(at.current_offset);
@@ -146,18 +88,17 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
     case key::kIns:
       EditBehindTheEnd(console, parts.positions, files.buffer.length);
       break;
-    case '*':
-      MarkBlock(parts.block, parts.positions.current_offset, files.buffer.length);
-      break;
     case '[':
       ToBlockEnd(parts.block, BlockEnd::kTop, parts.positions);
       break;
     case ']':
       ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions);
       break;
-    default:
-      console.Beep();
-      break;
+    default: {
+      const KeyOutcome shared = SharedViewKey(console, parts, ViewMode::kHex, key);
+      if (!shared.handled) console.Beep();
+      return shared.next;
+    }
   }
   return std::nullopt;
 }
@@ -180,7 +121,7 @@ ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
   const std::uint32_t page = parts.pages.hex_page;
-  HexKeyBar bar(parts.files.list.count() >= 2);
+  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
   parts.search.exact_match = true;
   if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
   for (;;) {

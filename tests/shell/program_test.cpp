@@ -320,7 +320,8 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
   EXPECT_FALSE(state.text.wrap);
   EXPECT_FALSE(state.text.tabs);
   EXPECT_EQ(state.save_state.after_save, AfterSave::kPushEsc);
-  EXPECT_EQ(state.reference_alphabet, "ABC");
+  EXPECT_EQ(std::string(state.code.references.alphabet.data()), "ABC");
+  EXPECT_EQ(state.code.references.limit, 2);
   EXPECT_EQ(state.help_file_name, dir_ + "/vorn.HLP");
 }
 

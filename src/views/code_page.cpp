@@ -1,0 +1,110 @@
+#include "views/code_page.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "console/console.h"
+#include "disasm/code_line.h"
+#include "views/content_row.h"
+#include "views/edit_page.h"
+#include "views/hex_page.h"
+#include "views/view_status.h"
+
+namespace vorn {
+namespace {
+
+// Digits of at most this many bytes fit before the mnemonic at column 41.
+constexpr int kMaxShownBytes = (disasm::kMnemonicColumn - disasm::kBytesColumn) / 2;
+
+// The cursor, block and normal colours of the Hex view's bytes.
+HexPageSource ByteColours(Console& console, const CodeViewParts& parts, const EditPage* edit) {
+  const ViewParts& view = parts.view;
+  HexPageSource source{view.files.buffer, view.block, view.base_offset, console.colors()};
+  source.current_offset = view.positions.current_offset;
+  source.edit = edit;
+  return source;
+}
+
+// The bytes of the instruction at offset from the editor's copy. The decoder
+// reads up to 16 bytes and the copy can end sooner: they go through a
+// buffer padded with zeros behind the copy's end.
+const std::uint8_t* EditedBytes(const EditPage& edit, std::uint32_t offset,
+                                std::array<std::uint8_t, disasm::kDecodeReach>& padded) {
+  padded.fill(0);
+  const std::uint32_t place = offset - edit.frame;
+  if (offset >= edit.frame && place < edit.bytes.size()) {
+    const std::size_t n = std::min(padded.size(), edit.bytes.size() - place);
+    std::copy_n(edit.bytes.begin() + place, n, padded.begin());
+  }
+  return padded.data();
+}
+
+void ColourBytes(const HexPageSource& colours, std::uint32_t offset, std::uint16_t length,
+                 std::array<std::uint8_t, kLineImageWidth>& attrs) {
+  const int shown = std::min<int>(length, kMaxShownBytes);
+  for (int i = 0; i < shown; ++i) {
+    const std::uint8_t attr = ByteAttribute(colours, offset + static_cast<std::uint32_t>(i));
+    const auto column = static_cast<std::size_t>(disasm::kBytesColumn + 2 * i);
+    attrs[column] = attrs[column + 1] = attr;
+  }
+}
+
+}  // namespace
+
+const char* CodeSizeText(const disasm::DecoderState& decoder) { return decoder.default_size == 32 ? "32" : "16"; }
+
+std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std::uint64_t offset, Draw draw,
+                           int& cursor_row, const EditPage* edit) {
+  ViewParts& view = parts.view;
+  const FileBuffer& buffer = view.files.buffer;
+  const std::uint32_t cursor = view.positions.current_offset;
+  const std::uint8_t normal = console.Color(kColorNormal);
+  disasm::InstructionLine line;
+  std::array<std::uint8_t, kLineImageWidth> attrs;
+  attrs.fill(normal);
+  std::uint16_t length = 1;
+  // The row behind the last byte is laid out but shows its offset only when
+  // the cursor stands on it.
+  if (offset < buffer.length || offset == cursor) {
+    const auto at = static_cast<std::uint32_t>(offset);
+    std::array<std::uint8_t, disasm::kDecodeReach> padded;
+    const std::uint8_t* bytes = nullptr;
+    if (offset < buffer.length) bytes = edit != nullptr ? EditedBytes(*edit, at, padded) : BytePointer(buffer, at);
+    const disasm::DecodeSource source{bytes, at, buffer.length, view.base_offset};
+    length = disasm::BuildCodeLine(parts.decoder, line, source, &parts.code.references);
+    if (draw == Draw::kYes) ColourBytes(ByteColours(console, parts, edit), at, length, attrs);
+  }
+  if (offset <= cursor && cursor < offset + length) cursor_row = row - 1;
+  if (draw == Draw::kYes) {
+    PutContentRow(console, row, std::string_view(line.chars.data(), line.chars.size()), attrs);
+  }
+  return offset + length;
+}
+
+int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw draw, const EditPage* edit) {
+  CodeViewState& code = parts.code;
+  ViewParts& view = parts.view;
+  const std::uint32_t length = view.files.buffer.length;
+  const int rows = std::min(console.content_rows(), kCodeLineOffsets);
+  code.line_offsets = CodeViewState::Unset();
+  disasm::ClearReferences(code.references);
+  std::uint64_t offset = frame;
+  int row = 0;
+  int cursor_row = rows;
+  while (row < rows && offset <= length) {
+    code.line_offsets[static_cast<std::size_t>(row)] = static_cast<std::uint32_t>(offset);
+    row += 1;
+    offset = DrawCodeLine(console, parts, row, offset, draw, cursor_row, edit);
+  }
+  code.last_line = row - 1;
+  code.layout_end = offset;
+  view.positions.page_end = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, length));
+  if (draw == Draw::kYes) {
+    console.ClearLines(row + 1, console.content_rows() - row, console.Color(kColorNormal));
+    DrawViewStatus(console, view, ViewMode::kCode, CodeSizeText(parts.decoder), view.positions.page_end);
+  }
+  return cursor_row;
+}
+
+}  // namespace vorn

@@ -1,0 +1,49 @@
+// The Code view's scans over the file's code: Refer finds the first branch
+// to an offset, NextRf the next one, and the instruction-text search finds
+// instructions whose text matches a pattern with "?" in it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "state/program_state.h"
+
+namespace vorn {
+
+class Console;
+
+// Results beside those of every search (SearchResult): the view moves to
+// reference_found or to text_found.
+namespace code_result {
+inline constexpr std::int16_t kReferenceFound = 2;
+inline constexpr std::int16_t kTextFound = 3;
+}  // namespace code_result
+
+// How many instructions the scan decodes between two looks at the keyboard
+// for Esc, which also show how far it has come on the status line. Each look
+// sends the changed screen to the terminal (tens of microseconds); this
+// many instructions take 0.2 to 2 ms, so Esc is seen at once and the looks
+// cost the scan little.
+inline constexpr int kScanPollInterval = 32768;
+
+// Decodes from start to the end of the file, instruction by instruction,
+// until a branch targets the search's reference target (without a pattern:
+// kReferenceFound, reference_found set) or an instruction's text matches
+// the pattern (kTextFound, text_found and text_found_length set). kNotFound at
+// the end of the file, kAborted on Esc; then the positions are as before.
+// Shows the busy notice while it runs and the result's message at the end.
+std::int16_t ScanCode(Console& console, CodeViewParts& parts, std::uint64_t start,
+                      std::optional<std::string_view> pattern = std::nullopt);
+
+// F6: the first branch from start on whose target is target.
+std::int16_t Refer(Console& console, CodeViewParts& parts, std::uint32_t start, std::uint32_t target);
+// Ctrl-F6: the next branch to the same target; "Target not selected" and
+// kNotFound before any Refer.
+std::int16_t NextReference(Console& console, CodeViewParts& parts);
+// The instruction-text search for the search state's text pattern, from start.
+std::int16_t TextSearch(Console& console, CodeViewParts& parts, std::uint64_t start);
+// The same from behind the last match; kNothingDone before any match.
+std::int16_t NextTextSearch(Console& console, CodeViewParts& parts);
+
+}  // namespace vorn

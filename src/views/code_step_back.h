@@ -1,0 +1,38 @@
+// Stepping back over instructions: x86 code cannot be decoded backwards, so
+// the start of the instruction n lines above an offset is found by decoding
+// forwards from a code page's bytes before it, where the decoding has
+// fallen into step with the instructions.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "disasm/decoder_state.h"
+#include "files/file_buffer.h"
+#include "state/program_state.h"
+
+namespace vorn {
+
+class Console;
+
+// Clears what a decode that writes no byte digits and records no marker
+// (stepping back, the scans) leaves in a line: from the mnemonic on. The
+// line must have been cleared whole once. Cheaper than a whole clear, which
+// counts when every instruction of a file is decoded.
+inline void ClearDecodedText(disasm::InstructionLine& line) {
+  std::fill(line.chars.begin() + disasm::kMnemonicColumn - 1, line.chars.end(), 0);
+}
+
+// The start of the instruction n instructions before offset (0 when there
+// are fewer than n), decoding from offset - bound (or 0) on. When an
+// instruction straddles offset, the start behind it counts as the first, so
+// n = 1 gives the start of the straddling instruction. The window must hold
+// the bytes from offset - bound to offset.
+std::uint32_t StepBackInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint32_t offset,
+                               int n, std::uint32_t bound);
+
+// The same, after making those bytes available (a read error ends the
+// program). The bound is the code page bound.
+std::uint32_t StepBack(Console& console, CodeViewParts& parts, std::uint32_t offset, int n);
+
+}  // namespace vorn

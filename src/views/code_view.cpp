@@ -1,0 +1,163 @@
+#include "views/code_view.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "console/console.h"
+#include "console/key_bar.h"
+#include "dialogs/block_dialogs.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/goto_offset.h"
+#include "disasm/decoder_state.h"
+#include "views/code_edit.h"
+#include "views/code_markers.h"
+#include "views/code_movement.h"
+#include "views/code_page.h"
+#include "views/code_scan.h"
+#include "views/code_step_back.h"
+#include "views/header_view.h"
+#include "views/view_keys.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer SearchHeaderFiles Quit  ";
+constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
+static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
+
+// Labels are active only for what works. Search, Replace and NextSr come
+// with their dialogs; PutBlk and GetBlk work while a block is marked.
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 0, 1, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 1};
+
+std::uint16_t CodePageBound(const CodeViewParts& parts) {
+  return static_cast<std::uint16_t>(parts.view.pages.code_page_bound);
+}
+
+void EnsurePage(Console& console, CodeViewParts& parts) {
+  const std::uint32_t frame = parts.view.positions.frame;
+  EnsureRangeOrExit(console, parts.view.files, frame, CodePageBound(parts), frame);
+}
+
+// A search that found something moves the cursor there, with half a page
+// of instructions above it.
+void FollowSearchResult(Console& console, CodeViewParts& parts) {
+  PerFileFlags& flags = parts.view.files.file.flags;
+  if (flags.last_search_result <= 0) return;
+  const SearchState& search = parts.view.search;
+  ViewPositions& at = parts.view.positions;
+  switch (flags.last_search_result) {
+    case code_result::kReferenceFound: at.current_offset = search.reference_found; break;
+    case code_result::kTextFound: at.current_offset = search.text_found; break;
+    default: at.current_offset = search.found_offset; break;
+  }
+  at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
+  flags.last_search_result = 0;
+}
+
+// Far pointers and Refer count a DOS executable's load image from the
+// header paragraphs the file has now: a header written at offset 0 changes
+// them.
+void FollowHeaderParagraphs(CodeViewParts& parts) {
+  parts.code.references.image_start = std::uint32_t{parts.view.files.file.header_paragraphs} * 16;
+}
+
+// "[" and "]": when the block has that end, the page starts at it.
+void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
+  if (GoToBlockEnd(block, end, at.current_offset)) at.frame = at.current_offset;
+}
+
+// The keys that leave the view or run a command; returns the next view mode
+// when the key leaves the view. Keys of commands still to come beep.
+std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
+  std::int16_t& last_search_result = parts.view.files.file.flags.last_search_result;
+  ViewPositions& at = parts.view.positions;
+  switch (key) {
+    case key::kF3:
+      CodeEdit(console, parts);
+      RedrawFromScratch(console, parts);
+      break;
+    case key::kF5:
+      if (GotoOffset(console, at.current_offset, parts.view.base_offset, parts.view.files.buffer.length)) {
+        at.frame = at.current_offset;
+      }
+      break;
+    case '[':
+      ToBlockEnd(parts.view.block, BlockEnd::kTop, at);
+      break;
+    case ']':
+      ToBlockEnd(parts.view.block, BlockEnd::kBottom, at);
+      break;
+    case key::kF8:
+      if (HeaderView(console, parts.view) != kNoOffset) at.frame = at.current_offset;
+      break;
+    case key::kF6:
+      // Branches are searched for from the start of a DOS executable's load image.
+      last_search_result = Refer(console, parts, parts.code.references.image_start, at.current_offset);
+      break;
+    case key::kCtrlF6:
+      last_search_result = NextReference(console, parts);
+      break;
+    case key::kCtrlF7:
+    case key::kShiftF7:
+    case key::kCtrlEnter:
+      if (!parts.code.text_search_active) {
+        console.Beep();  // the byte-pattern search comes with its dialog
+        break;
+      }
+      last_search_result = NextTextSearch(console, parts);
+      break;
+    case kTextSearchKey:
+      last_search_result = TextSearch(console, parts, at.current_offset);
+      parts.code.text_search_active = true;
+      break;
+    case key::kCtrlF1:
+      disasm::SelectDefaultSize(parts.decoder, parts.decoder.other_size);
+      RedrawFromScratch(console, parts);
+      break;
+    default: {
+      const KeyOutcome shared = SharedViewKey(console, parts.view, ViewMode::kCode, key);
+      if (shared.handled) return shared.next;
+      if (key >= key::kFirstExtended || !SelectMarker(parts.code, at, key)) {
+        console.Beep();
+      }
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void RedrawFromScratch(Console& console, CodeViewParts& parts) {
+  parts.decoder.last_first_byte = 0;
+  ClampToFile(console, parts);
+  EnsurePage(console, parts);
+  ViewPositions& at = parts.view.positions;
+  LayoutPage(console, parts, at.frame, Draw::kNo);
+  if (at.current_offset >= parts.code.layout_end) at.frame = at.current_offset;
+}
+
+ViewMode CodeView(Console& console, CodeViewParts parts) {
+  ViewPositions& at = parts.view.positions;
+  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
+  parts.view.search.exact_match = true;
+  FollowHeaderParagraphs(parts);
+  RedrawFromScratch(console, parts);
+  for (;;) {
+    FollowHeaderParagraphs(parts);
+    FollowSearchResult(console, parts);
+    ClampToFile(console, parts);
+    EnsurePage(console, parts);
+    const int cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
+    SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
+    const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
+    if (!CodeMoveKey(console, parts, key, cursor_row)) {
+      if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
+    }
+    if (parts.view.block.state == BlockState::kMarking) parts.view.block.bottom = at.current_offset;
+  }
+}
+
+}  // namespace vorn

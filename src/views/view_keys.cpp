@@ -1,0 +1,89 @@
+#include "views/view_keys.h"
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "dialogs/base_dialog.h"
+#include "dialogs/block_dialogs.h"
+#include "dialogs/bookmark_keys.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/info_screen.h"
+#include "dialogs/reread.h"
+#include "dialogs/save_state.h"
+#include "views/select_mode.h"
+
+namespace vorn {
+namespace {
+
+std::string_view HelpSectionOf(ViewMode mode) {
+  switch (mode) {
+    case ViewMode::kHex: return "[Hex]";
+    case ViewMode::kCode: return "[Code]";
+    default: return "[Text]";
+  }
+}
+
+}  // namespace
+
+KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key) {
+  FileAccess& files = parts.files;
+  ViewPositions& at = parts.positions;
+  KeyOutcome outcome{true, std::nullopt};
+  if (IsBookmarkKey(key)) {
+    Bookmark(console, key, 0, parts.bookmarks.For(current), at, files.buffer.length, parts.text.wrap);
+    return outcome;
+  }
+  switch (key) {
+    case key::kF1:
+      InfoScreen(console, files, parts.block, at.frame);
+      break;
+    case key::kAltH:
+      console.Help(HelpSectionOf(current));
+      break;
+    case key::kCtrlF5:
+      BaseDialog(console, parts.bases, parts.base_offset, at.current_offset);
+      break;
+    case key::kF10:
+      outcome.next = ViewMode::kExit;
+      break;
+    case key::kEsc:
+      files.file.flags.keep_time_stamp = true;
+      outcome.next = ViewMode::kExit;
+      break;
+    case key::kEnter:
+      outcome.next = NextViewMode(current);
+      break;
+    case key::kF4:
+      outcome.next = SelectMode(console, current);
+      break;
+    case key::kF9:
+      ShowFileList(console, files.list);
+      break;
+    case key::kCtrlF8:
+      PrevFile(files.list);
+      break;
+    case key::kCtrlF9:
+      NextFile(files.list);
+      break;
+    case key::kCtrlF4:
+      ReRead(console, files, at, parts.block, parts.search);
+      break;
+    case key::kF2:
+      PutBlk(console, files, parts.block, parts.block_file_name);
+      break;
+    case key::kCtrlF2:
+      GetBlk(console, files, parts.block, parts.block_file_name, at.current_offset);
+      break;
+    case '*':
+      MarkBlock(parts.block, at.current_offset, files.buffer.length);
+      break;
+    case key::kCtrlF10:
+      SaveState(console, parts, current);
+      break;
+    default:
+      outcome.handled = false;
+      break;
+  }
+  return outcome;
+}
+
+}  // namespace vorn
