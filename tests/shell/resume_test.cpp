@@ -108,6 +108,26 @@ TEST_F(ResumeTest, SaveQuitAndStartWithoutArgumentsIsWhereTheUserWas) {
   EXPECT_EQ(state().search.found_offset, 0x3000u);
 }
 
+TEST_F(ResumeTest, TheCodeViewComesBackWithItsCodeSize) {
+  const std::string file = MakeFile("code.bin", 0x4000);
+  // Text, Hex, then the Code view: 32-bit code, a few instructions down.
+  ASSERT_EQ(Run({fs_, file}, {key::kEnter, key::kEnter, key::kCtrlF1, key::kDown, key::kDown, key::kDown,
+                              key::kCtrlF10, key::kEnter, key::kF10})
+                .code,
+            kExitOk);
+  const std::string screen = Screen();
+  const ViewPositions at = state().positions;
+  ASSERT_EQ(state().decoder.default_size, 32);
+  ASSERT_NE(at.current_offset, 0u);
+
+  ASSERT_EQ(Run({fs_}, {key::kF10}).code, kExitOk);
+  EXPECT_EQ(Screen(), screen);
+  EXPECT_EQ(state().decoder.default_size, 32);
+  EXPECT_EQ(state().decoder.other_size, 16);
+  EXPECT_EQ(state().positions.current_offset, at.current_offset);
+  EXPECT_EQ(state().positions.frame, at.frame);
+}
+
 TEST_F(ResumeTest, AStartWithAFileNameTakesOnlyTheSearchState) {
   const std::string saved_file = MakeFile("saved.bin", 0x20000);
   ASSERT_EQ(Run({fs_, saved_file}, {key::kEnter, key::kPgDn, key::kCtrlF10, key::kEnter, key::kF10}, SetPattern).code,

@@ -14,6 +14,7 @@
 #include "files/file_open.h"
 #include "support/case_table.h"
 #include "support/temp_dir.h"
+#include "views/code_fixture.h"
 #include "views/view_fixture.h"
 
 namespace vorn {
@@ -215,6 +216,44 @@ TEST_F(HeaderViewTest, EscKeepsTheTypedValuesForTheJumpsButWritesNothing) {
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(state.files.file.flags.write_state, WriteState::kOpen);  // made writable, not written
   EXPECT_EQ(state.files.file.header_paragraphs, 0x20);
+}
+
+// Refer searches from the start of the load image: paragraphs 2 start it at
+// 0x20, where a call to 0x100 stands; written as 4 they start it at 0x40,
+// and the next call to 0x100, at 0x50, is the first found.
+class HeaderInTheCodeView : public test::CodeFixture {};
+
+TEST_F(HeaderInTheCodeView, AHeaderWrittenAtTheStartMovesWhereReferBegins) {
+  ByteVector bytes = FileOf(0x400, 0, MzHeader(2, 0, 0));
+  std::fill(bytes.begin() + 0x1C, bytes.end(), 0x90);
+  const auto call = [&](std::size_t at, std::uint32_t target) {
+    const std::uint32_t rel = target - static_cast<std::uint32_t>(at + 3);
+    bytes[at] = 0xE8;
+    bytes[at + 1] = static_cast<std::uint8_t>(rel);
+    bytes[at + 2] = static_cast<std::uint8_t>(rel >> 8);
+  };
+  call(0x20, 0x100);
+  call(0x50, 0x100);
+  Open(bytes);
+  ASSERT_EQ(state.files.file.header_paragraphs, 2);
+  Place(0x100, 0x100);
+  Run({key::kF6, kPause});
+  EXPECT_EQ(cursor(), 0x20u);
+
+  Place(0x100, 0x100);
+  Run({key::kF8, key::kF3, key::kDown, key::kDown, key::kDown, key::kDown, '0', '0', '0', '4', key::kEnter,
+       key::kF6, kPause});
+  EXPECT_EQ(state.files.file.header_paragraphs, 4);
+  EXPECT_EQ(test::TempDir::ReadBytes(state.files.file.name)[8], 4);
+  EXPECT_EQ(cursor(), 0x50u);
+}
+
+TEST_F(HeaderInTheCodeView, EntryPutsTheFrameOnTheCursor) {
+  Open(FileOf(0x2000, 0, MzHeader(0x20, 0x10, 0x100)));
+  Place(0x40, 0x48);
+  Run({key::kF8, key::kF5});
+  EXPECT_EQ(cursor(), 0x400u);
+  EXPECT_EQ(frame(), 0x400u);
 }
 
 }  // namespace
