@@ -15,7 +15,8 @@ case "${1:-test}" in
   # nasm is the reference assembler of the assembler's differential test;
   # screen and python3 run the terminal end-to-end tests (also under GNU screen).
   test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm) ;;
-  bench) want+=(libbenchmark-dev python3) ;;
+  # libcapstone-dev gives compare_dump.sh its third disassembler.
+  bench) want+=(libbenchmark-dev python3 libcapstone-dev) ;;
   fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
   # cpack -G DEB reads the binary's dependencies with dpkg-shlibdeps
   # (dpkg-dev) and finds the binaries with file; groff and man-db check the

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Times `vorn --dump=code16|code32 FILE` against objdump and ndisasm on the
-# same files, output to /dev/null, and prints the times and ratios.
+# Times `vorn --dump=code16|code32 FILE` against objdump, ndisasm and a dump
+# over the capstone library (capstone_dump.c, built here) on the same files,
+# output to /dev/null, and prints the times and how many times faster vorn is
+# than the fastest of the three.
 #
 #   bench/disasm/compare_dump.sh PATH/TO/vorn [RUNS]
 #
 # Files: the boot loader's 16-bit images and the VGA BIOS images (16-bit), the
 # .text sections of the boot loader's i386 modules (32-bit), and 4 MB of
-# random bytes in both sizes. Missing packages (binutils, nasm, grub-pc-bin,
-# seabios) are installed with apt-get. Each time is the best of RUNS runs
-# (default 3).
+# random bytes in both sizes. Missing packages (binutils, nasm, libcapstone-dev,
+# grub-pc-bin, seabios) are installed with apt-get. Each time is the best of RUNS runs
+# (default 5).
 set -euo pipefail
 
 vorn=${1:?usage: compare_dump.sh PATH/TO/vorn [RUNS]}
-runs=${2:-3}
+runs=${2:-5}
 [[ -x "$vorn" ]] || { echo "not executable: $vorn" >&2; exit 2; }
 
 grub=/usr/lib/grub/i386-pc
@@ -29,9 +31,12 @@ need binutils /usr/bin/objdump
 need nasm /usr/bin/ndisasm
 need grub-pc-bin "$grub/boot.img"
 need seabios "$seabios/bios.bin"
+need libcapstone-dev /usr/include/capstone/capstone.h
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+cc -O2 -o "$work/capstone_dump" "$here/capstone_dump.c" -lcapstone
 
 # 16-bit: real-mode images one after the other.
 cat "$grub"/{boot,diskboot,cdboot,lnxboot,pxeboot}.img "$seabios"/vgabios-*.bin >"$work/real16.bin"
@@ -41,33 +46,37 @@ for module in "$grub"/*.mod; do
 done
 python3 -c 'import random,sys; sys.stdout.buffer.write(random.Random(1).randbytes(4 << 20))' >"$work/random.bin"
 
-# best_time COMMAND...: the shortest wall time of $runs runs, in seconds.
+# best_time COMMAND...: the shortest wall time of $runs runs, in seconds. The
+# clock is bash's own (EPOCHREALTIME), so no process started to read it is
+# timed with the command.
 best_time() {
   local best="" start end elapsed
   for ((i = 0; i < runs; i++)); do
-    start=$(date +%s.%N)
+    start=$EPOCHREALTIME
     "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo "nan"; return; }
-    end=$(date +%s.%N)
+    end=$EPOCHREALTIME
     elapsed=$(echo "$end - $start" | bc -l)
     if [[ -z "$best" ]] || (($(echo "$elapsed < $best" | bc -l))); then best=$elapsed; fi
   done
-  printf '%.3f' "$best"
+  printf '%.4f' "$best"
 }
 
 ratio() { [[ "$1" == nan || "$2" == nan ]] && echo "  -" || printf '%5.1fx' "$(echo "$2 / $1" | bc -l)"; }
 
 command -v bc >/dev/null || need bc /usr/bin/bc
 
-printf '%-22s %9s %9s %9s %9s %12s %12s\n' file bytes vorn objdump ndisasm objdump/vorn ndisasm/vorn
+printf '%-20s %8s %9s %9s %9s %9s %14s\n' file bytes vorn objdump ndisasm capstone 'fastest/vorn'
 compare() {  # compare LABEL FILE BITS
   local file=$2 bits=$3 machine
   machine=$([[ $bits == 16 ]] && echo i8086 || echo i386)
-  local t_vorn t_objdump t_ndisasm
+  local t_vorn t_objdump t_ndisasm t_capstone fastest
   t_vorn=$(best_time "$vorn" "--dump=code$bits" "$file")
   t_objdump=$(best_time objdump -D -b binary "-m$machine" -z "$file")
   t_ndisasm=$(best_time ndisasm -b "$bits" "$file")
-  printf '%-22s %9d %8ss %8ss %8ss %12s %12s\n' "$1" "$(stat -c %s "$file")" "$t_vorn" "$t_objdump" "$t_ndisasm" \
-    "$(ratio "$t_vorn" "$t_objdump")" "$(ratio "$t_vorn" "$t_ndisasm")"
+  t_capstone=$(best_time "$work/capstone_dump" "$bits" "$file")
+  fastest=$(printf '%s\n' "$t_objdump" "$t_ndisasm" "$t_capstone" | grep -v nan | sort -g | head -1)
+  printf '%-20s %8d %8ss %8ss %8ss %8ss %14s\n' "$1" "$(stat -c %s "$file")" "$t_vorn" "$t_objdump" "$t_ndisasm" \
+    "$t_capstone" "$(ratio "$t_vorn" "${fastest:-nan}")"
 }
 compare "16-bit images" "$work/real16.bin" 16
 compare "16-bit random 4 MB" "$work/random.bin" 16

@@ -97,20 +97,23 @@ void DecodeBuffer(benchmark::State& bench, const std::vector<uint8_t>& buffer, u
   bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) * length);
 }
 
-// The full line of the Code view and the dump: offset, bytes, text.
+// The full line of the Code view and the dump: offset, bytes, text, copied
+// out as the dump copies it.
 void DumpBuffer(benchmark::State& bench, const std::vector<uint8_t>& buffer, uint16_t size) {
   const uint32_t length = static_cast<uint32_t>(buffer.size() - kGuard);
   DecoderState state;
   SelectDefaultSize(state, size);
   InstructionLine line;
+  char text[kDumpTextRoom];
   int64_t instructions = 0;
   std::size_t characters = 0;
   for (auto _ : bench) {
     for (uint32_t at = 0; at < length;) {
       at += BuildCodeLine(state, line, DecodeSource{buffer.data() + at, at, length, 0}, nullptr);
-      characters += DumpText(line).length;
+      characters += CopyDumpText(line, text).length;
       ++instructions;
     }
+    benchmark::DoNotOptimize(text);
   }
   benchmark::DoNotOptimize(characters);
   bench.SetItemsProcessed(instructions);

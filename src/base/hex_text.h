@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace vorn {
 
@@ -15,6 +17,18 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
+// The two digits of every byte value, side by side: the decoder and the
+// dumps write millions of them, a pair at a time.
+inline constexpr struct HexPairs {
+  char digits[256][2];
+  constexpr HexPairs() : digits() {
+    for (int b = 0; b < 256; ++b) {
+      digits[b][0] = kHexDigits[b >> 4];
+      digits[b][1] = kHexDigits[b & 0x0F];
+    }
+  }
+} kHexPairs;
+
 // Writes 2 * count digits of the count-byte little-endian number at source,
 // most significant digit first, without a terminator. The digits are filled in
 // from the end of the destination backwards while the source is read
@@ -22,9 +36,14 @@ constexpr int HexDigitValue(char c) {
 constexpr void HexToText(const uint8_t* source, char* destination, int count) {
   char* digit = destination + 2 * count;
   for (int i = 0; i < count; ++i) {
-    const uint8_t byte = source[i];
-    *--digit = kHexDigits[byte & 0x0F];
-    *--digit = kHexDigits[byte >> 4];
+    const char* pair = kHexPairs.digits[source[i]];
+    digit -= 2;
+    if (std::is_constant_evaluated()) {
+      digit[0] = pair[0];
+      digit[1] = pair[1];
+    } else {
+      std::memcpy(digit, pair, 2);
+    }
   }
 }
 

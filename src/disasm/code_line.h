@@ -21,6 +21,19 @@ uint16_t BuildCodeLine(DecoderState& state, InstructionLine& line, const DecodeS
 // The text of a line from column 2: zero characters as blanks, trailing
 // blanks removed. Characters of immediates' comments are passed through as
 // they are (code page 437 bytes).
+//
+// CopyDumpText writes it to out and returns its length, and whether every
+// character is below 7Fh (plain ASCII, as all but the characters of comments
+// are). It copies 16 bytes at a time, at least 64, so out must have
+// kDumpTextRoom bytes of room, of which those behind the length are left
+// undefined.
+inline constexpr std::size_t kDumpTextRoom = kLineLength - kOffsetColumn + 16;
+struct DumpTextSize {
+  std::size_t length;
+  bool below_7f;
+};
+DumpTextSize CopyDumpText(const InstructionLine& line, char* out);
+
 struct CodeLineText {
   std::array<char, kLineLength - kOffsetColumn> chars{};
   std::size_t length = 0;

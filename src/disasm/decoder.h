@@ -2,6 +2,7 @@
 // in 16-bit and 32-bit code, one instruction per call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "disasm/decoder_state.h"
@@ -18,9 +19,24 @@ namespace vorn::disasm {
 uint16_t DecodeInstruction(DecoderState& state, InstructionLine& line, const DecodeSource& source,
                            ReferenceList* references, TopLevel top_level);
 
+// Whether the line just decoded is a prefix standing alone (a segment
+// prefix, lock, repne or repe), whose effect the processor carries on to the
+// instruction after it.
+inline constexpr auto kLonePrefixBytes = [] {
+  std::array<bool, 256> lone{};
+  for (int byte : {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0xF0, 0xF2, 0xF3}) lone[static_cast<std::size_t>(byte)] = true;
+  return lone;
+}();
+inline bool EndsOnLonePrefix(const DecoderState& state) { return kLonePrefixBytes[state.last_first_byte & 0xFF]; }
+
 // Called before decoding at a new position: resets the operand and address
-// size to the default size, unless the last line was a prefix standing alone
-// (a segment prefix, lock, repne or repe), whose sizes carry on.
-void SyncOperandSizes(DecoderState& state);
+// size to the default size and drops a carried segment override, unless the
+// last line was a prefix standing alone, whose sizes and override carry on.
+inline void SyncOperandSizes(DecoderState& state) {
+  if (EndsOnLonePrefix(state)) return;
+  state.operand_size = state.default_size;
+  state.address_size = state.default_size;
+  state.carried_segment[0] = 0;
+}
 
 }  // namespace vorn::disasm

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorn::disasm {
 
@@ -27,7 +30,27 @@ inline constexpr int kMarkerColumn = 58;
 struct InstructionLine {
   std::array<char, kLineLength> chars{};
 
-  void Clear() { chars.fill(0); }
+  // Once per decoded line, so written out as plain 16-byte stores: the
+  // compiler would otherwise make a memset of this size a string
+  // instruction, which costs more than the stores for so few bytes.
+  void Clear() {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    char* p = chars.data();
+    static_assert(kLineLength == 8 * 16 + 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 64), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 80), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 96), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 112), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + kLineLength - 16), zero);
+#else
+    chars.fill(0);
+#endif
+  }
 };
 
 inline constexpr int kOperandBufferLength = 32;
@@ -52,7 +75,19 @@ struct DecoderState {
   // Name of a segment prefix ("es:" ...) waiting for a memory operand; empty
   // between instructions.
   std::array<char, kSegmentNameLength + 1> pending_segment{};
-  uint16_t last_first_byte = 0;  // first byte of the innermost decode
+  // The override of a segment prefix that stood alone on its line because a
+  // prefix followed it (lock, a repeat prefix, another segment prefix): the
+  // processor still applies it to the instruction after the lone lines, so
+  // a memory operand without a pending override of its own takes it. Kept
+  // while lone prefix lines follow, dropped by SyncOperandSizes after any
+  // other line.
+  std::array<char, kSegmentNameLength + 1> carried_segment{};
+  // First byte of the innermost decode; after a line that is a prefix
+  // standing alone (lock, repne, repe, a segment prefix) it is that prefix,
+  // and the sizes and the carried override stay in force for the next line.
+  uint16_t last_first_byte = 0;
+  // Scratch for the forms that build an operand apart before joining the
+  // two; a form clears one when it starts to use it.
   std::array<char, kOperandBufferLength> operand_buffer_1{};
   std::array<char, kOperandBufferLength> operand_buffer_2{};
   // Nonzero: no character comment behind immediates (code editor, text

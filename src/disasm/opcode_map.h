@@ -2,10 +2,11 @@
 // byte after 0F (OpcodeMap0F) a mnemonic selector and an operand form.
 //
 // A mnemonic selector is one of
-//     0..8      a group: the name is GroupTable[selector][reg of the next byte]
 //     9..220    a name of MnemonicTable
 //     300..314  an operand-size pair: SizePairTable[selector - 300], first name
 //               under operand size 16, second under 32
+//     400..409  a group: the name is GroupTable[selector - 400][reg of the
+//               next byte]
 //     500       jcxz under address size 16, jecxz under 32
 // The operand form is the routine that reads the ModRM, SIB, displacement and
 // immediate bytes and writes the operands; its number is part of the map.
@@ -31,7 +32,7 @@ enum OperandForm : uint8_t {
   kShortBranch = 6,          // 70-7F E0-E3 EB  rel8 target
   kArithImm = 7,             // 80-83           r/m,imm (full width for 81 only)
   kMovSegReg = 8,            // 8C 8E           r/m,sreg or sreg,r/m
-  kRm = 9,                   // 8F FF ...       size letter, r/m
+  kRm = 9,                   // 8F FE ...       size letter, r/m
   kRegMem = 10,              // 62 8D C4 C5 ... reg,r/m
   kFarPointer = 11,          // 9A EA           seg:offset
   kAccDirect = 12,           // A0-A3           acc,[moffs] or [moffs],acc
@@ -45,7 +46,7 @@ enum OperandForm : uint8_t {
   kEscape = 20,              // D8-DF           nothing; ModRM counted
   kPortImm = 21,             // E4-E7           acc,port or port,acc
   kNearBranch = 22,          // E8 E9 0F 80-8F  rel16/rel32 target
-  kUnaryGroup = 23,          // F6 F7 FE        form 16 for F6/F7 /0, else form 9
+  kUnaryGroup = 23,          // F6 F7 FE        form 16 for F6/F7 /0 /1, else form 9
   kEnterFrame = 24,          // C8              imm16,imm8
   kXchgAcc = 25,             // 91-97           reg,acc
   kRepeatPrefix = 26,        // F2 F3           repne/repe, string op as operand
@@ -61,22 +62,28 @@ enum OperandForm : uint8_t {
   kSetByte = 36,             // 0F 90-9F        r/m8
   kDoubleShift = 37,         // 0F A4 A5 AC AD  r/m,reg,imm8 or r/m,reg,cl
   kArplRm16 = 38,            // 63              r/m16,r16
+  kIndirectGroup = 39,       // FF              size letter, r/m; far pointers for /3 /5
+  kSignedImm8 = 40,          // 6A              imm8 taken as signed
   kSegmentPrefix = 64,       // 26 2E 36 3E 64 65
   kOperandSizePrefix = 66,   // 66
   kAddressSizePrefix = 67,   // 67
 };
 
-// Mnemonic selectors below 9: groups chosen by the reg field of ModRM.
+// Mnemonic selectors 400..409: groups chosen by the reg field of ModRM.
 enum GroupSelector : uint16_t {
-  kGroupIncDecCallJmpPush = 0,  // FE FF
-  kGroupArith = 1,              // 80-83
-  kGroupUnary = 2,              // F6 F7
-  kGroupShift = 3,              // C0 C1 D0-D3
-  kGroupSystem0F00 = 4,         // 0F 00
-  kGroupSystem0F01 = 5,         // 0F 01
-  kGroupBitTest = 6,            // 0F BA
+  kGroupIncDecCallJmpPush = 400,  // FF
+  kGroupArith = 401,              // 80-83
+  kGroupUnary = 402,              // F6 F7
+  kGroupShift = 403,              // C0 C1 D0-D3
+  kGroupSystem0F00 = 404,         // 0F 00
+  kGroupSystem0F01 = 405,         // 0F 01
+  kGroupBitTest = 406,            // 0F BA
+  kGroupIncDecByte = 407,         // FE
+  kGroupMovImm = 408,             // C6 C7
+  kGroupPopRm = 409,              // 8F
 };
-inline constexpr int kGroupCount = 9;  // 7 and 8 exist but no map uses them
+inline constexpr uint16_t kFirstGroup = kGroupIncDecCallJmpPush;
+inline constexpr int kGroupCount = 10;
 
 // Mnemonic selectors 300..314: names chosen by the operand size.
 enum SizePairSelector : uint16_t {
@@ -102,17 +109,20 @@ inline constexpr int kSizePairCount = 15;
 // Mnemonic selector 500: chosen by the address size.
 inline constexpr uint16_t kAddressPairJcxz = 500;
 
-//                        reg = 0     1       2       3       4       5       6         7
+// Members the processor does not define are "???  "; they keep the operands
+// and length of the group. F6/F7 /1 is test, as the processor runs it.
+//                        reg = 0     1         2         3         4         5         6         7
 inline constexpr std::array<std::array<uint16_t, 8>, kGroupCount> GroupTable{{
-    /* 0 FE FF  */ {kInc,     kDec,     kCall,    kCall,    kJmp,  kJmp,     kPush,    kUnknown},
-    /* 1 80-83  */ {kAdd,     kOr,      kAdc,     kSbb,     kAnd,  kSub,     kXor,     kCmp},
-    /* 2 F6 F7  */ {kTest,    kUnknown, kNot,     kNeg,     kMul,  kImul,    kDiv,     kIdiv},
-    /* 3 shifts */ {kRol,     kRor,     kRcl,     kRcr,     kShl,  kShr,     kUnknown, kSar},
-    /* 4 0F 00  */ {kSldt,    kStr,     kLldt,    kLtr,     kVerr, kVerw,    kUnknown, kUnknown},
-    /* 5 0F 01  */ {kSgdt,    kSidt,    kLgdt,    kLidt,    kSmsw, kUnknown, kLmsw,    kUnknown},
-    /* 6 0F BA  */ {kUnknown, kUnknown, kUnknown, kUnknown, kBt,   kBts,     kBtr,     kBtc},
-    /* 7 unused */ {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
-    /* 8 unused */ {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
+    /* FF     */ {kInc,     kDec,     kCall,    kCall,    kJmp,     kJmp,     kPush,    kUnknown},
+    /* 80-83  */ {kAdd,     kOr,      kAdc,     kSbb,     kAnd,     kSub,     kXor,     kCmp},
+    /* F6 F7  */ {kTest,    kTest,    kNot,     kNeg,     kMul,     kImul,    kDiv,     kIdiv},
+    /* shifts */ {kRol,     kRor,     kRcl,     kRcr,     kShl,     kShr,     kUnknown, kSar},
+    /* 0F 00  */ {kSldt,    kStr,     kLldt,    kLtr,     kVerr,    kVerw,    kUnknown, kUnknown},
+    /* 0F 01  */ {kSgdt,    kSidt,    kLgdt,    kLidt,    kSmsw,    kUnknown, kLmsw,    kUnknown},
+    /* 0F BA  */ {kUnknown, kUnknown, kUnknown, kUnknown, kBt,      kBts,     kBtr,     kBtc},
+    /* FE     */ {kInc,     kDec,     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
+    /* C6 C7  */ {kMov,     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
+    /* 8F     */ {kPop,     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
 }};
 
 //                                        operand size 16  32
@@ -214,7 +224,7 @@ inline constexpr OpcodeRange kOneByteRows[] = {
     {0x67, 0x67, kUnknown,                kAddressSizePrefix},
     {0x68, 0x68, kPush,                   kImmWord},
     {0x69, 0x69, kImul,                   kImulImm},
-    {0x6A, 0x6A, kPush,                   kImmByteHex},
+    {0x6A, 0x6A, kPush,                   kSignedImm8},
     {0x6B, 0x6B, kImul,                   kImulImm},
     {0x6C, 0x6C, kInsb,                   kNoOperands},
     {0x6D, 0x6D, kPairIns,                kNoOperands},
@@ -243,7 +253,7 @@ inline constexpr OpcodeRange kOneByteRows[] = {
     {0x8C, 0x8C, kMov,                    kMovSegReg},
     {0x8D, 0x8D, kLea,                    kRegMem},
     {0x8E, 0x8E, kMov,                    kMovSegReg},
-    {0x8F, 0x8F, kPop,                    kRm},
+    {0x8F, 0x8F, kGroupPopRm,             kRm},
     {0x90, 0x90, kNop,                    kNoOperands},
     {0x91, 0x97, kXchg,                   kXchgAcc},
     {0x98, 0x98, kPairCbw,                kNoOperands},
@@ -272,7 +282,7 @@ inline constexpr OpcodeRange kOneByteRows[] = {
     {0xC3, 0xC3, kRetn,                   kNoOperands},
     {0xC4, 0xC4, kLes,                    kRegMem},
     {0xC5, 0xC5, kLds,                    kRegMem},
-    {0xC6, 0xC7, kMov,                    kRmImm},
+    {0xC6, 0xC7, kGroupMovImm,            kRmImm},
     {0xC8, 0xC8, kEnter,                  kEnterFrame},
     {0xC9, 0xC9, kLeave,                  kNoOperands},
     {0xCA, 0xCA, kRetf,                   kImmWord},
@@ -312,8 +322,8 @@ inline constexpr OpcodeRange kOneByteRows[] = {
     {0xFB, 0xFB, kSti,                    kNoOperands},
     {0xFC, 0xFC, kCld,                    kNoOperands},
     {0xFD, 0xFD, kStd,                    kNoOperands},
-    {0xFE, 0xFE, kGroupIncDecCallJmpPush, kUnaryGroup},      // FE shares the FF group
-    {0xFF, 0xFF, kGroupIncDecCallJmpPush, kRm},
+    {0xFE, 0xFE, kGroupIncDecByte,        kUnaryGroup},
+    {0xFF, 0xFF, kGroupIncDecCallJmpPush, kIndirectGroup},
 };
 
 // The two-byte map, indexed by the byte after 0F. Undefined bytes are "???  "
@@ -396,7 +406,22 @@ inline constexpr OpcodeRange kTwoByteRows[] = {
 
 inline constexpr OpcodeMapTable OpcodeMap = ExpandOpcodeRows(kOneByteRows);
 inline constexpr OpcodeMapTable OpcodeMap0F = ExpandOpcodeRows(kTwoByteRows);
-static_assert(OpcodeMap.size() == 256 && OpcodeMap0F.size() == 256);
-static_assert(GroupTable.size() == 9 && SizePairTable.size() == 15);
+
+// Every selector of both maps names something: a mnemonic below the empty
+// last entry, a group, a size pair or the address-size pair.
+consteval bool AllSelectorsValid() {
+  for (const OpcodeMapTable& map : {OpcodeMap, OpcodeMap0F}) {
+    for (const OpcodeEntry& entry : map) {
+      const uint16_t s = entry.mnemonic;
+      const bool valid = (s >= kFirstMnemonic && s < kLastMnemonic) ||
+                         (s >= kFirstGroup && s < kFirstGroup + kGroupCount) ||
+                         (s >= kFirstSizePair && s < kFirstSizePair + kSizePairCount && s != kPairUnused) ||
+                         s == kAddressPairJcxz;
+      if (!valid) return false;
+    }
+  }
+  return true;
+}
+static_assert(AllSelectorsValid());
 
 }  // namespace vorn::disasm

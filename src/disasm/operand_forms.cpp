@@ -1,7 +1,9 @@
 #include "disasm/operand_forms.h"
 
+#include <algorithm>
 #include <array>
 
+#include "disasm/mnemonic_table.h"
 #include "disasm/operand_text.h"
 
 namespace vorn::disasm {
@@ -24,21 +26,21 @@ uint16_t WithOperandSize16(DecoderState& state, Body body) {
   return count;
 }
 
-const char* Acc(const DecoderState& state, const uint8_t* opcode) {
+const ShortName& Acc(const DecoderState& state, const uint8_t* opcode) {
   return RegName(RowByW(state, WBit(opcode)), 0);
 }
 
-// Form 0, C0 C1: shift r/m by an 8-bit count.
+// Form 0, C0 C1: shift r/m by an 8-bit count, which is unsigned.
 uint16_t ShiftImm8(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  return RmImm(c.state, out, op, ImmWidth::kByte, WBit(op));
+  return RmImm(c.state, out, op, ImmKind::kCount, WBit(op));
 }
 
 // Form 1: r/m and reg; the d bit puts reg first.
 uint16_t RmReg(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
   const unsigned w = WBit(op);
-  const char* reg = RegName(RowByW(c.state, w), c.state.reg);
+  const ShortName& reg = RegName(RowByW(c.state, w), c.state.reg);
   if (DBit(op) == 1) {
     out.Put(reg);
     out.Put(',');
@@ -77,32 +79,54 @@ uint16_t RegInOpcode(DecodeContext& c, const uint8_t* op) {
   return 1;
 }
 
+// The target of a relative branch of the given length whose opcode lies at
+// offset. Under operand size 16 the processor's instruction pointer is 16
+// bits wide: the target wraps inside the 64 KB block that holds the
+// instruction. Under 32 it uses all 32 bits.
+uint32_t RelativeTarget(const DecoderState& state, uint32_t offset, uint32_t length, uint32_t displacement) {
+  const uint32_t target = offset + length + displacement;
+  if (state.operand_size == 32) return target;
+  return (offset & 0xFFFF0000u) | (target & 0xFFFFu);
+}
+
 // Form 6: rel8, counted from the end of the two-byte branch.
 uint16_t ShortBranch(DecodeContext& c, const uint8_t* op) {
-  const auto displacement = static_cast<int8_t>(op[1]);
-  const uint32_t target = c.FileOffsetOf(op) + 2 + static_cast<uint32_t>(displacement);
-  BranchTarget(c.line, target, c.source, c.references);
+  const auto displacement = static_cast<uint32_t>(static_cast<int8_t>(op[1]));
+  BranchTarget(c.line, RelativeTarget(c.state, c.FileOffsetOf(op), 2, displacement), c.source, c.references);
   return 2;
 }
 
 // Form 7, 80-83: only 81 has a full-width immediate; 83 sign-extends a byte.
 uint16_t ArithImm(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  const ImmWidth width = op[0] == 0x81 ? ImmWidth::kFull : ImmWidth::kByte;
-  return RmImm(c.state, out, op, width, WBit(op));
+  ImmKind kind = ImmKind::kByte;
+  if (op[0] == 0x81) kind = ImmKind::kFull;
+  if (op[0] == 0x83) kind = ImmKind::kSignExtended;
+  return RmImm(c.state, out, op, kind, WBit(op));
 }
 
 // Form 8, 8C 8E: moves between r/m and a segment register. Registers 6 and 7
-// do not exist, and cs cannot be loaded.
+// do not exist, and cs cannot be loaded: that is one byte of "???  ", with a
+// terminator behind it.
 uint16_t MovSegReg(DecodeContext& c, const uint8_t* op) {
   TextSink rm_text = BufferSink(c.state.operand_buffer_1);
   const uint16_t count = MemOperand(c.state, rm_text, op, 1);
-  if (c.state.reg > 5 || (c.state.reg == 1 && op[0] == 0x8E)) return 0;
+  if (c.state.reg > 5 || (c.state.reg == 1 && op[0] == 0x8E)) {
+    static constexpr char kInvalid[] = "???  ";
+    std::copy(std::begin(kInvalid), std::end(kInvalid), c.line.chars.begin() + kMnemonicColumn);
+    return 1;
+  }
   TextSink out = OperandSink(c.line);
-  const char* sreg = SegRegName(c.state.reg);
-  out.Put(op[0] == 0x8C ? c.state.operand_buffer_1.data() : sreg);
-  out.Put(',');
-  out.Put(op[0] == 0x8C ? sreg : c.state.operand_buffer_1.data());
+  const ShortName& sreg = SegRegName(c.state.reg);
+  if (op[0] == 0x8C) {
+    out.Put(c.state.operand_buffer_1.data());
+    out.Put(',');
+    out.Put(sreg);
+  } else {
+    out.Put(sreg);
+    out.Put(',');
+    out.Put(c.state.operand_buffer_1.data());
+  }
   return count;
 }
 
@@ -143,14 +167,18 @@ uint16_t FarPointer(DecodeContext& c, const uint8_t* op) {
 // Form 12, A0-A3: acc and a direct address; the override goes on the address.
 uint16_t AccDirect(DecodeContext& c, const uint8_t* op) {
   TextSink address_text = BufferSink(c.state.operand_buffer_1);
-  address_text.Put(c.state.pending_segment.data());
-  c.state.pending_segment.fill(0);
+  PutSegmentOverride(c.state, address_text);
   const uint16_t length = DirectAddress(address_text, op + 1, c.state.address_size);
   TextSink out = OperandSink(c.line);
-  const bool acc_first = DBit(op) == 0;
-  out.Put(acc_first ? Acc(c.state, op) : c.state.operand_buffer_1.data());
-  out.Put(',');
-  out.Put(acc_first ? c.state.operand_buffer_1.data() : Acc(c.state, op));
+  if (DBit(op) == 0) {
+    out.Put(Acc(c.state, op));
+    out.Put(',');
+    out.Put(c.state.operand_buffer_1.data());
+  } else {
+    out.Put(c.state.operand_buffer_1.data());
+    out.Put(',');
+    out.Put(Acc(c.state, op));
+  }
   return length;
 }
 
@@ -158,9 +186,10 @@ uint16_t AccDirect(DecodeContext& c, const uint8_t* op) {
 uint16_t AccDx(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
   const bool acc_first = DBit(op) == 0;
-  out.Put(acc_first ? Acc(c.state, op) : "dx");
+  const ShortName& dx = RegName(1, 2);
+  out.Put(acc_first ? Acc(c.state, op) : dx);
   out.Put(',');
-  out.Put(acc_first ? "dx" : Acc(c.state, op));
+  out.Put(acc_first ? dx : Acc(c.state, op));
   return 1;
 }
 
@@ -186,8 +215,7 @@ uint16_t ImmWord(DecodeContext& c, const uint8_t* op) {
 // Form 16: r/m and an immediate of its own width.
 uint16_t RmImmByW(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  const ImmWidth width = WBit(op) == 1 ? ImmWidth::kFull : ImmWidth::kByte;
-  return RmImm(c.state, out, op, width, WBit(op));
+  return RmImm(c.state, out, op, WBit(op) == 1 ? ImmKind::kFull : ImmKind::kByte, WBit(op));
 }
 
 // Form 17: a byte shown as two bare digits (int 21, push 12, aam 0A).
@@ -232,30 +260,21 @@ uint16_t PortImm(DecodeContext& c, const uint8_t* op) {
   return 2;
 }
 
-// Form 22: rel16 wraps inside the 64 KB block that holds the instruction;
-// rel32 uses all 32 bits.
+// Form 22: rel16 or rel32.
 uint16_t NearBranch(DecodeContext& c, const uint8_t* op) {
-  const uint32_t offset = c.FileOffsetOf(op);
-  uint32_t target = 0;
-  uint16_t length = 0;
-  if (c.state.operand_size == 32) {
-    const uint32_t displacement = static_cast<uint32_t>(op[1] | op[2] << 8 | op[3] << 16) |
-                                  static_cast<uint32_t>(op[4]) << 24;
-    target = offset + 5 + displacement;
-    length = 5;
-  } else {
-    const uint32_t displacement = static_cast<uint32_t>(op[1] | op[2] << 8);
-    target = (offset & 0xFFFF0000u) | ((offset + 3 + displacement) & 0xFFFFu);
-    length = 3;
-  }
-  BranchTarget(c.line, target, c.source, c.references);
-  return length;
+  const bool wide = c.state.operand_size == 32;
+  const uint32_t displacement = wide ? static_cast<uint32_t>(op[1] | op[2] << 8 | op[3] << 16) |
+                                           static_cast<uint32_t>(op[4]) << 24
+                                     : static_cast<uint32_t>(op[1] | op[2] << 8);
+  const uint32_t length = wide ? 5 : 3;
+  BranchTarget(c.line, RelativeTarget(c.state, c.FileOffsetOf(op), length, displacement), c.source, c.references);
+  return static_cast<uint16_t>(length);
 }
 
-// Form 23, F6 F7 FE: test (F6/F7 with reg 0) has an immediate, the rest of
-// the group has one r/m operand.
+// Form 23, F6 F7 FE: test (F6/F7 with reg 0, and reg 1, which the processor
+// runs as test too) has an immediate, the rest of the group one r/m operand.
 uint16_t UnaryGroup(DecodeContext& c, const uint8_t* op) {
-  if (op[0] != 0xFE && c.state.reg == 0) return RmImmByW(c, op);
+  if (op[0] != 0xFE && c.state.reg <= 1) return RmImmByW(c, op);
   return SizedRm(c, op);
 }
 
@@ -283,8 +302,7 @@ uint16_t ImulImm(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
   out.Put(RegName(RowByW(c.state, WBit(op)), c.state.reg));
   out.Put(',');
-  const ImmWidth width = op[0] == 0x69 ? ImmWidth::kFull : ImmWidth::kByte;
-  return RmImm(c.state, out, op, width, WBit(op));
+  return RmImm(c.state, out, op, op[0] == 0x69 ? ImmKind::kFull : ImmKind::kSignExtended, WBit(op));
 }
 
 // Form 29, 0F 20-26: mov between a 32-bit register and a control, debug or
@@ -295,8 +313,8 @@ uint16_t MovSpecial(DecodeContext& c, const uint8_t* op) {
       SpecialRegKind::kControl, SpecialRegKind::kDebug, SpecialRegKind::kControl,
       SpecialRegKind::kDebug,   SpecialRegKind::kTest,  SpecialRegKind::kTest,
       SpecialRegKind::kTest,    SpecialRegKind::kTest};
-  const char* general = RegName(2, c.state.rm);
-  const char* special = SpecialRegName(kKinds[op[0] & 7], c.state.reg);
+  const ShortName& general = RegName(2, c.state.rm);
+  const ShortName& special = SpecialRegName(kKinds[op[0] & 7], c.state.reg);
   const bool general_first = DBit(op) == 0;
   out.Put(general_first ? general : special);
   out.Put(',');
@@ -307,14 +325,14 @@ uint16_t MovSpecial(DecodeContext& c, const uint8_t* op) {
 // Form 30, 0F A0 A1 A8 A9: bit 3 picks fs or gs.
 uint16_t PushPopFsGs(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  out.Put((op[0] & 8) == 0 ? "fs" : "gs");
+  out.Put(SegRegName((op[0] & 8) == 0 ? 4 : 5));
   return 1;
 }
 
 // Form 31: bit tests and scans; unlike form 1, d = 1 puts r/m first.
 uint16_t BitOp(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  const char* reg = RegName(RowBySize(c.state), c.state.reg);
+  const ShortName& reg = RegName(RowBySize(c.state), c.state.reg);
   if (DBit(op) == 1) {
     const uint16_t count = MemOperand(c.state, out, op, 1);
     out.Put(',');
@@ -326,11 +344,11 @@ uint16_t BitOp(DecodeContext& c, const uint8_t* op) {
   return MemOperand(c.state, out, op, 1);
 }
 
-// Form 32, 0F BA: bit test with an 8-bit bit number; the operand is word
-// or dword although BA has w = 0.
+// Form 32, 0F BA: bit test with an unsigned 8-bit bit number; the operand
+// is word or dword although BA has w = 0.
 uint16_t BitOpImm(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
-  return RmImm(c.state, out, op, ImmWidth::kByte, 1);
+  return RmImm(c.state, out, op, ImmKind::kCount, 1);
 }
 
 // Form 33, 0F 00 0F 01: descriptor-table and task registers are 16-bit
@@ -383,34 +401,82 @@ uint16_t Arpl(DecodeContext& c, const uint8_t* op) {
   });
 }
 
+// Form 39, FF: one r/m operand with its size letter, as form 9. The far
+// call and jump (/3, /5) load a far pointer from memory, 4 bytes under
+// operand size 16 ("d,") and 6 under 32 ("f,"), so that they read apart from
+// the near ones (/2, /4, whose letter is the operand size's). A register
+// holds no far pointer: with one they are undefined.
+uint16_t IndirectGroup(DecodeContext& c, const uint8_t* op) {
+  if (c.state.reg != 3 && c.state.reg != 5) return SizedRm(c, op);
+  TextSink out = OperandSink(c.line);
+  if (c.state.mod == 3) {
+    WriteMnemonic(c.line, kUnknown);
+  } else {
+    out.Put(c.state.operand_size == 32 ? "f," : "d,");
+  }
+  return MemOperand(c.state, out, op, 1);
+}
+
+// Form 40, 6A: push of a byte the processor sign-extends.
+uint16_t SignedImm8(DecodeContext& c, const uint8_t* op) {
+  TextSink out = OperandSink(c.line);
+  SignedByteText(c.state, out, op + 1);
+  return 2;
+}
+
 using FormFunction = uint16_t (*)(DecodeContext&, const uint8_t*);
 
-// Indexed by form number; the prefix and escape forms (26, 28) are the
-// decoder's own and never reach this table.
-constexpr std::array<FormFunction, 39> kForms = {
-    ShiftImm8,           RmReg,               AccImm,              SegRegInOpcode,      // 0..3
-    NoOperands,          RegInOpcode,         ShortBranch,         ArithImm,            // 4..7
-    MovSegReg,           SizedRm,             RegMem,              FarPointer,          // 8..11
-    AccDirect,           AccDx,               MovRegImm,           ImmWord,             // 12..15
-    RmImmByW,            ImmByteHex,          ShiftOneCl,          NoOperandsLength2,   // 16..19
-    Escape,              PortImm,             NearBranch,          UnaryGroup,          // 20..23
-    Enter,               XchgAcc,             nullptr,             ImulImm,             // 24..27
-    nullptr,             MovSpecial,          PushPopFsGs,         BitOp,               // 28..31
-    BitOpImm,            SystemRm,            RegMem,              MovExtend,           // 32..35
-    SetByte,             DoubleShift,         Arpl,                                     // 36..38
-};
+// Indexed by form number; the decoder's own forms are declared in
+// decode_context.h. Numbers that no map uses run no form at all.
+constexpr auto kForms = [] {
+  std::array<FormFunction, kAddressSizePrefix + 1> forms{};
+  constexpr FormFunction kOperandForms[] = {
+      ShiftImm8,           RmReg,               AccImm,              SegRegInOpcode,      // 0..3
+      NoOperands,          RegInOpcode,         ShortBranch,         ArithImm,            // 4..7
+      MovSegReg,           SizedRm,             RegMem,              FarPointer,          // 8..11
+      AccDirect,           AccDx,               MovRegImm,           ImmWord,             // 12..15
+      RmImmByW,            ImmByteHex,          ShiftOneCl,          NoOperandsLength2,   // 16..19
+      Escape,              PortImm,             NearBranch,          UnaryGroup,          // 20..23
+      Enter,               XchgAcc,             RepeatPrefixForm,    ImulImm,             // 24..27
+      TwoByteForm,         MovSpecial,          PushPopFsGs,         BitOp,               // 28..31
+      BitOpImm,            SystemRm,            RegMem,              MovExtend,           // 32..35
+      SetByte,             DoubleShift,         Arpl,                IndirectGroup,       // 36..39
+      SignedImm8,                                                                         // 40
+  };
+  static_assert(std::size(kOperandForms) == kSignedImm8 + 1);
+  std::copy(std::begin(kOperandForms), std::end(kOperandForms), forms.begin());
+  forms[kSegmentPrefix] = SegmentPrefixForm;
+  forms[kOperandSizePrefix] = OperandSizePrefixForm;
+  forms[kAddressSizePrefix] = AddressSizePrefixForm;
+  return forms;
+}();
 // A row shifted by one would move every form after it.
 static_assert(kForms[kShiftImm8] == ShiftImm8 && kForms[kMovSegReg] == MovSegReg);
 static_assert(kForms[kAccDirect] == AccDirect && kForms[kRmImm] == RmImmByW);
 static_assert(kForms[kEscape] == Escape && kForms[kNearBranch] == NearBranch);
 static_assert(kForms[kUnaryGroup] == UnaryGroup && kForms[kEnterFrame] == Enter);
+static_assert(kForms[kRepeatPrefix] == RepeatPrefixForm && kForms[kTwoByte] == TwoByteForm);
 static_assert(kForms[kImulImm] == ImulImm && kForms[kMovSpecial] == MovSpecial);
 static_assert(kForms[kBitOpImm] == BitOpImm && kForms[kSetByte] == SetByte && kForms[kArplRm16] == Arpl);
+static_assert(kForms[kIndirectGroup] == IndirectGroup && kForms[kSignedImm8] == SignedImm8);
+
+// Every form a map names has its routine: the table is filled from 0 to 40
+// and at the three prefix numbers. (Checked on the numbers: the address of a
+// routine defined in another file is no constant to compare with null.)
+consteval bool EveryMappedFormRuns() {
+  for (const OpcodeMapTable& map : {OpcodeMap, OpcodeMap0F}) {
+    for (const OpcodeEntry& entry : map) {
+      const OperandForm f = entry.form;
+      if (f > kSignedImm8 && f != kSegmentPrefix && f != kOperandSizePrefix && f != kAddressSizePrefix) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryMappedFormRuns());
 
 }  // namespace
 
-uint16_t RunOperandForm(DecodeContext& context, const uint8_t* opcode, OperandForm form) {
-  if (form >= kForms.size() || kForms[form] == nullptr) return 1;
+uint16_t RunForm(DecodeContext& context, const uint8_t* opcode, OperandForm form) {
   return kForms[form](context, opcode);
 }
 

@@ -10,9 +10,10 @@
 
 namespace vorn::disasm {
 
-// Runs the form of an opcode that is no prefix and no 0F escape; opcode points
-// at the (last) opcode byte. The ModRM and SIB fields of the decoder state
-// must already hold the two bytes after it.
-uint16_t RunOperandForm(DecodeContext& context, const uint8_t* opcode, OperandForm form);
+// Runs the form of an opcode, an operand form or one of the decoder's own
+// (the prefixes and 0F), with one indirect call; opcode points at the (last)
+// opcode byte. The ModRM and SIB fields of the decoder state must already
+// hold the two bytes after it. An invalid encoding gives one byte of "???  ".
+uint16_t RunForm(DecodeContext& context, const uint8_t* opcode, OperandForm form);
 
 }  // namespace vorn::disasm

@@ -5,27 +5,15 @@
 namespace vorn::disasm {
 namespace {
 
-constexpr const char* kRegNames[3][8] = {
-    {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"},
-    {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"},
-    {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"},
-};
-constexpr const char* kSegRegNames[6] = {"es", "cs", "ss", "ds", "fs", "gs"};
-constexpr const char* kSpecialRegNames[3][8] = {
-    /* control */ {"cr0", "?", "cr2", "cr3", "?", "?", "?", "?"},
-    /* test    */ {"?", "?", "?", "?", "?", "?", "tr6", "tr7"},
-    /* debug   */ {"dr0", "dr1", "dr2", "dr3", "?", "?", "dr6", "dr7"},
-};
-
 // 16-bit addressing: rm selects a base/index combination; mod 0 rm 6 is a
 // bare disp16 instead of [bp].
-constexpr const char* kMemoryBases16[8] = {"[bx][si]", "[bx][di]", "[bp][si]", "[bp][di]",
+constexpr ShortName kMemoryBases16[8] = {"[bx][si]", "[bx][di]", "[bp][si]", "[bp][di]",
                                            "[si]",     "[di]",     "[bp]",     "[bx]"};
 // 32-bit addressing: rm 4 means a SIB byte follows; mod 0 rm 5 is a bare
 // disp32 instead of [ebp].
-constexpr const char* kIndirect32[8] = {"[eax]", "[ecx]", "[edx]", "[ebx]",
+constexpr ShortName kIndirect32[8] = {"[eax]", "[ecx]", "[edx]", "[ebx]",
                                         "[esp]", "[ebp]", "[esi]", "[edi]"};
-constexpr const char* kScaleSuffixes[4] = {"", "*2", "*4", "*8"};
+constexpr ShortName kScaleSuffixes[4] = {"", "*2", "*4", "*8"};
 
 // "[0" and 2n digits and "]": an unsigned displacement or direct address.
 void PutBracketedHex(TextSink& destination, const uint8_t* source, int n) {
@@ -43,12 +31,6 @@ void PutDisplacement8(TextSink& destination, uint8_t byte) {
   destination.Put(negative ? '-' : '0');
   destination.PutHexValue(magnitude, 2);
   destination.Put(']');
-}
-
-void PutPendingSegment(DecoderState& state, TextSink& destination) {
-  if (state.pending_segment[0] == 0) return;
-  destination.Put(state.pending_segment.data());
-  state.pending_segment.fill(0);
 }
 
 void PutSibIndex(const DecoderState& state, TextSink& destination) {
@@ -115,54 +97,48 @@ uint16_t MemoryOperand16(const DecoderState& state, TextSink& destination, const
   return 4;
 }
 
-int ImmediateSize(const DecoderState& state, ImmWidth width) {
-  if (width == ImmWidth::kByte) return 1;
+int ImmediateSize(const DecoderState& state, ImmKind kind) {
+  if (kind != ImmKind::kFull) return 1;
   return state.operand_size == 32 ? 4 : 2;
+}
+
+// The character comment: two blanks, ";" and the n bytes, most significant
+// first, in double quotes; none when a byte is a control character or
+// immediates are quiet.
+void PutCharComment(const DecoderState& state, TextSink& destination, const uint8_t* source, int n) {
+  if (state.quiet_immediates != 0) return;
+  for (int i = 0; i < n; ++i) {
+    if (source[i] < 0x20) return;
+  }
+  destination.Put("  ;\"");
+  for (int i = n - 1; i >= 0; --i) destination.Put(static_cast<char>(source[i]));
+  destination.Put('"');
 }
 
 }  // namespace
 
-void TextSink::PutHex(const uint8_t* source, int count) {
+void TextSink::PutHexSlowly(const uint8_t* source, int count) {
   char digits[8];
   HexToText(source, digits, count);
   for (int i = 0; i < 2 * count; ++i) Put(digits[i]);
 }
 
-void TextSink::PutHexValue(uint32_t value, int count) {
-  char digits[8];
-  HexValueToText(value, digits, count);
-  for (int i = 0; i < 2 * count; ++i) Put(digits[i]);
+void PutSegmentOverride(DecoderState& state, TextSink& destination) {
+  if (state.pending_segment[0] != 0) {
+    destination.Put(state.pending_segment);
+    state.pending_segment[0] = 0;
+  } else if (state.carried_segment[0] != 0) {
+    destination.Put(state.carried_segment);
+    state.carried_segment[0] = 0;
+  }
 }
-
-TextSink OperandSink(InstructionLine& line) {
-  return TextSink(line.chars.data() + kOperandColumn, line.chars.data() + kLineLength);
-}
-
-TextSink BufferSink(std::array<char, kOperandBufferLength>& buffer) {
-  return TextSink(buffer.data(), buffer.data() + buffer.size());
-}
-
-const char* RegName(int row, int number) { return kRegNames[row][number & 7]; }
-
-const char* SegRegName(int number) { return number >= 0 && number < 6 ? kSegRegNames[number] : "?"; }
-
-const char* SpecialRegName(SpecialRegKind kind, int number) {
-  return kSpecialRegNames[static_cast<int>(kind)][number & 7];
-}
-
-int RowByW(const DecoderState& state, unsigned w) {
-  if ((w & 1) == 0) return 0;
-  return RowBySize(state);
-}
-
-int RowBySize(const DecoderState& state) { return state.operand_size == 32 ? 2 : 1; }
 
 uint16_t MemOperand(DecoderState& state, TextSink& destination, const uint8_t* bytes, unsigned w) {
   if (state.mod == 3) {
     destination.Put(RegName(RowByW(state, w), state.rm));
     return 2;
   }
-  PutPendingSegment(state, destination);
+  PutSegmentOverride(state, destination);
   return state.address_size == 32 ? MemoryOperand32(state, destination, bytes)
                                   : MemoryOperand16(state, destination, bytes);
 }
@@ -181,13 +157,7 @@ uint16_t SizeLetter(const DecoderState& state, TextSink& destination, unsigned w
 void ImmText(const DecoderState& state, TextSink& destination, const uint8_t* source, int n) {
   destination.Put('0');
   destination.PutHex(source, n);
-  if (state.quiet_immediates != 0) return;
-  for (int i = 0; i < n; ++i) {
-    if (source[i] < 0x20) return;  // control characters get no comment
-  }
-  destination.Put("  ;\"");
-  for (int i = n - 1; i >= 0; --i) destination.Put(static_cast<char>(source[i]));
-  destination.Put('"');
+  PutCharComment(state, destination, source, n);
 }
 
 void SignedByteText(const DecoderState& state, TextSink& destination, const uint8_t* source) {
@@ -195,37 +165,30 @@ void SignedByteText(const DecoderState& state, TextSink& destination, const uint
     ImmText(state, destination, source, 1);
     return;
   }
-  const uint8_t magnitude = static_cast<uint8_t>(0x100 - source[0]);
-  destination.Put('-');
-  ImmText(state, destination, &magnitude, 1);
+  destination.Put("-0");
+  destination.PutHexValue(0x100u - source[0], 1);
+  PutCharComment(state, destination, source, 1);  // the byte's own character
 }
 
-uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmWidth width,
-               unsigned w) {
-  state.operand_buffer_1.fill(0);
-  state.operand_buffer_2.fill(0);
-  TextSink rm_text = BufferSink(state.operand_buffer_1);
-  TextSink immediate_text = BufferSink(state.operand_buffer_2);
-  const int size = ImmediateSize(state, width);
-  uint16_t length = 0;
-  if (state.mod != 3) {
-    SizeLetter(state, rm_text, w);
-    const uint16_t count = MemOperand(state, rm_text, bytes, w);
-    ImmText(state, immediate_text, bytes + count, size);  // unsigned, even for one byte
-    length = static_cast<uint16_t>(count + size);
+uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w) {
+  const int size = ImmediateSize(state, kind);
+  const bool memory = state.mod != 3;
+  uint16_t count = 2;
+  if (memory) {
+    SizeLetter(state, destination, w);
+    count = MemOperand(state, destination, bytes, w);
   } else {
-    rm_text.Put(RegName(RowByW(state, w), state.rm));
-    if (width == ImmWidth::kFull) {
-      ImmText(state, immediate_text, bytes + 2, size);
-    } else {
-      SignedByteText(state, immediate_text, bytes + 2);
-    }
-    length = static_cast<uint16_t>(2 + size);
+    destination.Put(RegName(RowByW(state, w), state.rm));
   }
-  destination.Put(state.operand_buffer_1.data());
   destination.Put(',');
-  destination.Put(state.operand_buffer_2.data());
-  return length;
+  // The immediate follows the bytes the operand took.
+  const bool is_signed = kind == ImmKind::kSignExtended || (kind == ImmKind::kByte && !memory);
+  if (is_signed) {
+    SignedByteText(state, destination, bytes + count);
+  } else {
+    ImmText(state, destination, bytes + count, size);
+  }
+  return static_cast<uint16_t>(count + size);
 }
 
 uint16_t DirectAddress(TextSink& destination, const uint8_t* source, uint16_t address_size) {

@@ -11,14 +11,35 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#include "base/hex_text.h"
 
 #include "disasm/decoder_state.h"
 #include "disasm/references.h"
 
 namespace vorn::disasm {
 
+// A name of up to 8 characters (a register, a memory base), padded with zeros
+// to 8 bytes so that it is copied as one word.
+struct ShortName {
+  char text[8] = {};
+  uint8_t length = 0;
+
+  consteval ShortName(const char* name) {
+    while (name[length] != 0) {
+      if (length == 8) throw "name longer than 8 characters";
+      text[length] = name[length];
+      ++length;
+    }
+  }
+};
+
 // Appends text to a zero-filled character range. It never writes the range's
 // last cell, so the text stays zero-terminated and cannot run past the range.
+// Where there is room, names and digits go in as whole words: the cells
+// behind the text are zero, so the zeros copied with a short name change
+// nothing.
 class TextSink {
  public:
   TextSink(char* begin, char* end) : position_(begin), last_(end - 1) {}
@@ -29,33 +50,95 @@ class TextSink {
   void Put(const char* text) {
     while (*text != 0) Put(*text++);
   }
+  // A segment prefix's name, "es:" ... "gs:".
+  void Put(const std::array<char, kSegmentNameLength + 1>& name) {
+    if (last_ - position_ >= 4) {
+      std::memcpy(position_, name.data(), kSegmentNameLength);
+      position_ += kSegmentNameLength;
+      return;
+    }
+    Put(name.data());
+  }
+  void Put(const ShortName& name) {
+    if (last_ - position_ >= 8) {
+      std::memcpy(position_, name.text, 8);
+      position_ += name.length;
+      return;
+    }
+    for (int i = 0; i < name.length; ++i) Put(name.text[i]);
+  }
   // 2 * count digits of the count-byte little-endian number at source.
-  void PutHex(const uint8_t* source, int count);
-  void PutHexValue(uint32_t value, int count);
+  void PutHex(const uint8_t* source, int count) {
+    if (last_ - position_ >= 2 * count) {
+      HexToText(source, position_, count);
+      position_ += 2 * count;
+      return;
+    }
+    PutHexSlowly(source, count);
+  }
+  void PutHexValue(uint32_t value, int count) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    PutHex(bytes, count);
+  }
 
  private:
+  void PutHexSlowly(const uint8_t* source, int count);
+
   char* position_;
   char* last_;
 };
 
 // The operand field of a line (column 48 to the end).
-TextSink OperandSink(InstructionLine& line);
-TextSink BufferSink(std::array<char, kOperandBufferLength>& buffer);
+inline TextSink OperandSink(InstructionLine& line) {
+  return TextSink(line.chars.data() + kOperandColumn, line.chars.data() + kLineLength);
+}
+// One of the operand buffers, cleared: the forms that build an operand apart
+// start it afresh.
+inline TextSink BufferSink(std::array<char, kOperandBufferLength>& buffer) {
+  static constexpr std::array<char, kOperandBufferLength> kEmpty{};
+  buffer = kEmpty;
+  return TextSink(buffer.data(), buffer.data() + buffer.size());
+}
+
+namespace names {
+inline constexpr ShortName kRegNames[3][8] = {
+    {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"},
+    {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"},
+    {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"},
+};
+inline constexpr ShortName kSegRegNames[7] = {"es", "cs", "ss", "ds", "fs", "gs", "?"};
+inline constexpr ShortName kSpecialRegNames[3][8] = {
+    /* control */ {"cr0", "?", "cr2", "cr3", "?", "?", "?", "?"},
+    /* test    */ {"?", "?", "?", "?", "?", "?", "tr6", "tr7"},
+    /* debug   */ {"dr0", "dr1", "dr2", "dr3", "?", "?", "dr6", "dr7"},
+};
+
+}  // namespace names
 
 // Register rows: 0 8-bit, 1 16-bit, 2 32-bit.
-const char* RegName(int row, int number);
-const char* SegRegName(int number);  // 0..5: es cs ss ds fs gs; "?" beyond
+inline const ShortName& RegName(int row, int number) { return names::kRegNames[row][number & 7]; }
+// 0..5: es cs ss ds fs gs; "?" beyond.
+inline const ShortName& SegRegName(int number) {
+  return names::kSegRegNames[number >= 0 && number < 6 ? number : 6];
+}
 enum class SpecialRegKind : uint8_t { kControl, kTest, kDebug };
-const char* SpecialRegName(SpecialRegKind kind, int number);
+inline const ShortName& SpecialRegName(SpecialRegKind kind, int number) {
+  return names::kSpecialRegNames[static_cast<int>(kind)][number & 7];
+}
 
-// Row by w: 0 when the opcode's w bit is 0, else by the operand size.
-int RowByW(const DecoderState& state, unsigned w);
 // Row by size: 1 or 2 by the operand size alone.
-int RowBySize(const DecoderState& state);
+inline int RowBySize(const DecoderState& state) { return state.operand_size == 32 ? 2 : 1; }
+// Row by w: 0 when the opcode's w bit is 0, else by the operand size.
+inline int RowByW(const DecoderState& state, unsigned w) { return (w & 1) == 0 ? 0 : RowBySize(state); }
+
+// Appends the segment override in force, if any: the pending one of this
+// line, else one carried from a lone prefix line before it; it is used up.
+void PutSegmentOverride(DecoderState& state, TextSink& destination);
 
 // Appends the operand selected by mod and rm (and SIB) of the ModRM byte at
 // bytes[1]; bytes points at the (last) opcode byte. A memory operand takes the
-// pending segment override in front of it and clears it. Returns the number of
+// segment override in force in front of it (PutSegmentOverride). Returns the number of
 // bytes from the opcode through ModRM, SIB and displacement.
 uint16_t MemOperand(DecoderState& state, TextSink& destination, const uint8_t* bytes, unsigned w);
 
@@ -69,16 +152,21 @@ uint16_t SizeLetter(const DecoderState& state, TextSink& destination, unsigned w
 // two blanks, ";" and the bytes, most significant first, in double quotes.
 void ImmText(const DecoderState& state, TextSink& destination, const uint8_t* source, int n);
 
-// An 8-bit immediate taken as signed: FFh gives -001, 7Fh gives 07F.
+// An 8-bit immediate taken as signed: FFh gives -001, 7Fh gives 07F. The
+// character comment shows the byte itself (FFh, not 01h).
 void SignedByteText(const DecoderState& state, TextSink& destination, const uint8_t* source);
 
-enum class ImmWidth : uint8_t { kByte, kFull };  // kFull: 2 or 4 bytes by operand size
+// The immediate of an r/m operand:
+//     kFull          2 or 4 bytes by the operand size
+//     kByte          one byte of an 8-bit operation (80 82 C6 F6): signed
+//                    text behind a register, unsigned behind memory
+//     kSignExtended  one byte the processor sign-extends (83 6B): signed
+//     kCount         a shift count or bit number (C0 C1 0F BA): unsigned
+enum class ImmKind : uint8_t { kFull, kByte, kSignExtended, kCount };
 
-// An r/m operand and the immediate behind it, joined as "r/m,imm". A memory
-// operand gets its size letter and an unsigned immediate; a register operand
-// takes a byte immediate as signed. Returns the length from the opcode byte.
-uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmWidth width,
-               unsigned w);
+// An r/m operand and the immediate behind it, as "r/m,imm"; a memory operand
+// gets its size letter. Returns the length from the opcode byte.
+uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w);
 
 // "[0xxxx]" (address size 16, returns 3) or "[0xxxxxxxx]" (32, returns 5);
 // source points at the address, the results count the opcode byte as well.

@@ -1,9 +1,14 @@
 #include "base/printable.h"
 #include "shell/dump.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -41,33 +46,67 @@ bool AllPlainAscii(std::string_view text) {
   return true;
 }
 
-// Collects output lines and writes them in large pieces; remembers a failed write.
+// Standard output in large pieces: lines collect in a buffer taken once and
+// go out with write(2). The first write that fails ends the output: nothing
+// more is written, and the dump stops at its next line.
 class Output {
  public:
-  ~Output() { Flush(); }
-  // A line of code page 437 characters, shown as the screen would show them.
-  void Line(std::string_view chars) {
-    while (!chars.empty() && (chars.back() == ' ' || chars.back() == '\0')) chars.remove_suffix(1);
-    // A line of printable ASCII, the usual case, goes out in one piece; the
-    // test has no branch, so it runs over the whole line quickly.
-    if (AllPlainAscii(chars)) {
-      text_.append(chars);
-    } else {
-      for (char c : chars) text_.append(GlyphUtf8(static_cast<std::uint8_t>(c)));
-    }
-    text_.push_back('\n');
-    if (text_.size() >= kChunk) Flush();
+  // Room for one line however it is made: a code line copied in 16-byte
+  // pieces, or a line of 132 glyphs of up to 3 bytes each, and its newline.
+  static constexpr std::size_t kLineRoom = 3 * disasm::kLineLength + 8;
+  static_assert(kLineRoom >= disasm::kDumpTextRoom + 1);
+
+  Output() : buffer_(new (std::nothrow) char[kChunk + kLineRoom]) { failed_ = buffer_ == nullptr; }
+
+  bool failed() const { return failed_; }
+
+  // Where the next line goes; there are kLineRoom bytes.
+  char* LineSpace() { return buffer_.get() + used_; }
+
+  // Ends the line of length bytes at LineSpace(), code page 437 characters
+  // that are written as the screen would show them. A line of printable
+  // ASCII, the usual case, stays as it is.
+  void EndLine(std::size_t length, bool plain) {
+    char* line = buffer_.get() + used_;
+    if (!plain) [[unlikely]] length = ToGlyphs(line, length);
+    line[length] = '\n';
+    used_ += length + 1;
+    if (used_ >= kChunk) [[unlikely]] Flush();
   }
+
+  // Writes what is buffered; false once any write has failed.
   bool Flush() {
-    if (!text_.empty() && std::fwrite(text_.data(), 1, text_.size(), stdout) != text_.size()) failed_ = true;
-    text_.clear();
-    if (std::fflush(stdout) != 0) failed_ = true;
+    for (std::size_t done = 0; !failed_ && done < used_;) {
+      const ssize_t n = ::write(STDOUT_FILENO, buffer_.get() + done, used_ - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) failed_ = true;
+      done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    used_ = 0;
     return !failed_;
   }
 
  private:
-  static constexpr size_t kChunk = 1 << 16;
-  std::string text_;
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  // Replaces the characters in place by their UTF-8 glyphs from the first
+  // one that is not printable ASCII on, working from the back so that no
+  // character is overwritten before it is read.
+  [[gnu::noinline]] static std::size_t ToGlyphs(char* line, std::size_t length) {
+    std::size_t first = 0;
+    while (first < length && IsPlainAscii(line[first])) ++first;
+    std::size_t glyphs = first;
+    for (std::size_t i = first; i < length; ++i) glyphs += GlyphUtf8(static_cast<std::uint8_t>(line[i])).size();
+    for (std::size_t i = length, end = glyphs; i-- > first;) {
+      const std::string_view glyph = GlyphUtf8(static_cast<std::uint8_t>(line[i]));
+      end -= glyph.size();
+      std::memcpy(line + end, glyph.data(), glyph.size());
+    }
+    return glyphs;
+  }
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 
@@ -76,34 +115,79 @@ int Fail(const std::string& name, FileStatus status) {
   return kExitFailure;
 }
 
-// The window around offset, as a view would make it available to draw from there.
-FileStatus Reach(FileBuffer& buffer, int handle, std::uint32_t offset) {
-  return EnsureRange(buffer, handle, offset, 16, offset);
-}
+// What a dump covers and how it ended.
+struct DumpRange {
+  std::uint64_t from;
+  std::uint64_t end;     // cut to the file's length when the file shrinks
+  bool shrunk = false;   // the file got shorter than the dump said it would go
+};
 
-FileStatus DumpHex(FileBuffer& buffer, int handle, std::uint64_t from, std::uint64_t end, Output& out) {
+// The file window of a dump, which keeps the bytes of [offset, offset + 16)
+// available, as a view would to draw from there. A refill measures the file
+// again: when it has become shorter than the dump's end, the dump ends at its
+// new end and reports the loss.
+class DumpWindow {
+ public:
+  DumpWindow(FileBuffer& buffer, int handle, DumpRange& range) : buffer_(buffer), handle_(handle), range_(range) {}
+
+  FileStatus Reach(std::uint32_t offset) {
+    if (offset >= buffer_.top && offset < ready_until_) return FileStatus::kOk;
+    const FileStatus status = EnsureRange(buffer_, handle_, offset, 16, offset);
+    if (status != FileStatus::kOk) return status;
+    if (buffer_.length < range_.end) {
+      range_.end = buffer_.length;
+      range_.shrunk = true;
+    }
+    // Every offset below this needs no refill: its 16 bytes lie in the
+    // window and, where they are in the file, were read.
+    std::uint64_t until = std::uint64_t{buffer_.top} + kBufferSize - 15;
+    if (buffer_.bottom < buffer_.length) until = std::min<std::uint64_t>(until, std::max(buffer_.bottom, 15u) - 15);
+    ready_until_ = until;
+    return FileStatus::kOk;
+  }
+
+  FileBuffer& buffer() { return buffer_; }
+
+ private:
+  FileBuffer& buffer_;
+  int handle_;
+  DumpRange& range_;
+  std::uint64_t ready_until_ = 0;
+};
+
+FileStatus DumpHex(DumpWindow& window, DumpRange& range, Output& out) {
   const Block no_block;
-  const HexPageSource source{buffer, no_block, 0, kDefaultColors, false, end};
   LineImage image;
-  for (std::uint64_t o = from; o < end; o += 16) {
-    if (FileStatus s = Reach(buffer, handle, static_cast<std::uint32_t>(o)); s != FileStatus::kOk) return s;
+  FileBuffer& buffer = window.buffer();
+  for (std::uint64_t o = range.from; o < range.end && !out.failed(); o += 16) {
+    if (FileStatus s = window.Reach(static_cast<std::uint32_t>(o)); s != FileStatus::kOk) return s;
+    if (o >= range.end) break;
+    const HexPageSource source{buffer, no_block, 0, kDefaultColors, false, range.end};
     BuildHexLine(source, static_cast<std::uint32_t>(o), image);
-    out.Line(std::string_view(reinterpret_cast<const char*>(image.chars.data()), image.chars.size()).substr(2));
+    std::size_t length = image.chars.size() - 2;
+    while (length > 0 && (image.chars[length + 1] == ' ' || image.chars[length + 1] == 0)) --length;
+    std::memcpy(out.LineSpace(), image.chars.data() + 2, length);
+    // The test has no branch per byte, so it runs over the whole line quickly.
+    out.EndLine(length, AllPlainAscii({out.LineSpace(), length}));
   }
   return FileStatus::kOk;
 }
 
-FileStatus DumpCode(FileBuffer& buffer, int handle, std::uint16_t size, std::uint64_t from, std::uint64_t end,
-                    Output& out) {
+FileStatus DumpCode(DumpWindow& window, std::uint16_t size, DumpRange& range, Output& out) {
   disasm::DecoderState state;
   disasm::SelectDefaultSize(state, size);
   disasm::InstructionLine line;
-  for (std::uint64_t o = from; o < end;) {
+  FileBuffer& buffer = window.buffer();
+  for (std::uint64_t o = range.from; o < range.end && !out.failed();) {
     const auto offset = static_cast<std::uint32_t>(o);
-    if (FileStatus s = Reach(buffer, handle, offset); s != FileStatus::kOk) return s;
+    if (FileStatus s = window.Reach(offset); s != FileStatus::kOk) return s;
+    if (o >= range.end) break;
     const disasm::DecodeSource source{BytePointer(buffer, offset), offset, buffer.length, 0};
     o += disasm::BuildCodeLine(state, line, source, nullptr);
-    out.Line(disasm::DumpText(line).View());
+    // Only the characters of comments can be other than printable ASCII, and
+    // the decoder writes no control characters.
+    const disasm::DumpTextSize text = disasm::CopyDumpText(line, out.LineSpace());
+    out.EndLine(text.length, text.below_7f);
   }
   return FileStatus::kOk;
 }
@@ -119,23 +203,30 @@ int RunDump(const CommandLine& command_line) {
   if (FileStatus s = OpenReadOnly(file); s != FileStatus::kOk) return Fail(name, s);
   FileStatus status = FillBuffer(buffer, file.handle);
   const std::uint64_t from = command_line.dump_from;
-  const std::uint64_t end = std::min<std::uint64_t>(buffer.length, from + command_line.dump_length);
+  DumpRange range{from, std::min<std::uint64_t>(buffer.length, from + command_line.dump_length)};
   Output out;
-  if (status == FileStatus::kOk) {
+  DumpWindow window(buffer, file.handle, range);
+  if (status == FileStatus::kOk && !out.failed()) {
     switch (command_line.dump) {
-      case DumpKind::kHex: status = DumpHex(buffer, file.handle, from, end, out); break;
-      case DumpKind::kCode16: status = DumpCode(buffer, file.handle, 16, from, end, out); break;
-      case DumpKind::kCode32: status = DumpCode(buffer, file.handle, 32, from, end, out); break;
+      case DumpKind::kHex: status = DumpHex(window, range, out); break;
+      case DumpKind::kCode16: status = DumpCode(window, 16, range, out); break;
+      case DumpKind::kCode32: status = DumpCode(window, 32, range, out); break;
       case DumpKind::kNone: break;
     }
   }
+  // A file that shrank after the last refill is caught here.
+  std::uint32_t length = 0;
+  if (status == FileStatus::kOk && QueryLength(file.handle, length) == FileStatus::kOk && length < range.end) {
+    range.shrunk = true;
+  }
   Block block;
   CloseFile(file, block);
-  if (status != FileStatus::kOk) return Fail(name, status);
   if (!out.Flush()) {
     std::fputs("vorn: error writing the output\n", stderr);
     return kExitFailure;
   }
+  if (status == FileStatus::kOk && range.shrunk) status = FileStatus::kReadError;
+  if (status != FileStatus::kOk) return Fail(name, status);
   return kExitOk;
 }
 

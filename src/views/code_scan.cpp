@@ -9,16 +9,12 @@
 #include "dialogs/search_progress.h"
 #include "disasm/decoder.h"
 #include "views/code_pattern.h"
-#include "views/code_step_back.h"
 
 namespace vorn {
 namespace {
 
 // Where the scan shows the offset it has reached, on the status line.
 constexpr int kProgressColumn = 30;
-
-// The decoder reads up to 16 bytes from an instruction's start.
-constexpr std::uint64_t kDecodeReach = 16;
 
 void ShowProgress(Console& console, std::uint64_t start) {
   char digits[8];
@@ -60,7 +56,7 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     if (start >= buffer.length) return ResultCode(SearchResult::kNotFound);
     disasm::SyncOperandSizes(parts.decoder);
     if (countdown == 0) ShowProgress(console, start);
-    ClearDecodedText(line);
+    line.Clear();
     const auto at = static_cast<std::uint32_t>(start);
     const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, view.base_offset};
     const std::uint16_t length =
@@ -70,7 +66,7 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     start += length;
     // The next instruction may run past the window's bytes while the file
     // goes on: read the window from it.
-    if (start + kDecodeReach > buffer.bottom && buffer.bottom < buffer.length && start < buffer.length) {
+    if (start + disasm::kDecodeReach > buffer.bottom && buffer.bottom < buffer.length && start < buffer.length) {
       buffer.top = static_cast<std::uint32_t>(start);
       FillBufferOrExit(console, view.files);
     }

@@ -24,7 +24,7 @@ std::uint32_t StepBackInWindow(const FileBuffer& buffer, disasm::DecoderState& d
   disasm::InstructionLine line;
   do {
     disasm::SyncOperandSizes(decoder);
-    ClearDecodedText(line);
+    line.Clear();
     const auto at = static_cast<std::uint32_t>(start);
     const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, 0};
     start += disasm::DecodeInstruction(decoder, line, source, nullptr, disasm::TopLevel::kNo);

@@ -4,7 +4,6 @@
 // fallen into step with the instructions.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "disasm/decoder_state.h"
@@ -14,14 +13,6 @@
 namespace vorn {
 
 class Console;
-
-// Clears what a decode that writes no byte digits and records no marker
-// (stepping back, the scans) leaves in a line: from the mnemonic on. The
-// line must have been cleared whole once. Cheaper than a whole clear, which
-// counts when every instruction of a file is decoded.
-inline void ClearDecodedText(disasm::InstructionLine& line) {
-  std::fill(line.chars.begin() + disasm::kMnemonicColumn - 1, line.chars.end(), 0);
-}
 
 // The start of the instruction n instructions before offset (0 when there
 // are fewer than n), decoding from offset - bound (or 0) on. When an

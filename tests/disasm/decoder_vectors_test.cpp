@@ -8,11 +8,15 @@
 // byte, default 0), file=HEX (file length, default very large), base=[-]HEX
 // (base offset), quiet (no character comments). The text is the line from
 // column 41 with zeros as blanks and trailing blanks removed; \xHH stands for
-// a character byte. Each case also checks that the instruction's bytes that
+// a character byte. Each file runs as one test whose failures name the row
+// (file:line). Each case also checks that the instruction's bytes that
 // lie inside the file, and only those, are shown from column 12.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,76 +99,74 @@ Vector ParseLine(const std::string& line, const std::string& where) {
   return v;
 }
 
-std::vector<Vector> LoadVectors() {
-  static const char* const kFiles[] = {"edge_cases.txt", "forms.txt", "two_byte.txt", "prefixes.txt",
-                                       "memory_operands.txt", "immediates.txt", "branches.txt"};
+// The data files, each run as one test; every .txt file in the folder must
+// be listed here.
+constexpr const char* kDataFiles[] = {"edge_cases.txt", "forms.txt",    "two_byte.txt",  "prefixes.txt",
+                                      "memory_operands.txt", "immediates.txt", "branches.txt", "groups.txt",
+                                      "registers.txt"};
+
+std::vector<Vector> LoadVectors(const std::string& name) {
+  const std::string path = std::string(VORN_TEST_DATA) + "/" + name;
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
   std::vector<Vector> vectors;
-  for (const char* name : kFiles) {
-    const std::string path = std::string(VORN_TEST_DATA) + "/" + name;
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      if (Trim(line).empty() || Trim(line)[0] == '#') continue;
-      vectors.push_back(ParseLine(line, std::string(name) + ":" + std::to_string(number)));
-    }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (Trim(line).empty() || Trim(line)[0] == '#') continue;
+    vectors.push_back(ParseLine(line, name + ":" + std::to_string(number)));
   }
   return vectors;
 }
 
-const std::vector<Vector>& AllVectors() {
-  static const std::vector<Vector> vectors = LoadVectors();
-  return vectors;
-}
+// Checks one decode against its row; "+" rows carry the state, the
+// references and the offset of the rows before them.
+class DecoderVectorTest : public ::testing::TestWithParam<const char*> {};
 
-// Replays the chain of "+" lines that leads up to the vector at position
-// index, so each vector runs with the state its predecessors left.
-class DecoderVectorTest : public ::testing::TestWithParam<std::size_t> {};
-
-TEST_P(DecoderVectorTest, DecodesAsListed) {
-  const auto& vectors = AllVectors();
-  std::size_t first = GetParam();
-  while (vectors[first].continues && first > 0) --first;
-  DecoderState state = testing::StateFor(vectors[first].size);
+TEST_P(DecoderVectorTest, EveryRowDecodesAsListed) {
+  const std::vector<Vector> vectors = LoadVectors(GetParam());
+  ASSERT_FALSE(vectors.empty()) << GetParam() << " has no rows";
+  DecoderState state;
   ReferenceList references;
   uint32_t at = 0;
   uint32_t file_length = testing::kLargeFile;
   int32_t base_offset = 0;
-  for (std::size_t i = first; i <= GetParam(); ++i) {
-    const Vector& v = vectors[i];
+  for (const Vector& v : vectors) {
+    if (!v.continues) {
+      state = testing::StateFor(v.size);
+      references = ReferenceList{};
+      base_offset = v.base_offset;
+    }
     if (!v.continues || v.at_given) at = v.at;
     if (!v.continues || v.file_given) file_length = v.file_length;
-    if (!v.continues) base_offset = v.base_offset;
     state.quiet_immediates = v.quiet ? 1 : 0;
     const testing::Decoded d = testing::DecodeAt(state, v.bytes, at, file_length, &references, base_offset);
-    if (i == GetParam()) {
-      const uint32_t in_file = at < file_length ? file_length - at : 0;
-      const std::size_t shown = std::min<std::size_t>({d.length, in_file, v.bytes.size()});
-      const std::string bytes_columns = testing::LineColumns(d.line, kBytesColumn, kMnemonicColumn);
-      const std::string context = v.where + "  bytes " + HexBytes(v.bytes.data(), v.bytes.size(), " ") +
-                                  "  (" + std::to_string(v.size) + "-bit)";
-      const std::string& expected_text = v.text;
-      const std::string& actual_text = d.text;
-      EXPECT_EQ(expected_text, actual_text) << context;
-      const uint16_t expected_length = v.length;
-      const uint16_t actual_length = d.length;
-      EXPECT_EQ(expected_length, actual_length) << context;
-      const std::string expected_byte_columns = HexBytes(v.bytes.data(), shown);
-      EXPECT_EQ(expected_byte_columns, bytes_columns) << context;
-      EXPECT_EQ(testing::LineColumns(d.line, 0, kBytesColumn), "") << context << "  columns 0-11 are the caller's";
-    }
+    const uint32_t in_file = at < file_length ? file_length - at : 0;
+    const std::size_t shown = std::min<std::size_t>({d.length, in_file, v.bytes.size()});
+    const std::string context =
+        v.where + "  bytes " + HexBytes(v.bytes.data(), v.bytes.size(), " ") + "  (" + std::to_string(v.size) + "-bit)";
+    EXPECT_EQ(d.text, v.text) << context;
+    EXPECT_EQ(d.length, v.length) << context;
+    EXPECT_EQ(testing::LineColumns(d.line, kBytesColumn, kMnemonicColumn), HexBytes(v.bytes.data(), shown))
+        << context << "  byte columns";
+    EXPECT_EQ(testing::LineColumns(d.line, 0, kBytesColumn), "") << context << "  columns 0-11 are the caller's";
     at += d.length;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, DecoderVectorTest, ::testing::Range<std::size_t>(0, AllVectors().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& param_info) {
-                           std::string name = AllVectors()[param_info.param].where;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
+INSTANTIATE_TEST_SUITE_P(DataFiles, DecoderVectorTest, ::testing::ValuesIn(kDataFiles),
+                         [](const ::testing::TestParamInfo<const char*>& param_info) {
+                           std::string name = param_info.param;
+                           name.erase(name.find('.'));
                            return name;
                          });
+
+TEST(DecoderVectorFilesTest, EveryDataFileIsListed) {
+  std::set<std::string> on_disk;
+  for (const auto& entry : std::filesystem::directory_iterator(VORN_TEST_DATA)) {
+    if (entry.path().extension() == ".txt") on_disk.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(on_disk, std::set<std::string>(std::begin(kDataFiles), std::end(kDataFiles)));
+}
 
 }  // namespace
 }  // namespace vorn::disasm

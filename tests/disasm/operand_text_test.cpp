@@ -36,25 +36,6 @@ TEST(HexToTextTest, WritesLittleEndianNumbersMostSignificantFirst) {
   }());
 }
 
-TEST(RegisterNamesTest, RowsAndSpecialRegisters) {
-  const char* const k8[] = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
-  const char* const k16[] = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
-  const char* const k32[] = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
-  const char* const kControl[] = {"cr0", "?", "cr2", "cr3", "?", "?", "?", "?"};
-  const char* const kTest[] = {"?", "?", "?", "?", "?", "?", "tr6", "tr7"};
-  const char* const kDebug[] = {"dr0", "dr1", "dr2", "dr3", "?", "?", "dr6", "dr7"};
-  for (int n = 0; n < 8; ++n) {
-    EXPECT_STREQ(RegName(0, n), k8[n]);
-    EXPECT_STREQ(RegName(1, n), k16[n]);
-    EXPECT_STREQ(RegName(2, n), k32[n]);
-    EXPECT_STREQ(SpecialRegName(SpecialRegKind::kControl, n), kControl[n]);
-    EXPECT_STREQ(SpecialRegName(SpecialRegKind::kTest, n), kTest[n]);
-    EXPECT_STREQ(SpecialRegName(SpecialRegKind::kDebug, n), kDebug[n]);
-  }
-  const char* const kSeg[] = {"es", "cs", "ss", "ds", "fs", "gs"};
-  for (int n = 0; n < 6; ++n) EXPECT_STREQ(SegRegName(n), kSeg[n]);
-}
-
 struct ImmCase {
   std::vector<uint8_t> bytes;
   bool quiet;
@@ -83,15 +64,21 @@ TEST(ImmTextTest, DigitsAndCharacterComment) {
   }
 }
 
-TEST(SignedByteTextTest, NegativeBytesShowTheirMagnitude) {
+// The digits give the magnitude; the comment shows the byte itself.
+TEST(SignedByteTextTest, NegativeBytesShowTheirMagnitudeAndTheirOwnCharacter) {
   struct Case {
     uint8_t byte;
+    bool quiet;
     const char* text;
   };
-  const Case kCases[] = {{0xFF, "-001"}, {0x80, "-080  ;\"\x80\""}, {0x7F, "07F  ;\"\x7F\""},
-                         {0x00, "000"},  {0xE0, "-020  ;\" \""},    {0x01, "001"}};
+  const Case kCases[] = {{0xFF, false, "-001  ;\"\xFF\""}, {0x80, false, "-080  ;\"\x80\""},
+                         {0x7F, false, "07F  ;\"\x7F\""},  {0x00, false, "000"},
+                         {0xE0, false, "-020  ;\"\xE0\""}, {0xC1, false, "-03F  ;\"\xC1\""},
+                         {0x01, false, "001"},               {0x1F, false, "01F"},
+                         {0x20, false, "020  ;\" \""},       {0xFF, true, "-001"}};
   for (const Case& c : kCases) {
     DecoderState state;
+    state.quiet_immediates = c.quiet ? 1 : 0;
     Buffer out;
     TextSink sink = out.Sink();
     SignedByteText(state, sink, &c.byte);

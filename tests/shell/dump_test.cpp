@@ -17,9 +17,10 @@ namespace {
 
 using DumpRun = test::CommandRun;
 
-DumpRun Vorn(const std::string& args) {
-  return test::RunShell(std::string("'") + VORN_BINARY + "' " + args + " 2>/dev/null");
-}
+// A command's standard output and exit status.
+DumpRun RunCommand(const std::string& command) { return test::RunShell(command); }
+
+DumpRun Vorn(const std::string& args) { return RunCommand(std::string("'") + VORN_BINARY + "' " + args + " 2>/dev/null"); }
 
 const std::string kSample = std::string(VORN_SOURCE_DIR) + "/examples/sample.exe";
 
@@ -114,6 +115,91 @@ TEST(AssemblerCommand, LinesFromArgumentsAndFromStandardInput) {
   run = Vorn("--asm32 --at=10 < '" + lines + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "6A FF\nerror: Illegal instruction\nC3\n");
+}
+
+// A bash command's standard output and standard error.
+struct ShellRun {
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ShellRun Shell(const std::string& command, const std::string& err_path) {
+  ShellRun run;
+  run.out = RunCommand("bash -c '" + command + "' 2>'" + err_path + "'").out;
+  run.err = ReadText(err_path);
+  return run;
+}
+
+// A file of 4 GiB - 1 zero bytes that takes no room: dumping all of it would
+// take minutes, so a dump that goes on after its output failed is caught by
+// the time limit.
+class DumpOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    big_ = dir_.Path("sparse.bin");
+    std::ofstream(big_, std::ios::binary).put('\0');
+    std::filesystem::resize_file(big_, 0xFFFFFFFFull);
+  }
+  std::string Err() const { return dir_.Path("err.txt"); }
+
+  const test::TempDir dir_;
+  std::string big_;
+};
+
+// The first write that fails ends the dump with a message and status 1,
+// whether the output is full or its reader has gone (SIGPIPE ignored, so the
+// write itself reports it).
+TEST_F(DumpOutputTest, AFailedWriteEndsTheDumpAtOnce) {
+  for (const char* kind : {"hex", "code16", "code32"}) {
+    const ShellRun full = Shell("timeout 60 \"" + std::string(VORN_BINARY) + "\" --dump=" + kind + " \"" + big_ +
+                                    "\" >/dev/full; echo -n $?",
+                                Err());
+    EXPECT_EQ(full.out, "1") << kind;
+    EXPECT_EQ(full.err, "vorn: error writing the output\n") << kind;
+    const ShellRun pipe = Shell("trap \"\" PIPE; timeout 60 \"" + std::string(VORN_BINARY) + "\" --dump=" + kind + " \"" +
+                                    big_ + "\" | head -c 100 >/dev/null; echo -n ${PIPESTATUS[0]}",
+                                Err());
+    EXPECT_EQ(pipe.out, "1") << kind;
+    EXPECT_EQ(pipe.err, "vorn: error writing the output\n") << kind;
+  }
+}
+
+// A file that gets shorter while it is dumped: the dump goes on to its new
+// end, then says "Read error" and ends with status 1. The dump is held at
+// its first window by a reader that has not read on (a pipe and the dump's
+// own buffer hold far less than the lines of one 48 KB window), the file is
+// cut, and the reader reads the rest.
+TEST_F(DumpOutputTest, AFileThatShrinksWhileDumpedEndsWithAReadError) {
+  for (const char* kind : {"hex", "code16"}) {
+    const std::string path = dir_.Path("shrinks.bin");
+    {
+      std::ofstream file(path, std::ios::binary);
+      file << std::string(1 << 20, '\0');
+    }
+    const std::string command = "'" + std::string(VORN_BINARY) + "' --dump=" + kind + " '" + path + "' 2>'" + Err() + "'";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out(16384, '\0');
+    ASSERT_EQ(fread(out.data(), 1, out.size(), p), out.size()) << kind;
+    std::filesystem::resize_file(path, 0x10000);
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int raw = pclose(p);
+    ASSERT_TRUE(WIFEXITED(raw)) << kind;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << kind;
+    EXPECT_EQ(ReadText(Err()), "vorn: " + path + ": Read error\n") << kind;
+    // Every byte up to the new end was dumped, and nothing past it.
+    ASSERT_FALSE(out.empty()) << kind;
+    const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_EQ(last.substr(0, 9), std::string(kind) == "hex" ? "0000FFF0:" : "0000FFFE:") << kind << ": " << last;
+    std::filesystem::remove(path);
+  }
 }
 
 }  // namespace

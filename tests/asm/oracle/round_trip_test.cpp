@@ -42,64 +42,45 @@ struct Sample {
 struct Exclusion {
   const char* form;
   const char* reason;
-  bool until_decoder_mends;  // the decoder's planned texts remove it
 };
 
 const Exclusion kExclusions[] = {
-    {"???", "undefined opcodes and invalid encodings have no instruction to assemble", false},
-    {"esc", "coprocessor escapes are decoded only for their length; there is no floating-point assembler", false},
+    {"???", "undefined opcodes and invalid encodings have no instruction to assemble"},
+    {"esc", "coprocessor escapes are decoded only for their length; there is no floating-point assembler"},
     {"letter-first number",
      "the decoder prints some numbers without a leading 0 (branch targets from A0000000h, far-pointer segments, "
      "the two digits of int, in, out, aam, aad, push imm8, enter and shld/shrd counts); a number must start "
-     "with a decimal digit",
-     false},
-    {"FE /2-/6", "FE shares the FF group in the decoder: a byte call, jmp or push does not exist", false},
-    {"unnamed special register", "the decoder shows control, debug and test registers it has no name for as ?",
-     false},
+     "with a decimal digit"},
+    {"FE /2-/6", "FE shares the FF group in the decoder: a byte call, jmp or push does not exist"},
+    {"unnamed special register", "the decoder shows control, debug and test registers it has no name for as ?"},
     {"word push immediate in 32-bit code",
-     "66 68 iw: a pushed immediate takes the code size, and an immediate has no size keyword to ask for another",
-     false},
-    {"register for memory", "les, lds, lea and the like with a register operand are invalid encodings", true},
+     "66 68 iw: a pushed immediate takes the code size, and an immediate has no size keyword to ask for another"},
+    {"register for memory", "les, lds, lea and the like with a register operand are invalid encodings"},
     {"-80h in full",
      "the one-byte displacement and the sign-extended byte immediate are taken for an absolute value below 128; "
-     "-128 is written at full width (the same value), which the decoder shows unsigned",
-     false},
-    {"81 -> 83", "an immediate that fits a signed byte takes the short form 83 (the decoder showed 0005, now 005)",
-     false},
-    {"69 -> 6B", "an immediate that fits a signed byte takes the short form 6B", false},
-    {"68 -> 6A", "a pushed immediate from -128 to 127 takes the short form 6A", false},
-    {"C1 -> D1", "a count of 1 takes the short form D1", false},
-    {"C0 -> D0", "a count of 1 takes the short form D0", false},
-    {"acc -> 83", "eax with an immediate that fits a signed byte takes the short form 83", false},
-    {"83 -> acc", "ax, and eax with 128 or more, take the accumulator form, whose immediate shows at full width",
-     false},
-    {"80 -> acc", "al takes the accumulator form, whose byte shows unsigned", false},
-    {"C6 -> B0+r", "a register with an immediate takes the short form B0+r, whose byte shows unsigned", false},
-    {"F6 -> A8", "al with an immediate takes the accumulator form A8, whose byte shows unsigned", false},
-    {"87 -> 90+r", "an exchange with the accumulator takes the one-byte form 90+r, shown the other way round", false},
-    {"CD -> CC", "int 3 takes the one-byte breakpoint CC", false},
-    {"disp32 -> disp8", "a 32-bit displacement that fits a signed byte takes the short form", false},
+     "-128 is written at full width (the same value), which the decoder shows unsigned"},
+    {"81 -> 83", "an immediate that fits a signed byte takes the short form 83 (the decoder showed 0005, now 005)"},
+    {"69 -> 6B", "an immediate that fits a signed byte takes the short form 6B"},
+    {"68 -> 6A", "a pushed immediate from -128 to 127 takes the short form 6A"},
+    {"C1 -> D1", "a count of 1 takes the short form D1"},
+    {"C0 -> D0", "a count of 1 takes the short form D0"},
+    {"acc -> 83", "eax with an immediate that fits a signed byte takes the short form 83"},
+    {"83 -> acc", "ax, and eax with 128 or more, take the accumulator form, whose immediate shows at full width"},
+    {"80 -> acc", "al takes the accumulator form, whose byte shows unsigned"},
+    {"C6 -> B0+r", "a register with an immediate takes the short form B0+r, whose byte shows unsigned"},
+    {"F6 -> A8", "al with an immediate takes the accumulator form A8, whose byte shows unsigned"},
+    {"87 -> 90+r", "an exchange with the accumulator takes the one-byte form 90+r, shown the other way round"},
+    {"CD -> CC", "int 3 takes the one-byte breakpoint CC"},
+    {"disp32 -> disp8", "a 32-bit displacement that fits a signed byte takes the short form"},
     {"32-bit bare address -> 67",
      "a bare address below 10000h in 32-bit code is assembled with 16-bit addressing (67); the decoder then "
-     "shows 4 digits instead of 8",
-     false},
+     "shows 4 digits instead of 8"},
     {"SIB without base -> base",
-     "[disp][reg] with no scale: the register becomes a base, shown first ([reg][disp])", false},
+     "[disp][reg] with no scale: the register becomes a base, shown first ([reg][disp])"},
     {"far indirect shown as near",
-     "the decoder shows FF /3 and /5 (far) with the same size letter as /2 and /4 (near), so the text "
-     "assembles to the near form",
-     true},
-    {"83 -> 81", "the decoder shows 83's byte unsigned on memory operands (0FF is 255, not -1)", true},
-    {"6B -> 69", "the decoder shows 6B's byte unsigned on memory operands", true},
-    {"6A -> 68", "the decoder shows 6A's byte unsigned (80 is 128, not -128)", true},
+     "in 16-bit code 66 FF /2 and /4 (a near call or jump through a 32-bit offset) read \"d,\" as the far "
+     "forms FF /3 and /5 do; the text takes the far form back"},
 };
-
-bool UntilDecoderMends(const std::string& form) {
-  for (const Exclusion& e : kExclusions) {
-    if (form == e.form) return e.until_decoder_mends;
-  }
-  return false;
-}
 
 bool Excluded(const std::string& form) {
   return std::any_of(std::begin(kExclusions), std::end(kExclusions),
@@ -334,18 +315,14 @@ void CheckRoundTrip(const std::string& label, const std::vector<Sample>& samples
   if (samples.empty()) GTEST_SKIP() << "grub-pc-bin and seabios are not installed";
   Tally tally;
   for (const Sample& sample : samples) RoundTrip(sample, code_size, tally);
-  uint64_t excluded = 0, until_mends = 0;
-  for (const auto& [form, count] : tally.excluded) {
-    excluded += count;
-    if (UntilDecoderMends(form)) until_mends += count;
-  }
+  uint64_t excluded = 0;
+  for (const auto& [form, count] : tally.excluded) excluded += count;
   std::cout << "[round trip] " << label << ": " << tally.lines << " lines, " << tally.same_bytes << " same bytes, "
-            << tally.same_text << " same text from other bytes, " << excluded << " excluded (" << until_mends
-            << " until the decoder mends land), " << tally.failures.size() << " failures\n";
+            << tally.same_text << " same text from other bytes, " << excluded << " excluded, "
+            << tally.failures.size() << " failures\n";
   const bool verbose = std::getenv("VORN_ORACLE_EXAMPLES") != nullptr;
   for (const auto& [form, count] : tally.excluded) {
-    std::cout << "           excluded: " << std::left << std::setw(30) << form << std::right << std::setw(8) << count
-              << (UntilDecoderMends(form) ? "  (until the decoder mends land)" : "") << "\n";
+    std::cout << "           excluded: " << std::left << std::setw(30) << form << std::right << std::setw(8) << count << "\n";
     if (!verbose) continue;
     for (const std::string& example : tally.examples[form]) std::cout << "             " << example << "\n";
   }

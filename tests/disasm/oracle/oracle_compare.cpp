@@ -1,6 +1,7 @@
 #include "disasm/oracle/oracle_compare.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -25,6 +26,9 @@ uint32_t SkipPrefixes(const std::vector<uint8_t>& data, uint32_t start, uint32_t
   while (start < end && IsPrefixByte(data[start])) ++start;
   return start;
 }
+
+// The first word of one of our lines.
+std::string OurMnemonicWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
 // The mnemonic a line of ours shows: a repeat prefix with a string
 // instruction names the string instruction.
@@ -100,13 +104,17 @@ struct Rule {
   bool (*applies)(const Pair&);
 };
 
+// The group members the 80386 maps leave undefined, which we show as "???  "
+// with the group's operands and length, where the reference knows a later
+// instruction or gives up after a byte count of its own.
 bool UndefinedGroupMember(const Pair& p) {
   if (!p.OursIs("???")) return false;
   const uint8_t op = p.Op(0);
   const int reg = p.Reg();
-  if (op == 0xF6 || op == 0xF7) return reg == 1;
   if (op == 0xC0 || op == 0xC1 || (op >= 0xD0 && op <= 0xD3)) return reg == 6;
-  if (op == 0xFE || op == 0xFF) return reg == 7;
+  if (op == 0xFE) return reg >= 2;
+  if (op == 0xFF) return reg == 7 || ((reg == 3 || reg == 5) && p.Mod() == 3);
+  if (op == 0xC6 || op == 0xC7 || op == 0x8F) return reg != 0;
   if (op != 0x0F) return false;
   if (p.Op(1) == 0x00) return reg >= 6;
   if (p.Op(1) == 0x01) return reg == 5 || reg == 7;
@@ -114,22 +122,56 @@ bool UndefinedGroupMember(const Pair& p) {
   return false;
 }
 
-// A prefix line standing alone (lock, repe, repne, or a segment prefix that
-// found no memory operand) with a 66 or 67 in front of it keeps that size
-// prefix: the instruction after it is decoded without it.
-bool SizePrefixOnALonePrefixLine(const Pair& p) {
-  for (uint32_t at = p.ours.start; at < p.ours.line_start; ++at) {
-    if (p.data[at] == 0x66 || p.data[at] == 0x67) return true;
+// Second bytes of 0F that later processors gave an instruction (the
+// reference names them, or reads a longer opcode, 0F 0F, 0F 38, 0F 3A and
+// the 0F A6/A7 cipher instructions, and then gives up); we show each as 2 bytes of "???  ". Undefined second
+// bytes that the reference does not know either need no rule: both give 2
+// bytes, its "(bad)" against our "???  ".
+bool PostThreeEightySixTwoByte(const Pair& p) {
+  if (!p.OursIs("???") || p.Op(0) != 0x0F || p.ours.end - p.ours.opcode != 2) return false;
+  const uint8_t b = p.Op(1);
+  if (b == 0x08 || b == 0x09 || b == 0x0B || (b >= 0x0D && b <= 0x1F)) return true;
+  if ((b >= 0x28 && b <= 0x35) || b == 0x37 || b == 0x38 || b == 0x3A || (b >= 0x40 && b <= 0x7F)) return true;
+  if (b == 0xA2 || b == 0xA6 || b == 0xA7 || b == 0xAA || b == 0xAE || b == 0xB0 || b == 0xB8 || b == 0xB9 || b >= 0xC0) return true;
+  return false;
+}
+
+bool Listed(const std::string& mnemonic, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (mnemonic == name) return true;
   }
   return false;
 }
 
-bool UndefinedTwoByte(const Pair& p) {
-  return p.OursIs("???") && p.Op(0) == 0x0F && p.ours.end - p.ours.opcode == 2;
+// The reference writes the operand size into these mnemonics (pushw, calld,
+// retfw, lgdtd ...) where the size differs from the code size or is implied.
+bool SizeSuffix(const Pair& p) {
+  const std::string& ours = p.ours.mnemonic;
+  const std::string& theirs = p.theirs.mnemonic;
+  if (theirs != ours + "w" && theirs != ours + "d") return false;
+  return Listed(ours, {"call", "jmp", "push", "pop", "enter", "leave", "iret", "pusha", "popa", "pushf", "popf",
+                       "retf", "lgdt", "lidt", "sgdt", "sidt"});
+}
+
+// In 32-bit code the names of pusha, popa, pushf, popf and iret carry their
+// d; the reference leaves it out.
+bool ThirtyTwoBitName(const Pair& p) {
+  return p.size == 32 && Listed(p.ours.mnemonic, {"pushad", "popad", "pushfd", "popfd", "iretd"}) &&
+         p.ours.mnemonic == p.theirs.mnemonic + "d";
+}
+
+// A run of prefixes: the reference prints one that is longer than an
+// instruction on its own line, or cuts the run at the processor's limit of
+// 15 bytes and gives up; we show each surplus segment prefix as a line.
+bool PrefixRun(const Pair& p) {
+  if (IsReferencePrefix(p.theirs.mnemonic)) return true;
+  return p.TheirsIs("(bad)") && p.theirs.end - p.theirs.start >= 15 && !p.ours.prefix_lines.empty();
 }
 
 // Every difference our decoder is meant to have from the reference, in one
-// table. The first rule that fits a difference explains it.
+// table. The first rule that fits a difference explains it. A rule of scope
+// kMnemonic explains only pairs whose boundaries agree; one of scope kAny
+// also explains parting boundaries, and lists the bytes it applies to.
 //
 // Two differences are taken care of before comparing and need no rule: lone
 // prefix lines (our decoder shows a prefix that the next instruction does not
@@ -149,38 +191,35 @@ const Rule kIntendedDifferences[] = {
      [](const Pair& p) { return p.OursIs("esc") && (p.TheirsStartsWith('f') || p.TheirsIs("(bad)")); }},
     {"wait", "9B is wait (the reference says fwait)", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("wait") && p.TheirsIs("fwait"); }},
-    {"setalc", "D6 is the undocumented setalc", Scope::kAny,
-     [](const Pair& p) { return p.OursIs("setalc"); }},
+    {"setalc", "D6 is the undocumented setalc", Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("setalc") && p.Op(0) == 0xD6; }},
     {"loadall", "0F 05 and 0F 07 are the 80286/80386 loadall opcodes (later reused)", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("loadall286") || p.OursIs("loadall386"); }},
     {"nop", "90 is nop also behind F3 (pause) and 66 (xchg ax,ax); a lone repe is its own line",
      Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("nop") && (p.TheirsIs("pause") || p.TheirsIs("xchg")); }},
     {"32-bit names", "in 32-bit code pusha, popa, pushf, popf and iret carry their d", Scope::kMnemonic,
-     [](const Pair& p) { return p.size == 32 && p.ours.mnemonic == p.theirs.mnemonic + "d"; }},
+     ThirtyTwoBitName},
     {"size suffix", "the reference writes the operand size into some mnemonics (pushw, retfw, calld)",
-     Scope::kMnemonic,
-     [](const Pair& p) { return p.theirs.mnemonic == p.ours.mnemonic + "w" || p.theirs.mnemonic == p.ours.mnemonic + "d"; }},
+     Scope::kMnemonic, SizeSuffix},
     {"0F B1", "0F B1 (cmpxchg, an 80486 instruction) is \"???  \" with operands", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0x0F && p.Op(1) == 0xB1; }},
-    {"undefined group members", "members the 80386 maps leave undefined are \"???  \" with the group's operands",
-     Scope::kAny, UndefinedGroupMember},
-    {"F1", "F1 is undefined in the 80386 maps", Scope::kAny,
+    {"F1", "F1 is undefined in the 80386 maps", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0xF1; }},
+    {"undefined group members", "members the 80386 maps leave undefined are \"???  \" with the group's operands "
+                                "and length (C0-D3 /6, FE /2-/7, FF /7, FF /3 /5 with a register, 8F and C6/C7 "
+                                "/1-/7, 0F 00 /6 /7, 0F 01 /5 /7, 0F BA /0-/3)",
+     Scope::kAny, UndefinedGroupMember},
     {"post-386 two-byte opcodes", "0F opcodes added after the 80386 are 2 bytes of \"???  \"", Scope::kAny,
-     UndefinedTwoByte},
-    {"FE group", "FE shares the group of FF: reg 2-6 read as call, call, jmp, jmp, push of a byte", Scope::kAny,
-     [](const Pair& p) { return p.Op(0) == 0xFE && p.Reg() >= 2 && p.Reg() <= 6; }},
+     PostThreeEightySixTwoByte},
     {"segment register moves", "8C/8E with reg 6 or 7, and 8E into cs, are one byte of \"???  \"", Scope::kAny,
      [](const Pair& p) { return (p.Op(0) == 0x8C || p.Op(0) == 0x8E) && p.OursIs("???"); }},
-    {"C6/C7 reg", "C6 and C7 are mov whatever their reg field", Scope::kAny,
-     [](const Pair& p) { return (p.Op(0) == 0xC6 || p.Op(0) == 0xC7) && p.Reg() != 0; }},
-    {"vector prefixes", "C4, C5, 62 with a register operand and 8F with reg != 0 are les, lds, bound and pop, "
-                        "not the later VEX, EVEX and XOP prefixes",
+    {"vector prefixes", "C4, C5 and 62 with a register operand are les, lds and bound, not the later VEX and "
+                        "EVEX prefixes",
      Scope::kAny,
      [](const Pair& p) {
        const uint8_t op = p.Op(0);
-       return ((op == 0xC4 || op == 0xC5 || op == 0x62) && p.Mod() == 3) || (op == 0x8F && p.Reg() != 0);
+       return (op == 0xC4 || op == 0xC5 || op == 0x62) && p.Mod() == 3;
      }},
     {"invalid register operands", "lea, les, lds, lss, lfs, lgs and bound with a register operand decode; "
                                   "the reference rejects them",
@@ -190,16 +229,10 @@ const Rule kIntendedDifferences[] = {
        const bool two_byte_load = op == 0x0F && (p.Op(1) == 0xB2 || p.Op(1) == 0xB4 || p.Op(1) == 0xB5);
        return (op == 0x8D || op == 0xC4 || op == 0xC5 || op == 0x62 || two_byte_load) && p.Mod() == 3;
      }},
-    {"doubled size prefix", "a second 66 or 67 inside one instruction ends it as \"???  \"; the instruction "
-                            "after it is decoded without the prefixes",
-     Scope::kAny, [](const Pair& p) { return p.ours.prefix_lines.find("???") != std::string::npos; }},
-    {"size prefix on a lone prefix line", "a lone lock, repe, repne or unused segment prefix is a line of its "
-                                          "own together with the 66/67 before it",
-     Scope::kAny, SizePrefixOnALonePrefixLine},
-    {"prefix runs", "the reference prints a run of prefixes longer than an instruction alone; each surplus "
-                    "segment prefix is a line of ours",
-     Scope::kAny, [](const Pair& p) { return IsReferencePrefix(p.theirs.mnemonic); }},
-    {"(bad)", "where the reference finds no instruction it gives up after a byte count of its own", Scope::kAny,
+    {"prefix runs", "the reference prints a run of prefixes longer than an instruction alone, or cuts it at "
+                    "15 bytes; each surplus segment prefix is a line of ours",
+     Scope::kAny, PrefixRun},
+    {"(bad)", "where the reference finds no instruction and ours is as long, it says (bad)", Scope::kMnemonic,
      [](const Pair& p) { return p.TheirsIs("(bad)"); }},
 };
 
@@ -248,7 +281,126 @@ void Classify(Comparison& result, const char* kind, const Instruction& ours, con
   }
 }
 
+bool Contains(std::initializer_list<const char*> names, const std::string& word) {
+  for (const char* name : names) {
+    if (word == name) return true;
+  }
+  return false;
+}
+
+int RegisterWidth(const std::string& word) {
+  if (Contains({"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"}, word)) return 8;
+  if (Contains({"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"}, word)) return 16;
+  if (Contains({"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"}, word)) return 32;
+  return 0;
+}
+
+// The words of text: runs of letters and digits.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// text without its bracketed parts: the registers of the operands, not those
+// of the addresses.
+std::string OutsideBrackets(const std::string& text) {
+  std::string out;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '[') ++depth;
+    if (depth == 0) out += c;
+    if (c == ']') --depth;
+  }
+  return out;
+}
+
+// The address size shown inside the first brackets, 0 when none.
+int AddressWidth(const std::string& text) {
+  const std::size_t open = text.find('[');
+  if (open == std::string::npos) return 0;
+  const std::size_t close = text.find(']', open);
+  for (const std::string& word : Words(text.substr(open, close - open))) {
+    if (const int width = RegisterWidth(word); width != 0) return width;
+  }
+  return 0;
+}
+
+// The segment written right before the first bracket ("fs:[..."), "" when none.
+std::string SegmentBefore(const std::string& text) {
+  const std::size_t open = text.find('[');
+  if (open == std::string::npos || open < 3 || text[open - 1] != ':') return "";
+  return text.substr(open - 3, 2);
+}
+
+// A size letter, a string instruction's last letter, or the first register
+// operand.
+int OurOperandWidth(const std::string& mnemonic, const std::string& operands) {
+  if (operands.rfind("b,", 0) == 0) return 8;
+  if (operands.rfind("w,", 0) == 0) return 16;
+  if (operands.rfind("d,", 0) == 0) return 32;
+  static const std::set<std::string> kStrings = {"movs", "cmps", "stos", "lods", "scas", "ins", "outs"};
+  if (kStrings.count(mnemonic.substr(0, mnemonic.size() - 1)) != 0) {
+    const char last = mnemonic.back();
+    return last == 'b' ? 8 : last == 'w' ? 16 : last == 'd' ? 32 : 0;
+  }
+  for (const std::string& word : Words(OutsideBrackets(operands))) {
+    if (const int width = RegisterWidth(word); width != 0) return width;
+  }
+  return 0;
+}
+
 }  // namespace
+
+Shape OurShape(const Instruction& ours) {
+  Shape shape;
+  const std::string operands = ours.text.size() > kMnemonicWidth ? ours.text.substr(kMnemonicWidth) : "";
+  // A repeat prefix line names its string instruction as the operand.
+  shape.operand_size = OurOperandWidth(ours.mnemonic, ours.mnemonic == OurMnemonicWord(ours.text) ? operands : "");
+  if (operands.find('[') != std::string::npos) {
+    shape.address_size = AddressWidth(operands);
+    shape.segment = SegmentBefore(operands);
+    shape.shows_memory = true;
+  }
+  return shape;
+}
+
+Shape ReferenceShape(const Instruction& theirs) {
+  Shape shape;
+  const std::string& text = theirs.text;
+  if (text.find("DWORD PTR") != std::string::npos) {
+    shape.operand_size = 32;
+  } else if (text.find("WORD PTR") != std::string::npos) {
+    shape.operand_size = 16;
+  } else if (text.find("BYTE PTR") != std::string::npos) {
+    shape.operand_size = 8;
+  } else {
+    for (const std::string& word : Words(OutsideBrackets(text.substr(std::min(text.size(), text.find(' ')))))) {
+      if (const int width = RegisterWidth(word); width != 0) {
+        shape.operand_size = width;
+        break;
+      }
+    }
+  }
+  shape.address_size = AddressWidth(text);
+  shape.segment = SegmentBefore(text);
+  shape.shows_memory = text.find('[') != std::string::npos;
+  return shape;
+}
+
+bool SameShape(const Shape& ours, const Shape& theirs) {
+  if (ours.operand_size != 0 && ours.operand_size != theirs.operand_size) return false;
+  if (!ours.shows_memory) return true;  // string instructions show no memory operand
+  return ours.address_size == theirs.address_size && ours.segment == theirs.segment;
+}
 
 void Comparison::Add(const Comparison& other) {
   compared += other.compared;
@@ -322,7 +474,7 @@ std::vector<Instruction> ParseReference(const std::string& listing, const std::v
 }
 
 Comparison Compare(const std::vector<Instruction>& ours_listing, const std::vector<Instruction>& theirs,
-                   const std::vector<uint8_t>& data, uint32_t limit, uint16_t size) {
+                   const std::vector<uint8_t>& data, uint32_t limit, uint16_t size, bool compare_shapes) {
   std::set<uint32_t> their_starts;
   for (const Instruction& t : theirs) their_starts.insert(t.start);
   std::vector<Instruction> ours = ours_listing;
@@ -346,6 +498,9 @@ Comparison Compare(const std::vector<Instruction>& ours_listing, const std::vect
     ++result.compared;
     if (a.end == b.end) {
       ++result.boundary_agreed;
+      if (compare_shapes && !SameShape(OurShape(a), ReferenceShape(b))) {
+        result.unexplained.push_back({"shape", a.start, a.prefix_lines + a.text, b.text, BytesAt(data, a.start, a.end)});
+      }
       if (a.mnemonic == b.mnemonic) {
         ++result.mnemonic_agreed;
       } else {

@@ -56,9 +56,25 @@ struct Comparison {
   void Add(const Comparison& other);
 };
 
-// Compares the listings over [0, limit) of data.
+// Compares the listings over [0, limit) of data. With compare_shapes, the
+// operand size, address size and segment override of every instruction whose
+// boundaries agree must agree too (a "shape" difference; no rule explains
+// one).
 Comparison Compare(const std::vector<Instruction>& ours, const std::vector<Instruction>& theirs,
-                   const std::vector<uint8_t>& data, uint32_t limit, uint16_t size);
+                   const std::vector<uint8_t>& data, uint32_t limit, uint16_t size, bool compare_shapes = false);
+
+// What an instruction's text says about the sizes the processor uses: the
+// operand size (8, 16, 32; 0 when not shown), the address size of its memory
+// operand and the segment override written on it.
+struct Shape {
+  int operand_size = 0;
+  int address_size = 0;
+  std::string segment;  // "fs", or "" when none is written
+  bool shows_memory = false;
+};
+Shape OurShape(const Instruction& ours);
+Shape ReferenceShape(const Instruction& theirs);  // objdump's Intel syntax
+bool SameShape(const Shape& ours, const Shape& theirs);
 
 // The rules of the table, for the report: name and reason.
 std::vector<std::pair<std::string, std::string>> IntendedDifferences();

@@ -3,9 +3,9 @@
 // BIOS images) and on random bytes. Instruction boundaries and mnemonics must
 // agree except where the table of intended differences explains it.
 //
-// Needs objdump (binutils) and the packages grub-pc-bin and seabios; missing
-// ones are installed with apt-get when possible, otherwise the tests skip.
-// With VORN_ORACLE_EXAMPLES set in the environment, a few examples of each
+// Needs objdump (binutils) and the packages grub-pc-bin and seabios, which
+// scripts/install-deps.sh installs; without them the tests skip. With
+// VORN_ORACLE_EXAMPLES set in the environment, a few examples of each
 // intended difference are printed as well.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -49,18 +49,6 @@ CommandResult Run(const std::string& command) {
 }
 
 bool Installed(const std::string& probe) { return fs::exists(probe); }
-
-// Installs a Debian package when the file that shows it is missing; updates
-// the package lists once if the first attempt fails.
-bool EnsurePackage(const std::string& package, const std::string& probe) {
-  if (Installed(probe)) return true;
-  const std::string install = "DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 " + package +
-                              " >/dev/null 2>&1";
-  if (Run(install).status == 0 && Installed(probe)) return true;
-  Run("apt-get update -q -o DPkg::Lock::Timeout=300 >/dev/null 2>&1");
-  Run(install);
-  return Installed(probe);
-}
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,7 +107,7 @@ void AddFile(std::vector<Sample>& samples, const fs::path& path) {
   samples.push_back({path.filename().string(), ReadFile(path)});
 }
 
-Comparison CompareSample(const Sample& sample, uint16_t size, const TempDir& temp) {
+Comparison CompareSample(const Sample& sample, uint16_t size, const TempDir& temp, bool compare_shapes) {
   const fs::path file = temp.path() / "sample.bin";
   {
     std::ofstream out(file, std::ios::binary);
@@ -136,7 +124,7 @@ Comparison CompareSample(const Sample& sample, uint16_t size, const TempDir& tem
   // The last 16 bytes are left out: there the reference stops at the end of
   // the data while we read the guard bytes.
   const uint32_t limit = sample.bytes.size() > 16 ? static_cast<uint32_t>(sample.bytes.size() - 16) : 0;
-  return Compare(ours, theirs, padded, limit, size);
+  return Compare(ours, theirs, padded, limit, size, compare_shapes);
 }
 
 std::string Percent(double value) {
@@ -147,13 +135,14 @@ std::string Percent(double value) {
 
 // Compares every sample, reports the figures and fails on any difference the
 // table does not explain.
-void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, uint16_t size) {
+void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, uint16_t size,
+                 bool compare_shapes = false) {
   TempDir temp;
   ASSERT_FALSE(temp.path().empty());
   Comparison total;
   for (const Sample& sample : samples) {
     if (sample.bytes.size() <= 16) continue;
-    const Comparison c = CompareSample(sample, size, temp);
+    const Comparison c = CompareSample(sample, size, temp, compare_shapes);
     std::cout << "  " << std::left << std::setw(34) << sample.name << std::right << std::setw(9) << c.compared
               << " instructions, boundaries " << Percent(c.BoundaryPercent()) << ", mnemonics "
               << Percent(c.MnemonicPercent()) << "\n";
@@ -189,17 +178,16 @@ void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, u
 class OracleTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    have_objdump_ = EnsurePackage("binutils", "/usr/bin/objdump") && Installed("/usr/bin/objcopy");
-    if (!have_objdump_) return;
-    have_grub_ = EnsurePackage("grub-pc-bin", std::string(kGrubDir) + "/boot.img");
-    have_seabios_ = EnsurePackage("seabios", std::string(kSeabiosDir) + "/bios.bin");
+    have_objdump_ = Installed("/usr/bin/objdump") && Installed("/usr/bin/objcopy");
+    have_grub_ = Installed(std::string(kGrubDir) + "/boot.img");
+    have_seabios_ = Installed(std::string(kSeabiosDir) + "/bios.bin");
   }
   void SetUp() override {
-    if (!have_objdump_) GTEST_SKIP() << "objdump is not installed and apt-get could not install binutils";
+    if (!have_objdump_) GTEST_SKIP() << "objdump is not installed: run scripts/install-deps.sh";
   }
   void RequireSamples() {
     if (!have_grub_ && !have_seabios_) {
-      GTEST_SKIP() << "neither grub-pc-bin nor seabios is installed, and apt-get could not install them";
+      GTEST_SKIP() << "neither grub-pc-bin nor seabios is installed: run scripts/install-deps.sh";
     }
   }
 
@@ -243,6 +231,81 @@ TEST_F(OracleTest, RandomBytesSixteenBit) {
 TEST_F(OracleTest, RandomBytesThirtyTwoBit) {
   CheckCorpus("random32", {RandomSample(2, 1 << 18), RandomSample(4, 1 << 18)}, 32);
 }
+
+// Every instruction that takes lock, and every string instruction, behind
+// every order of a segment override, an operand-size and an address-size
+// prefix and lock or a repeat prefix (each subset of the four, in each
+// order), one after the other. The memory operand is ModRM mod 0 rm 0,
+// [bx][si] or [eax], so no displacement depends on the address size; the
+// immediates have the width the prefixes give.
+Sample PrefixOrderSample(uint16_t size) {
+  struct Body {
+    std::vector<uint8_t> bytes;
+    int immediate = 0;  // 0, 1, or -1: the full width of the operand size
+    bool string = false;
+  };
+  std::vector<Body> bodies;
+  const auto add = [&bodies](std::initializer_list<int> bytes, int immediate = 0, bool string = false) {
+    Body body{{}, immediate, string};
+    for (int b : bytes) body.bytes.push_back(static_cast<uint8_t>(b));
+    bodies.push_back(body);
+  };
+  for (int op : {0x00, 0x01, 0x08, 0x09, 0x10, 0x11, 0x18, 0x19, 0x20, 0x21, 0x28, 0x29, 0x30, 0x31, 0x86, 0x87}) {
+    add({op, 0x08});
+  }
+  for (int reg = 0; reg < 7; ++reg) {
+    add({0x80, reg << 3}, 1);
+    add({0x81, reg << 3}, -1);
+    add({0x83, reg << 3}, 1);
+  }
+  for (int op : {0xFE, 0xFF}) {
+    for (int reg : {0, 1}) add({op, reg << 3});
+  }
+  for (int op : {0xF6, 0xF7}) {
+    for (int reg : {2, 3}) add({op, reg << 3});
+  }
+  for (int op : {0xAB, 0xB3, 0xBB}) add({0x0F, op, 0x08});
+  for (int reg : {5, 6, 7}) add({0x0F, 0xBA, reg << 3}, 1);
+  for (int op : {0x6C, 0x6D, 0x6E, 0x6F, 0xA4, 0xA5, 0xA6, 0xA7, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF}) {
+    add({op}, 0, true);
+  }
+  Sample sample{"prefix orders", {}};
+  int variant = 0;
+  for (const Body& body : bodies) {
+    // The four prefix kinds, in every order of every subset.
+    for (int mask = 0; mask < 16; ++mask) {
+      std::vector<int> chosen;  // 0 segment, 1 66, 2 67, 3 lock or a repeat prefix
+      for (int kind = 0; kind < 4; ++kind) {
+        if ((mask >> kind & 1) != 0) chosen.push_back(kind);
+      }
+      do {
+        ++variant;
+        bool operand_prefix = false;
+        for (int kind : chosen) {
+          static constexpr uint8_t kSegments[] = {0x26, 0x64, 0x2E, 0x65};
+          if (kind == 0) sample.bytes.push_back(kSegments[variant % 4]);
+          if (kind == 1) {
+            sample.bytes.push_back(0x66);
+            operand_prefix = true;
+          }
+          if (kind == 2) sample.bytes.push_back(0x67);
+          if (kind == 3) sample.bytes.push_back(body.string ? (variant % 2 == 0 ? 0xF3 : 0xF2) : 0xF0);
+        }
+        sample.bytes.insert(sample.bytes.end(), body.bytes.begin(), body.bytes.end());
+        const bool wide = (size == 32) != operand_prefix;
+        const int immediate = body.immediate == -1 ? (wide ? 4 : 2) : body.immediate;
+        for (int i = 0; i < immediate; ++i) sample.bytes.push_back(static_cast<uint8_t>(0x12 + i));
+      } while (std::next_permutation(chosen.begin(), chosen.end()));
+    }
+  }
+  return sample;
+}
+
+// The instructions after lone prefix lines keep the prefixes in front of
+// them: boundaries, mnemonics, and the operand size, address size and
+// segment the reference shows must all agree.
+TEST_F(OracleTest, PrefixOrdersSixteenBit) { CheckCorpus("prefixes16", {PrefixOrderSample(16)}, 16, true); }
+TEST_F(OracleTest, PrefixOrdersThirtyTwoBit) { CheckCorpus("prefixes32", {PrefixOrderSample(32)}, 32, true); }
 
 }  // namespace
 }  // namespace vorn::disasm::oracle
