@@ -80,4 +80,21 @@ FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle, std::uint32_t frame
   return filled == FileStatus::kOk ? measured : filled;
 }
 
+void CopyWrittenIntoWindow(FileBuffer& buffer, std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+  const std::uint64_t end = std::uint64_t{offset} + bytes.size();
+  const std::uint64_t window_end = std::uint64_t{buffer.top} + kBufferSize;
+  if (end > buffer.length) {
+    // Bytes behind a window that ends before the old end were never read.
+    if (buffer.bottom == buffer.length) {
+      buffer.bottom = static_cast<std::uint32_t>(std::max<std::uint64_t>(buffer.bottom, std::min(end, window_end)));
+    }
+    buffer.length = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, kNoOffset));
+    buffer.last = buffer.length - 1;
+  }
+  const std::uint64_t from = std::max<std::uint64_t>(offset, buffer.top);
+  const std::uint64_t to = std::min<std::uint64_t>(end, buffer.bottom);
+  if (from >= to) return;
+  std::memcpy(buffer.storage.get() + (from - buffer.top), bytes.data() + (from - offset), to - from);
+}
+
 }  // namespace vorn

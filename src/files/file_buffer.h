@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "base/offset.h"
 #include "files/file_status.h"
@@ -49,6 +50,12 @@ FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std
 // what other programs changed becomes visible. kTooLarge when the file grew
 // past 4 GiB - 1: the window is read all the same, the length cut to that.
 FileStatus ReloadAroundFrame(FileBuffer& buffer, int handle, std::uint32_t frame);
+
+// After bytes were written to the file at offset: puts the part that falls
+// inside the window's valid bytes into it and takes in the file's growth, so
+// that the window shows what the file holds without being read again. A
+// window that reached the end of the file grows with it, up to its size.
+void CopyWrittenIntoWindow(FileBuffer& buffer, std::uint32_t offset, std::span<const std::uint8_t> bytes);
 
 // The window address of a file offset; valid for top <= offset < top +
 // kStorageSize. Bytes from bottom to the end of the window are 0, the guard

@@ -9,6 +9,9 @@
 #include "dialogs/block_dialogs.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
+#include "dialogs/pattern_entry.h"
+#include "dialogs/replace.h"
+#include "dialogs/search_run.h"
 #include "disasm/decoder_state.h"
 #include "views/code_edit.h"
 #include "views/code_markers.h"
@@ -26,10 +29,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer Search
 constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Search, Replace and NextSr come
-// with their dialogs; PutBlk and GetBlk work while a block is marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 0, 1, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{1, 0, 0, 1, 1, 1, 0, 0, 0, 1};
+// Labels are active only for what works: PutBlk and GetBlk while a block is
+// marked.
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 1, 1, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{1, 0, 1, 1, 1, 1, 1, 0, 0, 1};
 
 std::uint16_t CodePageBound(const CodeViewParts& parts) {
   return static_cast<std::uint16_t>(parts.view.pages.code_page_bound);
@@ -61,6 +64,26 @@ void FollowSearchResult(Console& console, CodeViewParts& parts) {
 // them.
 void FollowHeaderParagraphs(CodeViewParts& parts) {
   parts.code.references.image_start = std::uint32_t{parts.view.files.file.header_paragraphs} * 16;
+}
+
+// Replace shows each match as a found one is shown: the cursor on it with
+// half a page of instructions above it. The question keeps clear of the
+// cursor's row.
+int ShowCodeMatch(Console& console, CodeViewParts& parts) {
+  ViewPositions& at = parts.view.positions;
+  at.current_offset = parts.view.search.found_offset;
+  at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
+  EnsurePage(console, parts);
+  return LayoutPage(console, parts, at.frame, Draw::kYes);
+}
+
+std::int16_t ReplaceInCodeView(Console& console, CodeViewParts& parts) {
+  const std::uint32_t frame = parts.view.positions.frame;
+  // The most bytes a page can show after the frame, short of the last offset there is.
+  const auto page_behind = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(std::uint64_t{frame} + parts.view.pages.code_page_bound, kNoOffset));
+  return Replace(console, parts.view, frame, page_behind, [&] { return ShowCodeMatch(console, parts); },
+                 kNoPatternAssembler);
 }
 
 // "[" and "]": when the block has that end, the page starts at it.
@@ -99,14 +122,19 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
     case key::kCtrlF6:
       last_search_result = NextReference(console, parts);
       break;
+    case key::kF7:
+      last_search_result =
+          SearchFirst(console, parts.view, at.current_offset, at.current_offset, kNoPatternAssembler);
+      parts.code.text_search_active = false;
+      break;
     case key::kCtrlF7:
     case key::kShiftF7:
     case key::kCtrlEnter:
-      if (!parts.code.text_search_active) {
-        console.Beep();  // the byte-pattern search comes with its dialog
-        break;
-      }
-      last_search_result = NextTextSearch(console, parts);
+      last_search_result = parts.code.text_search_active ? NextTextSearch(console, parts)
+                                                         : SearchNext(console, parts.view, Report::kShown);
+      break;
+    case key::kCtrlF3:
+      last_search_result = ReplaceInCodeView(console, parts);
       break;
     case kTextSearchKey:
       last_search_result = TextSearch(console, parts, at.current_offset);

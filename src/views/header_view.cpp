@@ -13,7 +13,6 @@
 #include "dialogs/write_dialogs.h"
 #include "exehdr/header_layout.h"
 #include "files/file_io.h"
-#include "files/file_write.h"
 #include "views/header_edit.h"
 
 namespace vorn {
@@ -53,17 +52,16 @@ HeaderStatus ReadHeader(const FileAccess& files, std::uint32_t position, ExeHead
 }
 
 // Writes the header back in the file's byte order; the views then show the
-// new values. False when it did not reach the file whole and synced.
+// new values from the window. False when it did not reach the file whole
+// and synced.
 bool WriteHeader(Console& console, FileAccess& files, std::uint32_t position, const ExeHeader& header) {
   const exehdr::HeaderBytes bytes = exehdr::HeaderToFile(header);
-  const WriteResult written = WriteAndFlush(files.file.handle, position, bytes);
+  const WriteResult written = WriteIntoExaminedFile(console, files, position, bytes);
   if (written.status == FileStatus::kWriteError) {
     ShowError(console, exehdr::HeaderMessage(HeaderStatus::kWriteError));
   } else {
     ShowWriteError(console, written);  // a failed sync has its own message
   }
-  // The state letter says "U" and the window holds what the file holds.
-  NoteExaminedFileWritten(console, files, written);
   return written.ok();
 }
 

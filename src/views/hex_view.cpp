@@ -1,5 +1,6 @@
 #include "views/hex_view.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -8,6 +9,9 @@
 #include "dialogs/block_dialogs.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
+#include "dialogs/pattern_entry.h"
+#include "dialogs/replace.h"
+#include "dialogs/search_run.h"
 #include "views/header_view.h"
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
@@ -22,10 +26,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        Search
 constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Search, Replace and NextSr come
-// with their dialogs; PutBlk and GetBlk work while a block is marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 0, 1, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{0, 0, 0, 1, 1, 0, 0, 0, 0, 1};
+// Labels are active only for what works: PutBlk and GetBlk while a block is
+// marked.
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 1, 1, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{0, 0, 1, 1, 1, 0, 1, 0, 0, 1};
 
 // Ins: the cursor behind the last byte, on a page that shows the last line
 // above it, and the editor started there.
@@ -68,11 +72,41 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
   return true;
 }
 
+void DrawHexScreen(Console& console, ViewParts& parts) {
+  ViewPositions& at = parts.positions;
+  const std::uint32_t page = parts.pages.hex_page;
+  EnsureRangeOrExit(console, parts.files, at.frame, static_cast<std::uint16_t>(page), at.frame);
+  HexPageSource source{parts.files.buffer, parts.block, parts.base_offset, console.colors()};
+  source.current_offset = at.current_offset;
+  at.page_end = DrawHexPage(console, source, at.frame);
+  DrawViewStatus(console, parts, ViewMode::kHex, "", at.page_end);
+}
+
+// Replace shows each match as the view shows a found one: the current
+// offset on it and its line at the top of the page.
+int ShowHexMatch(Console& console, ViewParts& parts) {
+  ViewPositions& at = parts.positions;
+  at.current_offset = parts.search.found_offset;
+  at.frame = RoundDown16(at.current_offset);
+  DrawHexScreen(console, parts);
+  return 0;
+}
+
+std::int16_t ReplaceInHexView(Console& console, ViewParts& parts) {
+  const std::uint32_t frame = parts.positions.frame;
+  // The page after the frame, short of the last offset there is.
+  const auto page_behind = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(std::uint64_t{frame} + parts.pages.hex_page, kNoOffset));
+  return Replace(console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); },
+                 kNoPatternAssembler);
+}
+
 // The keys that leave the view or run a command; returns the next view mode
 // when the key leaves the view. Keys of commands still to come beep.
 std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
   FileAccess& files = parts.files;
   ViewPositions& at = parts.positions;
+  std::int16_t& last_search_result = files.file.flags.last_search_result;
   switch (key) {
     case key::kF5:
       if (GotoOffset(console, at.current_offset, parts.base_offset, files.buffer.length)) {
@@ -93,6 +127,17 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
       break;
     case ']':
       ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions);
+      break;
+    case key::kF7:
+      last_search_result = SearchFirst(console, parts, at.current_offset, at.current_offset, kNoPatternAssembler);
+      break;
+    case key::kCtrlF7:
+    case key::kShiftF7:
+    case key::kCtrlEnter:
+      last_search_result = SearchNext(console, parts, Report::kShown);
+      break;
+    case key::kCtrlF3:
+      last_search_result = ReplaceInHexView(console, parts);
       break;
     default: {
       const KeyOutcome shared = SharedViewKey(console, parts, ViewMode::kHex, key);
@@ -126,11 +171,7 @@ ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
   if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
   for (;;) {
     FollowSearchResult(parts);
-    EnsureRangeOrExit(console, parts.files, at.frame, static_cast<std::uint16_t>(page), at.frame);
-    HexPageSource source{b, parts.block, parts.base_offset, console.colors()};
-    source.current_offset = at.current_offset;
-    at.page_end = DrawHexPage(console, source, at.frame);
-    DrawViewStatus(console, parts, ViewMode::kHex, "", at.page_end);
+    DrawHexScreen(console, parts);
 
     SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
     const KeyCode key =

@@ -9,8 +9,11 @@
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
+#include "dialogs/pattern_entry.h"
+#include "dialogs/replace.h"
 #include "dialogs/save_state.h"
 #include "dialogs/reread.h"
+#include "dialogs/search_run.h"
 #include "views/select_mode.h"
 #include "views/text_format.h"
 #include "views/text_labels.h"
@@ -57,6 +60,13 @@ class TextViewLoop {
   std::optional<ViewMode> Act(KeyCode key);
   std::optional<ViewMode> CommandKey(KeyCode key);
   void ToggleWrap();
+  // The search keys: the result becomes the last search result, and a match
+  // brings the page to the line that holds it.
+  void SearchKey(KeyCode key);
+  void FrameOnMatch();
+  int ShowMatch();
+  // The last byte shown, where a backward search starts; 0 on an empty page.
+  std::uint32_t LastShown() const { return parts_.positions.page_end > 0 ? parts_.positions.page_end - 1 : 0; }
 
   Console& console_;
   ViewParts parts_;
@@ -137,6 +147,45 @@ void TextViewLoop::DrawStatusLine() {
   DrawViewStatus(console_, parts_, ViewMode::kText, std::to_string(scroll_), page_.page_end);
 }
 
+void TextViewLoop::SearchKey(KeyCode key) {
+  std::int16_t& result = parts_.files.file.flags.last_search_result;
+  if (key == key::kF7) {
+    result = SearchFirst(console_, parts_, frame(), LastShown(), kNoPatternAssembler);
+  } else if (key == key::kCtrlF3) {
+    result = Replace(console_, parts_, frame(), LastShown(), [this] { return ShowMatch(); }, kNoPatternAssembler);
+  } else {
+    result = SearchNext(console_, parts_, Report::kShown);
+  }
+  if (result > 0) {
+    FrameOnMatch();
+  } else if (key != key::kCtrlF3) {
+    redraw_ = kNothing;  // the message box gave the screen back itself
+  }
+}
+
+// The scan leaves the window where it found the match, which may begin just
+// before it: the window must hold the bytes before the match for the line's
+// start to be found.
+void TextViewLoop::FrameOnMatch() {
+  const std::uint32_t found = parts_.search.found_offset;
+  EnsureRangeOrExit(console_, parts_.files, found, static_cast<std::uint16_t>(parts_.text.line_width), found);
+  frame() = LineStart(source_, found);
+}
+
+// Replace shows each match as a found one is shown: the page from the line
+// that holds it, the match coloured and the current offset on it. The row
+// returned is the one the match is on, which a wrapped line may put below
+// the first.
+int TextViewLoop::ShowMatch() {
+  frame() = LineStart(source_, parts_.search.found_offset);
+  parts_.files.file.flags.last_search_result = 1;
+  redraw_ = kAll;
+  EnsurePage();
+  DrawPage();
+  DrawStatusLine();
+  return std::max(found_.row, 0);
+}
+
 void TextViewLoop::ToggleWrap() {
   TextSettings& text = parts_.text;
   scroll_ = 0;
@@ -199,9 +248,13 @@ std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
       break;
     case key::kCtrlF8: PrevFile(files.list); break;
     case key::kCtrlF9: NextFile(files.list); break;
+    case key::kF7:
+    case key::kCtrlF3:
+    case key::kCtrlF7:
+    case key::kShiftF7:
+    case key::kCtrlEnter: SearchKey(key); break;
     case key::kCtrlF10: SaveState(console_, parts_, ViewMode::kText); break;
     default:
-      // Search, replace and next search beep until they are built.
       console_.Beep();
       redraw_ = kNothing;
       break;

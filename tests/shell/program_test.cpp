@@ -113,9 +113,9 @@ TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
   EXPECT_EQ(terminal_.At(23, 13 + 3 * 7).attr, 0x71);  // 0x3E7 on the last row
 }
 
-TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
+TEST_F(ProgramTest, KeysOfNoCommandBeepAndChangeNothing) {
   const std::string file = MakeFile("b.bin", 1000);
-  terminal_.PushKeys({key::kEnter, key::kDown, key::kF7, 'x', key::kCtrlF3, key::kEnter, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kF6, 'x', key::kCtrlF6, key::kEnter, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().current_offset, 16u);
   EXPECT_EQ(positions().frame, 0u);

@@ -73,10 +73,12 @@ TEST_F(CodeScan, TextSearchFindsAndGoesOn) {
 TEST_F(CodeScan, TheTextSearchKeyAndNextSr) {
   Open(test::Code({{0x90}, {0x31, 0xC0}, {0x90}, {0x31, 0xDB}, {0x90}}));
   SetTextPattern(state.search, "xor ?");
-  Run({key::kCtrlF7, kTextSearchKey, kPause, key::kCtrlF7, kPause});
-  EXPECT_EQ(terminal.beeps(), 1);  // NextSr before: the byte-pattern search is not there yet
+  // NextSr before: no byte pattern either, so the pattern entry opens; Esc leaves it.
+  Run({key::kCtrlF7, key::kEsc, kTextSearchKey, kPause, key::kCtrlF7, kPause});
+  EXPECT_EQ(terminal.beeps(), 0);
+  EXPECT_NE(RowAtKey(1, 10).find("[F2:Forward /F4:Full ]"), std::string::npos);
   EXPECT_TRUE(state.code.text_search_active);
-  EXPECT_EQ(RowAtKey(2, 0).substr(28, 8), "00000001");  // the first match
+  EXPECT_EQ(RowAtKey(3, 0).substr(28, 8), "00000001");  // the first match
   EXPECT_EQ(cursor(), 4u);  // and the next
 }
 
