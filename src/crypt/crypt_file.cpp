@@ -1,9 +1,9 @@
 #include "crypt/crypt_file.h"
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
 
+#include "base/byte_sum.h"
 #include "base/little_endian.h"
 
 namespace vorn::crypt {
@@ -28,10 +28,6 @@ static_assert(kCheckByteAt + 2 == kCryptBodySize);
 constexpr std::uint16_t kBackwardWord = 0xFFFF;  // -1
 
 using Body = std::span<const std::uint8_t, kCryptBodySize>;
-
-std::uint8_t ByteSum(std::span<const std::uint8_t> bytes) {
-  return static_cast<std::uint8_t>(std::accumulate(bytes.begin(), bytes.end(), 0u));
-}
 
 std::uint8_t OperationByte(const CryptRecord& record) {
   const int word = record.width == CryptWidth::kWord ? 1 : 0;
@@ -147,7 +143,7 @@ void WriteCryptBody(const CryptProgram& program, std::span<std::uint8_t, kCryptB
   }
   // The texts' last byte is their terminator whatever the memory holds.
   for (int i = 0; i < kCryptLineCount; ++i) body[kTextsAt + kCryptTextSize * i + kCryptTextLength] = 0;
-  body[kCheckByteAt] = static_cast<std::uint8_t>(0x100 - ByteSum(body));
+  body[kCheckByteAt] = CheckByteFor(body);
 }
 
 CryptFileBytes BuildCryptFile(const CryptProgram& program) {

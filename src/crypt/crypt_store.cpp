@@ -1,29 +1,17 @@
 #include "crypt/crypt_store.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <span>
 
+#include "base/file_replace.h"
 #include "crypt/crypt_file.h"
 
 namespace vorn::crypt {
 namespace {
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // Up to bytes.size() bytes from the start of the file; the count read.
 std::size_t ReadUpTo(int fd, std::span<std::uint8_t> bytes) {
@@ -35,41 +23,6 @@ std::size_t ReadUpTo(int fd, std::span<std::uint8_t> bytes) {
     done += static_cast<std::size_t>(n);
   }
   return done;
-}
-
-// The file a name stands for: a symbolic link is followed, so storing
-// replaces the file it points to and keeps the link.
-std::string ResolveLink(const std::string& path) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-  const std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
-  return real ? std::string(real.get()) : path;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Best effort: only a privileged user may give a file to another owner, and
-// the store goes on without it.
-bool KeepOwner(int fd, const struct stat& old) { return fchown(fd, old.st_uid, old.st_gid) == 0; }
-
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// The rename lasts only once the folder that holds the name is synced too.
-// A file system that cannot sync a folder says EINVAL; the data is synced.
-bool SyncDirectory(const std::string& directory) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0 || errno == EINVAL;
-  close(fd);
-  return synced;
 }
 
 }  // namespace
@@ -86,25 +39,13 @@ std::string_view CryptFileMessage(CryptFileStatus status) {
 }
 
 CryptFileStatus StoreCryptFile(const std::string& path, const CryptProgram& program) {
-  const std::string target = ResolveLink(path);
-  struct stat old {};
-  const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return CryptFileStatus::kCannotCreate;
-
-  std::string temporary = target + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return CryptFileStatus::kCannotCreate;
-  // The new file takes the old one's mode and, where allowed, its owner.
-  if (exists) KeepOwner(fd, old);
   const CryptFileBytes bytes = BuildCryptFile(program);
-  bool written = fchmod(fd, exists ? old.st_mode & 07777 : NewFileMode()) == 0 &&
-                 WriteAll(fd, bytes) && fsync(fd) == 0;
-  written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return CryptFileStatus::kWriteError;
+  switch (ReplaceFile(path, bytes)) {
+    case ReplaceStatus::kDone: return CryptFileStatus::kDone;
+    case ReplaceStatus::kCannotCreate: return CryptFileStatus::kCannotCreate;
+    case ReplaceStatus::kWriteError: return CryptFileStatus::kWriteError;
   }
-  return SyncDirectory(DirectoryOf(target)) ? CryptFileStatus::kDone : CryptFileStatus::kWriteError;
+  return CryptFileStatus::kWriteError;
 }
 
 CryptFileStatus LoadCryptFile(const std::string& path, CryptProgram& program) {

@@ -12,6 +12,8 @@
 #include "console/messages.h"
 #include "console/pick_list.h"
 #include "console/status_line.h"
+#include "exehdr/exe_header.h"
+#include "files/file_io.h"
 #include "files/file_name.h"
 #include "files/file_open.h"
 #include "state/positions.h"
@@ -46,6 +48,16 @@ void FailOn(Console& console, FileStatus status) {
   if (status != FileStatus::kOk) FatalError(console, StatusMessage(status));
 }
 
+// The header paragraph count from the file's first bytes, read from the file
+// itself: the window need not start at offset 0. A read that fails counts as
+// no header.
+void ReadHeaderParagraphs(FileAccess& files) {
+  exehdr::HeaderBytes first{};
+  std::uint32_t got = 0;
+  if (ReadFully(files.file.handle, first.data(), exehdr::kHeaderSize, 0, got) != 0) got = 0;
+  exehdr::UpdateHeaderParagraphs(files.file.header_paragraphs, std::span(first.data(), got), files.buffer.length);
+}
+
 [[noreturn]] void SwitchTo(FileList& list, ListPosition position) {
   list.current = position.entry;
   list.first_visible = position.first_visible;
@@ -76,6 +88,7 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
   if (length <= kBufferSize) files.buffer.top = 0;
   ValidatePositions(files.buffer, at, block, search, length);
   FillBufferOrExit(console, files);
+  ReadHeaderParagraphs(files);
   DrawKeyNumbers(console);
 }
 

@@ -20,9 +20,9 @@ class Console;
 // Closes the current file and opens name: shows its leaf name in the status
 // line, clears the per-file flags and the Code view's reference target,
 // offers to create a missing file (any key but "C" ends the program), keeps
-// the positions when they fit the file and reads the window. The caller then
-// looks for an executable header and applies the Text view's settings for a
-// new file.
+// the positions when they fit the file, reads the window and takes the
+// header paragraph count from the file's first bytes. The caller then applies
+// the Text view's settings for a new file.
 void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& block, SearchState& search,
               const std::string& name);
 

@@ -12,8 +12,6 @@
 #include "dialogs/search_progress.h"
 #include "dialogs/search_run.h"
 #include "dialogs/write_dialogs.h"
-#include "files/file_buffer.h"
-#include "files/file_write.h"
 
 namespace vorn {
 namespace {
@@ -94,15 +92,11 @@ class ReplaceRun {
     const SearchState& search = parts_.search;
     const std::span<const std::uint8_t> bytes(search.replacement.data(),
                                               static_cast<size_t>(search.replace_length));
-    const WriteResult written = WriteAndFlush(files.file.handle, search.found_offset, bytes);
+    const WriteResult written = WriteIntoExaminedFile(console_, files, search.found_offset, bytes);
     if (!written.ok()) {
       ShowWriteError(console_, written);
-      // Some bytes may be in the file all the same: the window is read again.
-      NoteExaminedFileWritten(console_, files, written);
       return SearchResult::kReplaceStopped;
     }
-    CopyWrittenIntoWindow(files.buffer, search.found_offset, bytes);
-    files.file.flags.write_state = WriteState::kUpdated;
     ++count_;
     return SearchResult::kFound;
   }

@@ -16,6 +16,18 @@ void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteRes
   FillBufferOrExit(console, files);
 }
 
+WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::uint32_t offset,
+                                  std::span<const std::uint8_t> bytes) {
+  const WriteResult written = WriteAndFlush(files.file.handle, offset, bytes);
+  if (!written.ok()) {
+    NoteExaminedFileWritten(console, files, written);
+    return written;
+  }
+  CopyWrittenIntoWindow(files.buffer, offset, bytes);
+  files.file.flags.write_state = WriteState::kUpdated;
+  return written;
+}
+
 bool TruncateAt(Console& console, FileAccess& files, std::uint32_t offset) {
   if (AskYesNo(console, "Truncate file at current offset") != 'Y') return false;
   const WriteResult cut = TruncateFile(files.file.handle, offset);

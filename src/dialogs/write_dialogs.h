@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "files/file_access.h"
 #include "files/file_status.h"
@@ -20,6 +21,13 @@ void ShowWriteError(Console& console, const WriteResult& result);
 // letter says "U" and the window is read again at its place (a failed read
 // ends the program). Nothing when no byte may have reached the file.
 void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteResult& result);
+
+// Writes bytes into the examined file at offset, synced. When they reached
+// the file whole, the window shows them without being read again and the
+// state letter says "U"; otherwise the window is read again where some may
+// have arrived, and the result is the caller's to report.
+WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::uint32_t offset,
+                                  std::span<const std::uint8_t> bytes);
 
 // Asks "Truncate file at current offset" and on Y cuts the examined file
 // (made writable beforehand) at offset. True when the file's size changed:

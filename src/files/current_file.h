@@ -45,6 +45,10 @@ struct CurrentFile {
   bool mode_changed = false;      // EnsureWritable added the owner's write bit
   SavedFileInfo saved;
   PerFileFlags flags;
+  // "Paragraphs in header" of the DOS executable header at the file's start
+  // ("MZ" or "ZM"), else 0: far pointers and Refer scans count the load image
+  // from paragraphs * 16. Set at every opening and by a header written at 0.
+  std::uint16_t header_paragraphs = 0;
 };
 
 inline void ClearPerFileFlags(PerFileFlags& flags) { flags = PerFileFlags{}; }

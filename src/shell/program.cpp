@@ -1,7 +1,5 @@
 #include "shell/program.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,6 +9,7 @@
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
+#include "dialogs/save_state.h"
 #include "files/file_open.h"
 #include "persist/program_files.h"
 #include "shell/start_settings.h"
@@ -47,27 +46,22 @@ static_assert(BannerLength() <= kBannerWidth, "the version is too long for the b
 constexpr std::array<char, kBannerColumn + kBannerWidth> kTitleCells = TitleText();
 constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 
-// No saved state can be resumed yet; say which of the two reasons it is.
-[[noreturn]] void NoFileNamed(const std::string& save_state_name) {
-  struct stat st;
-  if (::stat(save_state_name.c_str(), &st) != 0) ExitProgram("Can't open savefile", kExitFailure);
-  ExitProgram("Resuming a saved state is not supported by this version; name a file to open",
-              kExitFailure);
-}
-
 }  // namespace
 
 Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
     : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
-  state_.save_state_name = command_line.save_state_name;
+  state_.save_state.name = command_line.save_state_name;
   console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
   ReadStartSettings(console_, state_, program_files);
   console_.HideCursor(true);
   state_.files.list = BuildFileList(command_line.files, console_.content_rows());
   state_.help_file_name = FindProgramFileOnDisk(program_files, kHelpExtension);
-  if (state_.files.list.names.empty()) NoFileNamed(state_.save_state_name);
+  // Without a file name the saved state is resumed; with names it gives
+  // only the search state.
+  const bool resume = state_.files.list.names.empty();
+  resumed_ = LoadState(console_, state_, resume, resumed_file_) == LoadOutcome::kResumed;
 }
 
 void Program::HelpHandler(void* program, std::string_view section) {
@@ -86,9 +80,11 @@ void Program::Run() {
   int file_number = 1;
   for (;;) {
     try {
-      OpenFile(console_, state_.files, state_.positions, state_.block, state_.search,
-               state_.files.list.names[static_cast<size_t>(file_number - 1)]);
-      ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
+      const std::string& name =
+          resumed_ ? resumed_file_ : state_.files.list.names[static_cast<size_t>(file_number - 1)];
+      OpenFile(console_, state_.files, state_.positions, state_.block, state_.search, name);
+      // A resumed state keeps the Text view's settings it saved.
+      if (!resumed_) ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
       RunModes();
       ExitProgram();
     } catch (const FileSwitch& request) {

@@ -38,6 +38,8 @@ class Program {
 
   Console console_;
   ProgramState state_;
+  bool resumed_ = false;      // the saved state was resumed: open its file
+  std::string resumed_file_;  // the file the saved state names
 };
 
 // Whether this version has the view of that mode; the mode loop stays in

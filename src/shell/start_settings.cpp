@@ -25,7 +25,7 @@ void HandOut(Console& console, ProgramState& state, const Settings& settings) {
   state.text.wrap_default = static_cast<char>(settings.wrap_default);
   state.text.tab_default = static_cast<char>(settings.tab_default);
   state.text.horizontal_step = settings.horizontal_step;
-  state.after_save = settings.after_save;
+  state.save_state.after_save = settings.after_save;
   disasm::SetReferenceAlphabet(state.code.references, applied.reference_alphabet);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "disasm/decoder_state.h"
 #include "files/block.h"
 #include "files/file_access.h"
 #include "disasm/decoder_state.h"
@@ -23,9 +24,16 @@
 
 namespace vorn {
 
+// Where Ctrl-F10 writes the state and the start reads it (the --fs= option
+// names it), and what the settings file wants done after a save.
+struct SaveStateSetup {
+  std::string name;
+  AfterSave after_save = AfterSave::kNothing;
+};
+
 struct ProgramState {
   PageSizes pages;
-  std::string save_state_name;
+  SaveStateSetup save_state;
   ViewMode view_mode = ViewMode::kText;
 
   FileAccess files;  // the file list, the open file and its window
@@ -42,10 +50,6 @@ struct ProgramState {
   // The Code view's page layout, its reference table with the marker
   // characters of the settings file, and its jump history.
   CodeViewState code;
-
-  // From the settings file, for the parts that read them later: what to do
-  // after the state was saved.
-  AfterSave after_save = AfterSave::kNothing;
 
   // The help file beside the program, read at the first request.
   std::string help_file_name;
@@ -65,14 +69,15 @@ struct ViewParts {
   BaseTable& bases;
   Bookmarks& bookmarks;
   TextSettings& text;
-  // The code size (16 or 32) instructions are assembled with, also into the
-  // search pattern.
+  SaveStateSetup& save_state;
+  // The 16/32 code size: instructions are assembled with it (also into the
+  // search pattern) and a save keeps it.
   const disasm::DecoderState& decoder;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
   return {state.files,  state.positions,   state.block, state.block_file_name, state.crypt, state.search,
-          state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text,
+          state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text,  state.save_state,
           state.decoder};
 }
 

@@ -19,6 +19,7 @@
 #include "views/code_page.h"
 #include "views/code_scan.h"
 #include "views/code_step_back.h"
+#include "views/header_view.h"
 #include "views/view_keys.h"
 
 namespace vorn {
@@ -28,10 +29,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer Search
 constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Header and SavSta come with their
-// dialogs; PutBlk and GetBlk work while a block is marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 1, 0, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{1, 0, 1, 1, 1, 1, 1, 0, 0, 0};
+// Labels are active only for what works: PutBlk and GetBlk while a block is
+// marked.
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 1, 1, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{1, 0, 1, 1, 1, 1, 1, 0, 0, 1};
 
 std::uint16_t CodePageBound(const CodeViewParts& parts) {
   return static_cast<std::uint16_t>(parts.view.pages.code_page_bound);
@@ -56,6 +57,13 @@ void FollowSearchResult(Console& console, CodeViewParts& parts) {
   }
   at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
   flags.last_search_result = 0;
+}
+
+// Far pointers and Refer count a DOS executable's load image from the
+// header paragraphs the file has now: a header written at offset 0 changes
+// them.
+void FollowHeaderParagraphs(CodeViewParts& parts) {
+  parts.code.references.image_start = std::uint32_t{parts.view.files.file.header_paragraphs} * 16;
 }
 
 // Replace shows each match as a found one is shown: the cursor on it with
@@ -106,6 +114,9 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
       break;
     case ']':
       ToBlockEnd(parts.view.block, BlockEnd::kBottom, at);
+      break;
+    case key::kF8:
+      if (HeaderView(console, parts.view) != kNoOffset) at.frame = at.current_offset;
       break;
     case key::kF6:
       // Branches are searched for from the start of a DOS executable's load image.
@@ -164,8 +175,10 @@ ViewMode CodeView(Console& console, CodeViewParts parts) {
   ViewPositions& at = parts.view.positions;
   ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
   parts.view.search.exact_match = true;
+  FollowHeaderParagraphs(parts);
   RedrawFromScratch(console, parts);
   for (;;) {
+    FollowHeaderParagraphs(parts);
     FollowSearchResult(console, parts);
     ClampToFile(console, parts);
     EnsurePage(console, parts);

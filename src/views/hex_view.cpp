@@ -12,6 +12,7 @@
 #include "dialogs/pattern_assembler.h"
 #include "dialogs/replace.h"
 #include "dialogs/search_run.h"
+#include "views/header_view.h"
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
@@ -25,10 +26,10 @@ constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        Search
 constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
 static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
 
-// Labels are active only for what works. Header and SavSta come with their
-// dialogs; PutBlk and GetBlk work while a block is marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 1, 0, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{0, 0, 1, 1, 1, 0, 1, 0, 0, 0};
+// Labels are active only for what works: PutBlk and GetBlk while a block is
+// marked.
+constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 1, 1, 0, 1};
+constexpr KeyBarFlags kCtrlFlags{0, 0, 1, 1, 1, 0, 1, 0, 0, 1};
 
 // Ins: the cursor behind the last byte, on a page that shows the last line
 // above it, and the editor started there.
@@ -111,6 +112,9 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
       if (GotoOffset(console, at.current_offset, parts.base_offset, files.buffer.length)) {
         at.frame = RoundDown16(at.current_offset);
       }
+      break;
+    case key::kF8:
+      if (HeaderView(console, parts) != kNoOffset) at.frame = RoundDown16(at.current_offset);
       break;
     case key::kF3:
       HexEdit(console, parts);

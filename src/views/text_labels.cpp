@@ -19,9 +19,8 @@ TextKeyBar MakeTextKeyBar(bool several_files, const TextSettings& settings) {
   TextKeyBar bar;
   bar.normal = kLabels;
   bar.ctrl = kCtrlLabels;
-  // Labels are active only for what works: SavSta comes with its command.
   bar.normal_flags = {1, 1, 0, 1, 0, 1, 1, 0, several_files, 1};
-  bar.ctrl_flags = {0, 0, 1, 1, 0, 1, 1, several_files, several_files, 0};
+  bar.ctrl_flags = {0, 0, 1, 1, 0, 1, 1, several_files, several_files, 1};
   SetTextLabels(bar, settings);
   return bar;
 }

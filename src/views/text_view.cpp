@@ -11,6 +11,7 @@
 #include "dialogs/info_screen.h"
 #include "dialogs/pattern_assembler.h"
 #include "dialogs/replace.h"
+#include "dialogs/save_state.h"
 #include "dialogs/reread.h"
 #include "dialogs/search_run.h"
 #include "views/select_mode.h"
@@ -253,8 +254,8 @@ std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
     case key::kCtrlF7:
     case key::kShiftF7:
     case key::kCtrlEnter: SearchKey(key); break;
+    case key::kCtrlF10: SaveState(console_, parts_, ViewMode::kText); break;
     default:
-      // Save state beeps until it is built.
       console_.Beep();
       redraw_ = kNothing;
       break;

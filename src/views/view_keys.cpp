@@ -8,6 +8,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
 #include "dialogs/reread.h"
+#include "dialogs/save_state.h"
 #include "views/select_mode.h"
 
 namespace vorn {
@@ -74,6 +75,9 @@ KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, K
       break;
     case '*':
       MarkBlock(parts.block, at.current_offset, files.buffer.length);
+      break;
+    case key::kCtrlF10:
+      SaveState(console, parts, current);
       break;
     default:
       outcome.handled = false;

@@ -40,7 +40,8 @@ struct KeyOutcome {
 // Ctrl-F8 and Ctrl-F9 the previous and next file; Ctrl-F4 reads the window
 // again (ReRead); "+", "-", Alt-1 .. Alt-8, Alt-0 and Alt-minus are the
 // bookmark keys of the view's mode; "*" marks the block, F2 and Ctrl-F2 are
-// PutBlk and GetBlk (the Hex and Code views). Any other key is not handled.
+// PutBlk and GetBlk, Ctrl-F10 saves the state (the Hex and Code views). Any
+// other key is not handled.
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key);
 
 }  // namespace vorn

@@ -59,6 +59,16 @@ class RecordingTerminal : public FakeTerminal {
     at_wait.push_back(Capture());
     return FakeTerminal::Wait(timeout_ms);
   }
+  // Whether text stood on some row when a key was taken (a box that is
+  // closed again shows here).
+  bool Showed(const std::string& text) const {
+    for (const Snapshot& shot : at_take) {
+      for (int r = 0; r * shot.cols < static_cast<int>(shot.cells.size()); ++r) {
+        if (shot.RowText(r, 0, shot.cols).find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
 };
 
 // Fills the buffer with varied characters and attributes (blink, bright and

@@ -24,19 +24,7 @@ using testing::MakeProgram;
 using vorn::test::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+constexpr auto ReadAll = TempDir::ReadBytes;
 
 CryptProgram Sample() {
   CryptProgram program = MakeProgram({"mov bl,1", "add al,bl", "add bl,1", "loop 2"});
@@ -53,7 +41,7 @@ TEST(StoreCryptFile, WritesTheFileAndLoadReadsItBack) {
   EXPECT_EQ(bytes.size(), kCryptFileSize);
   const CryptFileBytes expected = BuildCryptFile(Sample());
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end()));
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"VORN.CRY"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"VORN.CRY"});
 
   CryptProgram loaded;
   EXPECT_EQ(LoadCryptFile(path, loaded), CryptFileStatus::kDone);
@@ -91,7 +79,7 @@ TEST(StoreCryptFile, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(status, CryptFileStatus::kWriteError);
   EXPECT_EQ(CryptFileMessage(status), "Write error");
   EXPECT_EQ(ReadAll(path), old);
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"VORN.CRY"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"VORN.CRY"});
 }
 
 TEST(StoreCryptFile, ANameThatCannotBeCreated) {

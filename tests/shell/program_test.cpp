@@ -113,9 +113,9 @@ TEST_F(ProgramTest, MovementKeysAndTheirLimits) {
   EXPECT_EQ(terminal_.At(23, 13 + 3 * 7).attr, 0x71);  // 0x3E7 on the last row
 }
 
-TEST_F(ProgramTest, KeysStillToComeBeepAndChangeNothing) {
+TEST_F(ProgramTest, KeysOfNoCommandBeepAndChangeNothing) {
   const std::string file = MakeFile("b.bin", 1000);
-  terminal_.PushKeys({key::kEnter, key::kDown, key::kCtrlF10, 'x', key::kF8, key::kEnter, key::kF10});
+  terminal_.PushKeys({key::kEnter, key::kDown, key::kF6, 'x', key::kCtrlF6, key::kEnter, key::kF10});
   RunProgram({file});
   EXPECT_EQ(positions().current_offset, 16u);
   EXPECT_EQ(positions().frame, 0u);
@@ -319,7 +319,7 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
   EXPECT_EQ(state.text.horizontal_step, 5);
   EXPECT_FALSE(state.text.wrap);
   EXPECT_FALSE(state.text.tabs);
-  EXPECT_EQ(state.after_save, AfterSave::kPushEsc);
+  EXPECT_EQ(state.save_state.after_save, AfterSave::kPushEsc);
   EXPECT_EQ(std::string(state.code.references.alphabet.data()), "ABC");
   EXPECT_EQ(state.code.references.limit, 2);
   EXPECT_EQ(state.help_file_name, dir_ + "/vorn.HLP");
@@ -422,12 +422,14 @@ TEST_F(ProgramTest, ReReadShowsTheFileAnEditorSavedUnderTheName) {
 TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
   CommandLine command_line;
   command_line.save_state_name = dir_ + "/none.sav";
+  terminal_.PushKey(key::kEnter);  // for the message box
   try {
     Program program(terminal_, command_line);
     FAIL() << "the program started without a file";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.message, "Can't open savefile");
     EXPECT_EQ(e.code, kExitFailure);
+    EXPECT_EQ(terminal_.KeysLeft(), 0u);
   }
 }
 

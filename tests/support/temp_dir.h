@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,13 @@ class TempDir {
     std::vector<std::uint8_t> bytes(count);
     for (std::uint32_t i = 0; i < count; ++i) bytes[i] = Pattern(from + i);
     return bytes;
+  }
+  // The names in the folder now, sorted: what a write left behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   // Every byte a file holds now (none when it can't be read).
   static std::vector<std::uint8_t> ReadBytes(const std::string& name) {

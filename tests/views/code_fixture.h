@@ -72,14 +72,7 @@ class CodeFixture : public ::testing::Test {
   // The same row on the screen shown when the n-th key was taken.
   std::string RowAtKey(size_t n, int row) const { return terminal.at_take.at(n).RowText(row, 1, 79); }
   // Whether any screen shown at a key held the text.
-  bool Showed(const std::string& text) const {
-    for (const testing::Snapshot& shot : terminal.at_take) {
-      for (int r = 0; r < 25; ++r) {
-        if (shot.RowText(r, 0, 80).find(text) != std::string::npos) return true;
-      }
-    }
-    return false;
-  }
+  bool Showed(const std::string& text) const { return terminal.Showed(text); }
   std::uint8_t Attr(int row, int col) const { return terminal.At(row, col).attr; }
 
   TempDir dir;

@@ -1,0 +1,97 @@
+#include "dialogs/save_state.h"
+
+#include <sys/stat.h>
+
+#include "base/file_replace.h"
+#include "console/console.h"
+#include "console/exit.h"
+#include "console/keys.h"
+#include "console/messages.h"
+#include "console/string_edit.h"
+#include "files/whole_file.h"
+#include "state/saved_state.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kCantCreate = "Can't create file";
+constexpr std::string_view kWriteError = "Write error";
+constexpr std::string_view kCantOpenSaveFile = "Can't open savefile";
+constexpr std::string_view kNameTooLong = "File name too long for savefile";
+
+// Shows the message, then ends the program; the message stands below the
+// user's screen once it is back.
+[[noreturn]] void EndWith(Console& console, std::string_view message) {
+  ShowError(console, message);
+  ExitProgram(message, kExitFailure);
+}
+
+// Whether name is the file being examined: replacing it would leave the
+// program working on a file that no longer has a name.
+bool IsExaminedFile(const std::string& name, int handle) {
+  struct stat named {}, open {};
+  return stat(name.c_str(), &named) == 0 && fstat(handle, &open) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
+}
+
+void AfterSaving(Console& console, AfterSave action) {
+  switch (action) {
+    case AfterSave::kPushEsc: console.PushKey(key::kEsc); break;
+    case AfterSave::kPushF10: console.PushKey(key::kF10); break;
+    case AfterSave::kNothing: break;
+  }
+}
+
+}  // namespace
+
+void SaveState(Console& console, ViewParts& parts, ViewMode current) {
+  std::string& name = parts.save_state.name;
+  if (AskString(console, kSaveStateTitle, name) == 0) return;
+  const SavedState saved = CaptureState(parts, current);
+  if (!SaveStateNamesFit(saved)) {
+    ShowError(console, kNameTooLong);
+    return;
+  }
+  if (name.empty() || IsExaminedFile(name, parts.files.file.handle)) {
+    ShowError(console, kCantCreate);
+    return;
+  }
+  ShowBusy(console);
+  const SaveStateBytes bytes = BuildSaveState(saved);
+  const ReplaceStatus written = ReplaceFile(name, bytes);
+  if (written == ReplaceStatus::kWriteError) EndWith(console, kWriteError);
+  HideBusy(console);
+  if (written == ReplaceStatus::kCannotCreate) {
+    ShowError(console, kCantCreate);
+    return;
+  }
+  AfterSaving(console, parts.save_state.after_save);
+}
+
+LoadOutcome LoadState(Console& console, ProgramState& state, bool resume, std::string& file_to_open) {
+  std::string bytes;
+  const FileStatus read = ReadWholeFile(state.save_state.name, kSaveStateFileSize, bytes);
+  if (read == FileStatus::kNotFound || read == FileStatus::kCantOpen) {
+    if (resume) EndWith(console, kCantOpenSaveFile);
+    return LoadOutcome::kNothing;
+  }
+  SavedState saved;
+  const bool valid = (read == FileStatus::kOk || read == FileStatus::kTooLarge) &&
+                     ReadSaveState(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                   saved) == SaveStateStatus::kOk;
+  if (!valid) {
+    // A bad file must not keep the user from the files named.
+    if (resume) EndWith(console, kInvalidSaveStateMessage);
+    ShowError(console, kInvalidSaveStateMessage);
+    return LoadOutcome::kNothing;
+  }
+  if (!resume) {
+    TakeSearchState(saved, state.search);
+    return LoadOutcome::kSearchTaken;
+  }
+  RestoreState(saved, state, console.content_width());
+  file_to_open = saved.file_name;
+  return LoadOutcome::kResumed;
+}
+
+}  // namespace vorn

@@ -1,0 +1,120 @@
+#include "views/header_view.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/frame.h"
+#include "console/key_bar.h"
+#include "console/messages.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/info_screen.h"
+#include "dialogs/write_dialogs.h"
+#include "exehdr/header_layout.h"
+#include "files/file_io.h"
+#include "views/header_edit.h"
+
+namespace vorn {
+namespace {
+
+using exehdr::ExeHeader;
+using exehdr::HeaderStatus;
+
+// F1 Info, F3 Edit, F4 Image, F5 Entry; six cells a label.
+constexpr std::string_view kLabels =
+    "Info  " "      " "Edit  " "Image " "Entry " "      " "      " "      " "      " "      ";
+static_assert(kLabels.size() == 60);
+constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 1, 1, 0, 0, 0, 0, 0};
+constexpr std::string_view kHelpSection = "[Header]";
+
+// Where the header lies: at the current offset when an executable's
+// signature stands there.
+std::uint32_t FindHeader(Console& console, FileAccess& files, std::uint32_t offset) {
+  const std::uint32_t length = files.buffer.length;
+  if (offset >= length) return 0;
+  EnsureRangeOrExit(console, files, offset, 2, offset);
+  const std::size_t available = std::min<std::uint32_t>(2, length - offset);
+  return exehdr::HeaderPosition(std::span(BytePointer(files.buffer, offset), available), offset);
+}
+
+// The header read straight from the file, not from the window.
+HeaderStatus ReadHeader(const FileAccess& files, std::uint32_t position, ExeHeader& header) {
+  if (exehdr::CheckHeaderRoom(position, files.buffer.length) != HeaderStatus::kDone) return HeaderStatus::kEndOfFile;
+  exehdr::HeaderBytes bytes{};
+  std::uint32_t got = 0;
+  if (ReadFully(files.file.handle, bytes.data(), exehdr::kHeaderSize, position, got) != 0 ||
+      got != exehdr::kHeaderSize) {
+    return HeaderStatus::kReadError;
+  }
+  header = exehdr::HeaderFromFile(bytes);
+  return HeaderStatus::kDone;
+}
+
+// Writes the header back in the file's byte order; the views then show the
+// new values from the window. False when it did not reach the file whole
+// and synced.
+bool WriteHeader(Console& console, FileAccess& files, std::uint32_t position, const ExeHeader& header) {
+  const exehdr::HeaderBytes bytes = exehdr::HeaderToFile(header);
+  const WriteResult written = WriteIntoExaminedFile(console, files, position, bytes);
+  if (written.status == FileStatus::kWriteError) {
+    ShowError(console, exehdr::HeaderMessage(HeaderStatus::kWriteError));
+  } else {
+    ShowWriteError(console, written);  // a failed sync has its own message
+  }
+  return written.ok();
+}
+
+void OpenHeaderWindow(Console& console) {
+  std::array<std::string_view, exehdr::kHeaderRows> lines;
+  std::copy(exehdr::kHeaderLabels.begin(), exehdr::kHeaderLabels.end(), lines.begin());
+  console.OpenWindow(exehdr::kHeaderRows, exehdr::kHeaderColumns,
+                     BuildFrame(exehdr::kHeaderRows, exehdr::kHeaderColumns, {}, Align::kCenter, {}, Align::kCenter,
+                                lines, Align::kLeft),
+                     console.Color(kColorDialog), 0);
+}
+
+}  // namespace
+
+std::uint32_t HeaderView(Console& console, ViewParts parts) {
+  FileAccess& files = parts.files;
+  const std::uint32_t position = FindHeader(console, files, parts.positions.current_offset);
+  ExeHeader header;
+  if (const HeaderStatus read = ReadHeader(files, position, header); read != HeaderStatus::kDone) {
+    ShowError(console, exehdr::HeaderMessage(read));
+    return kNoOffset;
+  }
+  OpenHeaderWindow(console);
+  DrawHeaderValues(console, header, header);
+  std::uint32_t result = kNoOffset;
+  for (bool done = false; !done;) {
+    const std::uint32_t length = files.buffer.length;
+    switch (ReadKeyWithBar(console, {kLabels, kFlags.data()}, {kBlankLabels, nullptr})) {
+      case key::kF1: InfoScreen(console, files, parts.block, parts.positions.frame); break;
+      case key::kAltH: console.Help(kHelpSection); break;
+      case key::kF3:
+        if (!HeaderEdit(console, files.file, header, length)) break;
+        // The count the Code view reads changes only once the file holds it.
+        if (WriteHeader(console, files, position, header) && position == 0) {
+          exehdr::UpdateHeaderParagraphs(files.file.header_paragraphs, header);
+        }
+        done = true;
+        break;
+      case key::kF4:
+        result = exehdr::ImageTarget(header, position, length);
+        done = true;
+        break;
+      case key::kF5:
+        result = exehdr::EntryTarget(header, position, length);
+        done = true;
+        break;
+      case key::kEsc: done = true; break;
+      default: console.Beep(); break;
+    }
+  }
+  console.CloseWindow();
+  if (result != kNoOffset) parts.positions.current_offset = result;
+  return result;
+}
+
+}  // namespace vorn
