@@ -70,7 +70,9 @@ struct ViewParts {
   Bookmarks& bookmarks;
   TextSettings& text;
   SaveStateSetup& save_state;
-  const disasm::DecoderState& decoder;  // the 16/32 code size a save keeps
+  // The code size (16 or 32) instructions are assembled with, also into the
+  // search pattern, and that a save keeps.
+  const disasm::DecoderState& decoder;
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {

@@ -9,7 +9,7 @@
 #include "dialogs/block_dialogs.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
-#include "dialogs/pattern_entry.h"
+#include "dialogs/pattern_assembler.h"
 #include "dialogs/replace.h"
 #include "dialogs/search_run.h"
 #include "disasm/decoder_state.h"
@@ -82,8 +82,11 @@ std::int16_t ReplaceInCodeView(Console& console, CodeViewParts& parts) {
   // The most bytes a page can show after the frame, short of the last offset there is.
   const auto page_behind = static_cast<std::uint32_t>(
       std::min<std::uint64_t>(std::uint64_t{frame} + parts.view.pages.code_page_bound, kNoOffset));
+  // Searches from the Code view itself (no editor): a "?" line becomes the
+  // instruction-text search.
+  PatternAssemblerWindow assembler(parts.decoder, parts.view.search, true);
   return Replace(console, parts.view, frame, page_behind, [&] { return ShowCodeMatch(console, parts); },
-                 kNoPatternAssembler);
+                 &assembler);
 }
 
 // "[" and "]": when the block has that end, the page starts at it.
@@ -122,11 +125,12 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
     case key::kCtrlF6:
       last_search_result = NextReference(console, parts);
       break;
-    case key::kF7:
-      last_search_result =
-          SearchFirst(console, parts.view, at.current_offset, at.current_offset, kNoPatternAssembler);
+    case key::kF7: {
+      PatternAssemblerWindow assembler(parts.decoder, parts.view.search, true);
+      last_search_result = SearchFirst(console, parts.view, at.current_offset, at.current_offset, &assembler);
       parts.code.text_search_active = false;
       break;
+    }
     case key::kCtrlF7:
     case key::kShiftF7:
     case key::kCtrlEnter:

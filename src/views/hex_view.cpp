@@ -9,7 +9,7 @@
 #include "dialogs/block_dialogs.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
-#include "dialogs/pattern_entry.h"
+#include "dialogs/pattern_assembler.h"
 #include "dialogs/replace.h"
 #include "dialogs/search_run.h"
 #include "views/header_view.h"
@@ -97,8 +97,8 @@ std::int16_t ReplaceInHexView(Console& console, ViewParts& parts) {
   // The page after the frame, short of the last offset there is.
   const auto page_behind = static_cast<std::uint32_t>(
       std::min<std::uint64_t>(std::uint64_t{frame} + parts.pages.hex_page, kNoOffset));
-  return Replace(console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); },
-                 kNoPatternAssembler);
+  PatternAssemblerWindow assembler(parts.decoder, parts.search, false);
+  return Replace(console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); }, &assembler);
 }
 
 // The keys that leave the view or run a command; returns the next view mode
@@ -128,9 +128,11 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
     case ']':
       ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions);
       break;
-    case key::kF7:
-      last_search_result = SearchFirst(console, parts, at.current_offset, at.current_offset, kNoPatternAssembler);
+    case key::kF7: {
+      PatternAssemblerWindow assembler(parts.decoder, parts.search, false);
+      last_search_result = SearchFirst(console, parts, at.current_offset, at.current_offset, &assembler);
       break;
+    }
     case key::kCtrlF7:
     case key::kShiftF7:
     case key::kCtrlEnter:

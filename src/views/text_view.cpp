@@ -9,7 +9,7 @@
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
-#include "dialogs/pattern_entry.h"
+#include "dialogs/pattern_assembler.h"
 #include "dialogs/replace.h"
 #include "dialogs/save_state.h"
 #include "dialogs/reread.h"
@@ -149,10 +149,11 @@ void TextViewLoop::DrawStatusLine() {
 
 void TextViewLoop::SearchKey(KeyCode key) {
   std::int16_t& result = parts_.files.file.flags.last_search_result;
+  PatternAssemblerWindow assembler(parts_.decoder, parts_.search, false);
   if (key == key::kF7) {
-    result = SearchFirst(console_, parts_, frame(), LastShown(), kNoPatternAssembler);
+    result = SearchFirst(console_, parts_, frame(), LastShown(), &assembler);
   } else if (key == key::kCtrlF3) {
-    result = Replace(console_, parts_, frame(), LastShown(), [this] { return ShowMatch(); }, kNoPatternAssembler);
+    result = Replace(console_, parts_, frame(), LastShown(), [this] { return ShowMatch(); }, &assembler);
   } else {
     result = SearchNext(console_, parts_, Report::kShown);
   }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "base/version.h"
@@ -12,6 +12,19 @@
 
 namespace vorn {
 namespace {
+
+// Fifteen blanks, the build target, ", built " and a date YYYY-MM-DD, then blanks.
+bool IsBuildLine(const std::string& text) {
+  if (text.size() < 16 || text.compare(0, 15, std::string(15, ' ')) != 0 || text[15] == ' ') return false;
+  const size_t at = text.find(", built ");
+  if (at == std::string::npos || text.size() < at + 18) return false;
+  const std::string date = text.substr(at + 8, 10);
+  for (size_t i = 0; i < date.size(); ++i) {
+    const bool dash = i == 4 || i == 7;
+    if (dash ? date[i] != '-' : !std::isdigit(static_cast<unsigned char>(date[i]))) return false;
+  }
+  return text.find_first_not_of(' ', at + 18) == std::string::npos;
+}
 
 InfoValues Values() {
   InfoValues v;
@@ -86,8 +99,7 @@ TEST(InfoScreen, WindowAndAltHPassedOn) {
   // The title carries the program's version; the build line the day of the build.
   EXPECT_NE(shown.RowText(row - 1, col, 68).find(" Vorn " + std::string(kVersion) + " (2024-2025) "), std::string::npos)
       << shown.RowText(row - 1, col, 68);
-  EXPECT_TRUE(std::regex_search(shown.RowText(row, col, 68), std::regex(R"(^ {15}\S.*, built \d{4}-\d{2}-\d{2} *$)")))
-      << shown.RowText(row, col, 68);
+  EXPECT_TRUE(IsBuildLine(shown.RowText(row, col, 68))) << shown.RowText(row, col, 68);
   EXPECT_EQ(shown.RowText(row + 1, col, 10), "Filename: ");
   EXPECT_EQ(shown.RowText(row + 6, col, 20), "Block:    Not marked");
   EXPECT_NE(shown.RowText(row + 7, col, 68).find(" Alt-H for Help "), std::string::npos);

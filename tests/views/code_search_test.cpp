@@ -63,5 +63,19 @@ TEST_F(CodeSearch, ReplaceAsksBelowTheMatchAndWritesIt) {
   EXPECT_EQ(frame(), 0x300u - 11);
 }
 
+// From the Code view, a "?" line typed into the pattern entry's assembler
+// window ends the entry and starts the instruction-text search.
+TEST_F(CodeSearch, QuestionLineFromThePatternEntryStartsTheTextSearch) {
+  Open(test::Code({{0x90}, {0x31, 0xC0}, {0x90}}));
+  std::vector<KeyCode> keys{key::kF7, key::kF7};
+  for (const char c : std::string("XOR ?")) keys.push_back(static_cast<KeyCode>(c));
+  keys.insert(keys.end(), {key::kEnter, kPause});
+  Run(keys);
+  EXPECT_STREQ(state.search.text_pattern.data(), "xor ?");
+  EXPECT_TRUE(state.code.text_search_active);
+  EXPECT_EQ(cursor(), 1u);  // on the xor
+  EXPECT_EQ(state.search.pattern_length, 0);  // nothing went into the byte pattern
+}
+
 }  // namespace
 }  // namespace vorn
