@@ -24,19 +24,16 @@
 #include "asm/assemble_text.h"
 #include "disasm/decoder.h"
 #include "oracle/tools.h"
+#include "support/real_code.h"
 
 namespace vorn::assembler::oracle {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kGrubDir = "/usr/lib/grub/i386-pc";
-constexpr const char* kSeabiosDir = "/usr/share/seabios";
-
-struct Sample {
-  std::string name;
-  std::vector<uint8_t> bytes;
-};
+using test::kGrubDir;
+using test::kSeabiosDir;
+using Sample = test::CodeSample;
 
 // A form the assembler does not give back as the decoder showed it.
 struct Exclusion {
@@ -286,31 +283,6 @@ void RoundTrip(const Sample& sample, uint16_t code_size, Tally& tally) {
   }
 }
 
-std::vector<uint8_t> FileBytes(const fs::path& path) { return ReadBytes(path); }
-
-void AddFile(std::vector<Sample>& samples, const fs::path& path) {
-  if (fs::exists(path)) samples.push_back({path.filename().string(), FileBytes(path)});
-}
-
-// The .text sections of the boot loader's i386 modules, one after the other.
-Sample ModuleText(const TempDir& temp) {
-  Sample sample{"grub i386-pc *.mod .text", {}};
-  std::vector<fs::path> modules;
-  for (const auto& entry : fs::directory_iterator(kGrubDir)) {
-    if (entry.path().extension() == ".mod") modules.push_back(entry.path());
-  }
-  std::sort(modules.begin(), modules.end());
-  const fs::path text = temp.path() / "module.text";
-  for (const fs::path& module : modules) {
-    if (RunCommand("objcopy -O binary -j .text '" + module.string() + "' '" + text.string() + "' 2>/dev/null").status != 0) {
-      continue;
-    }
-    const std::vector<uint8_t> bytes = FileBytes(text);
-    sample.bytes.insert(sample.bytes.end(), bytes.begin(), bytes.end());
-  }
-  return sample;
-}
-
 void CheckRoundTrip(const std::string& label, const std::vector<Sample>& samples, uint16_t code_size) {
   if (samples.empty()) GTEST_SKIP() << "grub-pc-bin and seabios are not installed";
   Tally tally;
@@ -343,10 +315,10 @@ void CheckRoundTrip(const std::string& label, const std::vector<Sample>& samples
 TEST(RoundTripTest, RealSixteenBitCode) {
   std::vector<Sample> samples;
   for (const char* image : {"boot.img", "diskboot.img", "cdboot.img", "lnxboot.img", "pxeboot.img"}) {
-    AddFile(samples, fs::path(kGrubDir) / image);
+    test::AddCodeFile(samples, fs::path(kGrubDir) / image);
   }
   for (const char* image : {"vgabios-stdvga.bin", "vgabios-cirrus.bin", "vgabios-vmware.bin"}) {
-    AddFile(samples, fs::path(kSeabiosDir) / image);
+    test::AddCodeFile(samples, fs::path(kSeabiosDir) / image);
   }
   CheckRoundTrip("real16", samples, 16);
 }
@@ -355,10 +327,10 @@ TEST(RoundTripTest, RealThirtyTwoBitCode) {
   std::vector<Sample> samples;
   TempDir temp;
   if (fs::exists(kGrubDir) && RunCommand("command -v objcopy >/dev/null").status == 0) {
-    samples.push_back(ModuleText(temp));
-    AddFile(samples, fs::path(kGrubDir) / "kernel.img");
+    samples.push_back(test::ModuleText(temp.path()));
+    test::AddCodeFile(samples, fs::path(kGrubDir) / "kernel.img");
   }
-  AddFile(samples, fs::path(kSeabiosDir) / "bios.bin");
+  test::AddCodeFile(samples, fs::path(kSeabiosDir) / "bios.bin");
   CheckRoundTrip("real32", samples, 32);
 }
 

@@ -23,42 +23,18 @@
 #include <vector>
 
 #include "disasm/oracle/oracle_compare.h"
+#include "support/real_code.h"
 
 namespace vorn::disasm::oracle {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kGrubDir = "/usr/lib/grub/i386-pc";
-constexpr const char* kSeabiosDir = "/usr/share/seabios";
-
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-CommandResult Run(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  result.status = pclose(pipe);
-  return result;
-}
+using test::kGrubDir;
+using test::kSeabiosDir;
+using Sample = test::CodeSample;
 
 bool Installed(const std::string& probe) { return fs::exists(probe); }
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Sample {
-  std::string name;
-  std::vector<uint8_t> bytes;
-};
 
 class TempDir {
  public:
@@ -76,35 +52,11 @@ class TempDir {
   fs::path path_;
 };
 
-// The .text sections of the boot loader's i386 modules, one after the other.
-Sample ModuleText(const TempDir& temp) {
-  Sample sample{"grub i386-pc *.mod .text", {}};
-  std::vector<fs::path> modules;
-  for (const auto& entry : fs::directory_iterator(kGrubDir)) {
-    if (entry.path().extension() == ".mod") modules.push_back(entry.path());
-  }
-  std::sort(modules.begin(), modules.end());
-  const fs::path text = temp.path() / "module.text";
-  for (const fs::path& module : modules) {
-    if (Run("objcopy -O binary -j .text '" + module.string() + "' '" + text.string() + "' 2>/dev/null").status != 0) {
-      continue;
-    }
-    const std::vector<uint8_t> bytes = ReadFile(text);
-    sample.bytes.insert(sample.bytes.end(), bytes.begin(), bytes.end());
-  }
-  return sample;
-}
-
 Sample RandomSample(uint32_t seed, std::size_t length) {
   std::mt19937 random(seed);
   Sample sample{"random bytes, seed " + std::to_string(seed), std::vector<uint8_t>(length)};
   for (uint8_t& b : sample.bytes) b = static_cast<uint8_t>(random());
   return sample;
-}
-
-void AddFile(std::vector<Sample>& samples, const fs::path& path) {
-  if (!fs::exists(path)) return;
-  samples.push_back({path.filename().string(), ReadFile(path)});
 }
 
 Comparison CompareSample(const Sample& sample, uint16_t size, const TempDir& temp, bool compare_shapes) {
@@ -114,13 +66,13 @@ Comparison CompareSample(const Sample& sample, uint16_t size, const TempDir& tem
     out.write(reinterpret_cast<const char*>(sample.bytes.data()), static_cast<std::streamsize>(sample.bytes.size()));
   }
   const std::string machine = size == 16 ? "i8086" : "i386";
-  const CommandResult listing = Run("objdump -D -b binary -m" + machine + " -M intel -z --no-show-raw-insn '" +
-                                    file.string() + "'");
+  const test::CommandRun listing = test::RunShell("objdump -D -b binary -m" + machine +
+                                                  " -M intel -z --no-show-raw-insn '" + file.string() + "'");
   EXPECT_EQ(listing.status, 0) << "objdump failed on " << sample.name;
   std::vector<uint8_t> padded = sample.bytes;
   padded.insert(padded.end(), 16, 0xFF);
   const std::vector<Instruction> ours = DecodeOurs(padded, size);
-  const std::vector<Instruction> theirs = ParseReference(listing.output, padded);
+  const std::vector<Instruction> theirs = ParseReference(listing.out, padded);
   // The last 16 bytes are left out: there the reference stops at the end of
   // the data while we read the guard bytes.
   const uint32_t limit = sample.bytes.size() > 16 ? static_cast<uint32_t>(sample.bytes.size() - 16) : 0;
@@ -204,10 +156,10 @@ TEST_F(OracleTest, RealSixteenBitCode) {
   RequireSamples();
   std::vector<Sample> samples;
   for (const char* image : {"boot.img", "diskboot.img", "cdboot.img", "lnxboot.img", "pxeboot.img"}) {
-    AddFile(samples, fs::path(kGrubDir) / image);
+    test::AddCodeFile(samples, fs::path(kGrubDir) / image);
   }
   for (const char* image : {"vgabios-stdvga.bin", "vgabios-cirrus.bin", "vgabios-vmware.bin"}) {
-    AddFile(samples, fs::path(kSeabiosDir) / image);
+    test::AddCodeFile(samples, fs::path(kSeabiosDir) / image);
   }
   CheckCorpus("real16", samples, 16);
 }
@@ -217,10 +169,10 @@ TEST_F(OracleTest, RealThirtyTwoBitCode) {
   std::vector<Sample> samples;
   if (have_grub_) {
     TempDir temp;
-    samples.push_back(ModuleText(temp));
-    AddFile(samples, fs::path(kGrubDir) / "kernel.img");
+    samples.push_back(test::ModuleText(temp.path()));
+    test::AddCodeFile(samples, fs::path(kGrubDir) / "kernel.img");
   }
-  AddFile(samples, fs::path(kSeabiosDir) / "bios.bin");
+  test::AddCodeFile(samples, fs::path(kSeabiosDir) / "bios.bin");
   CheckCorpus("real32", samples, 32);
 }
 
