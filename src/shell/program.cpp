@@ -96,24 +96,7 @@ void Program::Run() {
 }
 
 void Program::RunModes() {
-  if (!ViewBuilt(state_.view_mode)) state_.view_mode = ViewMode::kText;
-  ViewEntry entry = ViewEntry::kFresh;
-  while (state_.view_mode != ViewMode::kExit) {
-    ViewMode next = RunView(console_, state_, state_.view_mode, entry);
-    entry = ViewEntry::kFresh;
-    if (!ViewBuilt(next) && next != ViewMode::kExit) {
-      // That view is not part of this version: the key beeps and changes
-      // nothing, so the view goes on as it was left.
-      console_.Beep();
-      next = state_.view_mode;
-      entry = ViewEntry::kResume;
-    }
-    state_.view_mode = next;
-  }
-}
-
-bool ViewBuilt(ViewMode mode) {
-  return mode == ViewMode::kText || mode == ViewMode::kHex || mode == ViewMode::kCode;
+  while (state_.view_mode != ViewMode::kExit) state_.view_mode = RunView(console_, state_, state_.view_mode);
 }
 
 ViewMode RunView(Console& console, ProgramState& state, ViewMode mode, ViewEntry entry) {

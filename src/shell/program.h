@@ -42,9 +42,6 @@ class Program {
   std::string resumed_file_;  // the file the saved state names
 };
 
-// Whether this version has the view of that mode; the mode loop stays in
-// the current view when asked for one it does not have.
-bool ViewBuilt(ViewMode mode);
 // Runs the view of the mode and returns the next mode.
 ViewMode RunView(Console& console, ProgramState& state, ViewMode mode, ViewEntry entry = ViewEntry::kFresh);
 

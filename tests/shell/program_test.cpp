@@ -123,34 +123,6 @@ TEST_F(ProgramTest, KeysOfNoCommandBeepAndChangeNothing) {
   EXPECT_EQ(terminal_.KeysLeft(), 0u);
 }
 
-TEST_F(ProgramTest, AModeThatOnlyBeepsLeavesAShiftedPageAsItWas) {
-  const std::string file = MakeFile("shift.bin", 1000);
-  struct Case {
-    int line;
-    ViewMode asked;
-    std::vector<KeyCode> keys;
-  };
-  const Case cases[] = {
-      {__LINE__, ViewMode::kCode, {key::kEnter}},
-      {__LINE__, ViewMode::kText, {key::kF4, key::kF1}},
-      {__LINE__, ViewMode::kCode, {key::kF4, key::kF3}},
-  };
-  int beeping = 0;
-  for (const Case& c : cases) {
-    if (ViewBuilt(c.asked)) continue;  // that key leaves the view now
-    ++beeping;
-    SCOPED_TRACE(::testing::Message() << __FILE__ << ":" << c.line);
-    terminal_.PushKeys({key::kEnter, key::kDown, key::kCtrlRight});  // into the Hex view
-    terminal_.PushKeys(c.keys);
-    terminal_.PushKeys({key::kF10});
-    RunProgram({file});
-    EXPECT_EQ(positions().frame, 1u);
-    EXPECT_EQ(positions().current_offset, 16u);
-    EXPECT_EQ(terminal_.RowText(1, 2, 9), "00000001:");
-  }
-  if (beeping == 0) GTEST_SKIP() << "every mode has its view: no key asks for a missing one";
-}
-
 TEST_F(ProgramTest, AResumedViewKeepsItsPageAFreshOneAlignsIt) {
   const std::string file = MakeFile("resume.bin", 1000);
   for (const ViewEntry entry : {ViewEntry::kResume, ViewEntry::kFresh}) {
