@@ -85,11 +85,15 @@ def ensure_hexedit():
     return shutil.which("hexedit") is not None
 
 
-def bytes_per_key(argv, rows, cols):
+def bytes_per_key(argv, rows, cols, to_hex=b""):
     """Bytes for Down with the cursor inside the page, for Down on the last
-    row (the page scrolls by one line) and for PgDn."""
+    row (the page scrolls by one line) and for PgDn; to_hex are the keys that
+    bring the program from the view it starts in to its hex view."""
     p = PtyProgram(argv, rows, cols)
     screen, _ = p.drain(quiet=1.0)
+    if to_hex:
+        os.write(p.fd, to_hex)
+        screen += p.drain(quiet=1.0)[0]
     # A program that switched the keypad to application mode gets the cursor
     # keys in their SS3 form, as a terminal would send them.
     down = b"\x1bOB" if b"\x1b[?1h" in screen else DOWN
@@ -119,17 +123,19 @@ def main():
     with open(sparse, "wb") as f:
         f.truncate(0xFFFFFFFF)
 
-    peers = [("vorn", [vorn, data])]
+    # Vorn starts in the view its settings name (Text as installed); Enter
+    # takes the Text view to the Hex view.
+    peers = [("vorn", [vorn, data], b"\r")]
     if ensure_hexedit():
-        peers.append(("hexedit", ["hexedit", data]))
+        peers.append(("hexedit", ["hexedit", data], b""))
     keys = ("Down", "line scroll", "PgDn")
     print("Bytes written to the terminal for one key in the hex view")
     print(f"{'program':10} {'size':>8}" + "".join(f"{k:>13}" for k in keys))
     results = {}
     sizes = ((25, 80), (43, 132))
     for rows, cols in sizes:
-        for name, argv in peers:
-            results[(name, rows)] = bytes_per_key(argv, rows, cols)
+        for name, argv, to_hex in peers:
+            results[(name, rows)] = bytes_per_key(argv, rows, cols, to_hex)
             print(f"{name:10} {cols:>4}x{rows:<3}" + "".join(f"{results[(name, rows)][k]:13}" for k in keys))
     if ("hexedit", 25) in results:
         for rows, cols in sizes:
