@@ -8,6 +8,7 @@
 #endif
 
 #include "base/hex_text.h"
+#include "disasm/byte_digits.h"
 
 namespace vorn::disasm {
 
@@ -82,48 +83,98 @@ int TextEnd(const InstructionLine& line) {
   return end;
 }
 
-}  // namespace
-
-DumpTextSize CopyDumpText(const InstructionLine& line, char* out) {
-  const int end = TextEnd(line);
-  const char* chars = line.chars.data();
+// Copies columns [from, end) of chars to out, zeros as blanks, 16 at a time;
+// the first kFixed chunks go whatever end is, with no loop to mispredict, and
+// the text is longer than that only now and then. Returns whether every
+// character copied is below 7Fh (only the characters of comments are not).
+template <int kFixed>
+bool CopyColumns(const char* chars, int from, int end, char* out) {
+  int column = from;
 #if defined(__SSE2__)
+  static_assert(kFixed >= 1);
   const __m128i zero = _mm_setzero_si128();
   const __m128i blank = _mm_set1_epi8(' ');
   const __m128i tilde = _mm_set1_epi8(0x7E);
   __m128i high = zero;
-  // 16 columns from column: zeros become blanks.
-  const auto copy_chunk = [&](int column) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + column));
+  // Taken as signed bytes, the characters of 7Fh and above are those above
+  // 7Eh or below 0.
+  const auto copy_chunk = [&](int at) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
     chunk = _mm_or_si128(chunk, _mm_and_si128(_mm_cmpeq_epi8(chunk, zero), blank));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (column - kOffsetColumn)), chunk);
-    return chunk;
-  };
-  // From the operands on: characters of 7Fh and above (taken as signed
-  // bytes: above 7Eh, or below 0) are noted. Only comments hold them.
-  const auto copy_operand_chunk = [&](int column) {
-    const __m128i chunk = copy_chunk(column);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (at - from)), chunk);
     high = _mm_or_si128(high, _mm_or_si128(_mm_cmpgt_epi8(chunk, tilde), _mm_cmplt_epi8(chunk, zero)));
   };
-  // Columns 2..65 always: the offset, the bytes, the mnemonic and the start
-  // of the operands, with no loop to mispredict; longer lines go on.
-  copy_chunk(kOffsetColumn);
-  copy_chunk(kOffsetColumn + 16);
-  copy_operand_chunk(kOffsetColumn + 32);
-  copy_operand_chunk(kOffsetColumn + 48);
-  int column = kOffsetColumn + 64;
-  for (; column < end && column + 16 <= kLineLength; column += 16) copy_operand_chunk(column);
+  for (int i = 0; i < kFixed; ++i) copy_chunk(from + 16 * i);
+  column += 16 * kFixed;
+  for (; column < end && column + 16 <= kLineLength; column += 16) copy_chunk(column);
   bool below_7f = _mm_movemask_epi8(high) == 0;
 #else
-  int column = kOffsetColumn;
   bool below_7f = true;
 #endif
   for (; column < end; ++column) {
     const char c = chars[column] == 0 ? ' ' : chars[column];
     below_7f = below_7f && static_cast<std::uint8_t>(c) < 0x7F;
-    out[column - kOffsetColumn] = c;
+    out[column - from] = c;
   }
+  return below_7f;
+}
+
+}  // namespace
+
+DumpTextSize CopyDumpText(const InstructionLine& line, char* out) {
+  const int end = TextEnd(line);
+  // Columns 2..65: the offset, the bytes, the mnemonic and the start of the
+  // operands.
+  const bool below_7f = CopyColumns<4>(line.chars.data(), kOffsetColumn, end, out);
   return {static_cast<std::size_t>(end - kOffsetColumn), below_7f};
+}
+
+uint16_t DecodeForDump(DecoderState& state, InstructionLine& line, const DecodeSource& source) {
+  line.Clear();
+  SyncOperandSizes(state);
+  return DecodeInstruction(state, line, source, nullptr, TopLevel::kNo);
+}
+
+void WriteDumpStart(const DecodeSource& source, uint16_t length, char* out) {
+  const uint32_t shown_offset = source.file_offset + static_cast<uint32_t>(source.base_offset);
+  const uint32_t shown = ShownByteCount(source, length);
+#if defined(__SSE2__)
+  // One conversion for the offset (its bytes most significant first) and the
+  // first 12 bytes of the instruction, three stores of the text of columns
+  // 2-49 (the offset, ": ", digits), then blanks over the digits of bytes
+  // that are not shown. The text from column 41 on is written over by the
+  // caller.
+  const __m128i offset = _mm_cvtsi32_si128(static_cast<int>(__builtin_bswap32(shown_offset)));
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source.bytes));
+  const DigitPairs pairs = DigitPairsOf(_mm_or_si128(offset, _mm_slli_si128(bytes, 4)));
+  // Columns 2-17: the offset's 8 digits, ": ", the digits of bytes 0-2.
+  const __m128i low_eight = _mm_set_epi64x(0, -1);
+  __m128i first = _mm_or_si128(_mm_and_si128(pairs.front, low_eight), _mm_andnot_si128(low_eight, _mm_slli_si128(pairs.front, 2)));
+  first = _mm_insert_epi16(first, ':' | ' ' << 8, 4);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_or_si128(_mm_srli_si128(pairs.front, 14), _mm_slli_si128(pairs.back, 2)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_srli_si128(pairs.back, 14));
+  char* digits_end = out + (kBytesColumn - kOffsetColumn) + 2 * shown;
+  const __m128i blanks = _mm_set1_epi8(' ');
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(digits_end), blanks);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(digits_end + 16), blanks);
+  // Bytes 12 and 13, of the rare instructions that long.
+  for (uint32_t i = 12; i < shown; ++i) HexToText(source.bytes + i, out + (kBytesColumn - kOffsetColumn) + 2 * i, 1);
+#else
+  HexValueToText(shown_offset, out, 4);
+  out[kColonColumn - kOffsetColumn] = ':';
+  out[kColonColumn + 1 - kOffsetColumn] = ' ';
+  WriteByteDigits(source.bytes, shown, ' ', out + (kBytesColumn - kOffsetColumn));
+  out[kMnemonicColumn - 1 - kOffsetColumn] = ' ';
+#endif
+}
+
+DumpTextSize WriteDumpEnd(const InstructionLine& line, char* out) {
+  // The mnemonic is never blank, so the text ends inside its field or behind.
+  const int end = TextEnd(line);
+  // Columns 41..72: the mnemonic and the start of the operands.
+  const bool below_7f = CopyColumns<2>(line.chars.data(), kMnemonicColumn, end, out + kDumpStartLength);
+  return {kDumpStartLength + static_cast<std::size_t>(end - kMnemonicColumn), below_7f};
 }
 
 CodeLineText DumpText(const InstructionLine& line) {

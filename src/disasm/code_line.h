@@ -34,6 +34,23 @@ struct DumpTextSize {
 };
 DumpTextSize CopyDumpText(const InstructionLine& line, char* out);
 
+// The dump's way to the same text, in steps that build no line of offset
+// and bytes only to read it back:
+//   DecodeForDump clears line and decodes the instruction at source (which
+//   lies inside the file) into it without its bytes, returning its length;
+//   WriteDumpStart writes the offset, ":" and the bytes (the text of columns
+//   2-40) to out;
+//   WriteDumpEnd writes the rest behind them, the mnemonic and operands of a
+//   line from DecodeForDump, and returns the length and plainness of the
+//   whole text.
+// Together they give what CopyDumpText gives for the line BuildCodeLine
+// makes. out needs kDumpTextRoom bytes of room, as for CopyDumpText;
+// WriteDumpStart leaves those from column 41 on undefined.
+inline constexpr std::size_t kDumpStartLength = kMnemonicColumn - kOffsetColumn;
+uint16_t DecodeForDump(DecoderState& state, InstructionLine& line, const DecodeSource& source);
+void WriteDumpStart(const DecodeSource& source, uint16_t length, char* out);
+DumpTextSize WriteDumpEnd(const InstructionLine& line, char* out);
+
 struct CodeLineText {
   std::array<char, kLineLength - kOffsetColumn> chars{};
   std::size_t length = 0;

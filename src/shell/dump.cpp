@@ -183,11 +183,14 @@ FileStatus DumpCode(DumpWindow& window, std::uint16_t size, DumpRange& range, Ou
     if (FileStatus s = window.Reach(offset); s != FileStatus::kOk) return s;
     if (o >= range.end) break;
     const disasm::DecodeSource source{BytePointer(buffer, offset), offset, buffer.length, 0};
-    o += disasm::BuildCodeLine(state, line, source, nullptr);
+    const std::uint16_t length = disasm::DecodeForDump(state, line, source);
+    char* text = out.LineSpace();
+    disasm::WriteDumpStart(source, length, text);
     // Only the characters of comments can be other than printable ASCII, and
     // the decoder writes no control characters.
-    const disasm::DumpTextSize text = disasm::CopyDumpText(line, out.LineSpace());
-    out.EndLine(text.length, text.below_7f);
+    const disasm::DumpTextSize written = disasm::WriteDumpEnd(line, text);
+    out.EndLine(written.length, written.below_7f);
+    o += length;
   }
   return FileStatus::kOk;
 }

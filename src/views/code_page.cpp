@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "disasm/byte_digits.h"
 #include "disasm/code_line.h"
 #include "views/content_row.h"
 #include "views/edit_page.h"
@@ -13,9 +14,6 @@
 
 namespace vorn {
 namespace {
-
-// Digits of at most this many bytes fit before the mnemonic at column 41.
-constexpr int kMaxShownBytes = (disasm::kMnemonicColumn - disasm::kBytesColumn) / 2;
 
 // The cursor, block and normal colours of the Hex view's bytes.
 HexPageSource ByteColours(Console& console, const CodeViewParts& parts, const EditPage* edit) {
@@ -42,7 +40,7 @@ const std::uint8_t* EditedBytes(const EditPage& edit, std::uint32_t offset,
 
 void ColourBytes(const HexPageSource& colours, std::uint32_t offset, std::uint16_t length,
                  std::array<std::uint8_t, kLineImageWidth>& attrs) {
-  const int shown = std::min<int>(length, kMaxShownBytes);
+  const int shown = std::min<int>(length, disasm::kMaxShownBytes);
   for (int i = 0; i < shown; ++i) {
     const std::uint8_t attr = ByteAttribute(colours, offset + static_cast<std::uint32_t>(i));
     const auto column = static_cast<std::size_t>(disasm::kBytesColumn + 2 * i);

@@ -2,7 +2,9 @@
 // text.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode_helpers.h"
@@ -85,6 +87,47 @@ TEST(BuildCodeLineTest, SizesCarryOnOnlyAfterALonePrefix) {
     state.last_first_byte = c.last_first_byte;
     const Built b = Build(state, {0x8B, 0x07}, 0, 0x100);
     EXPECT_EQ(testing::InstructionText(b.line), c.text) << std::hex << c.last_first_byte;
+  }
+}
+
+// The dump writes a line in two steps, from a decode that writes no bytes;
+// the text must be what the line BuildCodeLine makes gives, character for
+// character. Random bytes reach every form, prefixes standing alone (whose
+// sizes carry on), comments with characters above 7Fh, and lines that end
+// past the file, whose bytes are shown only up to its end.
+TEST(DumpStepsTest, GiveTheTextOfTheWholeLine) {
+  struct Case {
+    uint16_t size;
+    uint32_t file_length;  // of the 4096 bytes; the rest lies past the end
+    int32_t base_offset;
+    std::vector<uint8_t> front;  // bytes put first
+  };
+  // 66 67 81 84 24 + disp32 + imm32: 14 bytes, the longest line.
+  const std::vector<uint8_t> longest = {0x66, 0x67, 0x26, 0x81, 0x84, 0x24, 1, 2, 3, 4, 5, 6, 7, 8};
+  const Case kCases[] = {{16, 4096, 0, {}}, {32, 4096, 0, {}}, {16, 4093, 0x1234, {}},
+                         {32, 4090, -16, longest}, {16, 4096, 0, longest}};
+  std::mt19937 random(11);
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> bytes(4096);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    std::copy(c.front.begin(), c.front.end(), bytes.begin());
+    const std::vector<uint8_t> window = testing::WithGuard(bytes);
+    DecoderState whole = testing::StateFor(c.size), stepped = testing::StateFor(c.size);
+    InstructionLine line, dump_line;
+    char expected[kDumpTextRoom], text[kDumpTextRoom];
+    for (uint32_t at = 0; at < c.file_length;) {
+      const DecodeSource source{window.data() + at, at, c.file_length, c.base_offset};
+      const uint16_t length = BuildCodeLine(whole, line, source, nullptr);
+      const DumpTextSize want = CopyDumpText(line, expected);
+      const uint16_t dump_length = DecodeForDump(stepped, dump_line, source);
+      WriteDumpStart(source, dump_length, text);
+      const DumpTextSize got = WriteDumpEnd(dump_line, text);
+      ASSERT_EQ(dump_length, length) << "at " << at << " size " << c.size;
+      ASSERT_EQ(std::string_view(text, got.length), std::string_view(expected, want.length))
+          << "at " << at << " size " << c.size;
+      ASSERT_EQ(got.below_7f, want.below_7f) << "at " << at;
+      at += length;
+    }
   }
 }
 
