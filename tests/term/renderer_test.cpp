@@ -9,6 +9,7 @@
 #include <string>
 
 #include "term/cp437.h"
+#include "term/escapes.h"
 #include "vt_model.h"
 
 namespace vorn {
@@ -551,6 +552,50 @@ TEST_P(RendererFamily, BlankRowEndsAreErasedWhereErasingKeepsTheColour) {
   ExpectShows(s.model, target, 25, 132, GetParam().linux_console);
   ExpectNoErrors(s.model, s.shown.pen);
   EXPECT_EQ(Count(out, "\x1b[K") > 0, GetParam().erase_keeps_background) << out.size() << " bytes";
+}
+
+// The region set for one line scroll stays for the next, and the rows freed
+// come blank in the row's own background where erasing keeps it, so their
+// blank tails are not sent.
+TEST_P(RendererFamily, ARegionKeptServesTheNextScrollToo) {
+  for (const int shift : {1, -1}) {
+    std::mt19937 random(31);
+    Screen s(25, 80, GetParam());
+    Frame target = HexLikePage(random, 25, 80);
+    s.Render(target, RepaintMode::kFull);
+    std::string out;
+    for (int step = 0; step < 3; ++step) {
+      ShiftRows(random, target, 1, 23, shift);
+      const int fresh = shift > 0 ? 23 : 1;
+      for (int c = 60; c < 80; ++c) target.at(fresh, c) = {' ', 0x1B};
+      target.at(fresh, 0) = {0xB0, 0x02};
+      out = s.Render(target);
+      ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
+      ExpectNoErrors(s.model, s.shown.pen);
+      if (HasFailure()) return;
+      EXPECT_EQ(s.model.scroll_top(), 1);
+      EXPECT_EQ(s.model.scroll_bottom(), 23);
+    }
+    EXPECT_EQ(s.model.lines_moved(), 3);
+    EXPECT_EQ(Count(out, "\x1b[2;24r"), 0u) << "no new region for the same rows";
+    // The twenty blanks at the end are sent only where a freed row is not
+    // known to come in the row's background.
+    EXPECT_EQ(Count(out, "    ") > 0, !GetParam().erase_keeps_background) << test::Escape(out);
+  }
+}
+
+// A highlighted field amid plain text: sent one rendition after another,
+// each rendition change is sent once.
+TEST_P(RendererFamily, AHighlightAmidPlainTextCostsOneChangeEach) {
+  Screen s(25, 80, GetParam());
+  Frame target = PlainFrame(25, 80, 'x', 0x1B);
+  s.Render(target, RepaintMode::kFull);
+  for (int c = 0; c < 80; ++c) target.at(7, c).ch = static_cast<std::uint8_t>('A' + c % 10);
+  for (const int c : {13, 14, 62}) target.at(7, c).attr = 0x71;
+  const std::string out = s.Render(target);
+  ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
+  ExpectNoErrors(s.model, s.shown.pen);
+  EXPECT_EQ(Count(out, "m"), 1u) << test::Escape(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RendererFamily, ::testing::ValuesIn(kFamilies),
