@@ -53,6 +53,14 @@ ShortSequence ColumnMove(int col_now, int col) {
   return best;
 }
 
+// Whether a relative move from one row to another would meet a margin on
+// the way: CUD and LF stop at (LF scrolls at) the bottom margin when they
+// start on or above it, CUU stops at the top margin from on or below it.
+bool CrossesMargin(int from_row, int row, const ScrollMargins& m) {
+  if (!m.known()) return true;
+  return row > from_row ? from_row <= m.bottom && m.bottom < row : row < m.top && m.top <= from_row;
+}
+
 }  // namespace
 
 void ShortSequence::Append(std::string_view s) {
@@ -71,20 +79,25 @@ void ShortSequence::AppendNumber(int value) {
   while (n > 0) Append(std::string_view(&digits[--n], 1));
 }
 
-ShortSequence CursorMove(int from_row, int from_col, int row, int col, int last_row) {
+ShortSequence CursorMove(int from_row, int from_col, int row, int col, const ScrollMargins& margins) {
   ShortSequence best = Absolute(row, col);
   if (from_row == kPositionUnknown || from_col == kPositionUnknown) return best;
   if (from_row == row) return Shorter(best, ColumnMove(from_col, col));
   const int down = row - from_row;
-  best = Shorter(best, Join(Csi(std::abs(down), down > 0 ? 'B' : 'A'), ColumnMove(from_col, col)));
+  const bool relative = !CrossesMargin(from_row, row, margins);
+  if (relative) best = Shorter(best, Join(Csi(std::abs(down), down > 0 ? 'B' : 'A'), ColumnMove(from_col, col)));
   best = Shorter(best, Join(Csi(row + 1, 'd'), ColumnMove(from_col, col)));
-  if (down > 0 && down <= 2 && row <= last_row) {
-    // No LF starts on the last row, so none scrolls.
+  if (relative && down > 0 && down <= 2) {
+    // No LF starts on the bottom margin, so none scrolls.
     ShortSequence lf;
     for (int i = 0; i < down; ++i) lf.Append("\n");
     best = Shorter(best, Join(lf, ColumnMove(kPositionUnknown, col)));
   }
   return best;
+}
+
+ShortSequence CursorMove(int from_row, int from_col, int row, int col, int last_row) {
+  return CursorMove(from_row, from_col, row, col, ScrollMargins{0, last_row});
 }
 
 }  // namespace vorn

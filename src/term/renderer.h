@@ -20,12 +20,16 @@ struct CursorState {
   friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
-// Where the terminal's cursor really is (also while it is hidden) and the
-// rendition it writes with, as far as the bytes sent so far tell.
+// Where the terminal's cursor really is (also while it is hidden), the
+// rendition it writes with and its scroll region, as far as the bytes sent
+// so far tell.
 struct PenState {
   int row = kPositionUnknown;
   int col = kPositionUnknown;
   int attr = kAttrUnknown;  // a PC attribute, kAttrUnknown or kAttrDefault
+  // A region set for moving rows stays set between frames, so the next move
+  // of the same rows needs no new one; the tty's restore resets it.
+  ScrollMargins margins;
   friend bool operator==(const PenState&, const PenState&) = default;
 };
 
@@ -69,10 +73,12 @@ struct RenderOptions {
 // Appends to out the bytes that make the terminal show target, given that it
 // shows shown (ignored for kFull, except that both must have one geometry).
 // Appends nothing when nothing differs. Rows the new frame has moved up or
-// down are moved by the terminal (insert or delete lines in a scroll region
-// that is reset at once) and then only the cells that still differ are sent.
-// On return shown is what the terminal shows: target's cells and cursor,
-// and the pen where the bytes left it.
+// down are moved by the terminal (line feeds at the bottom margin, or insert
+// or delete lines, inside a scroll region that is left set for the next
+// frame) and then only the cells that still differ are sent. Of the ways
+// to send them (row by row, or one rendition after another) the shortest is
+// taken. On return shown is what the terminal shows: target's cells and
+// cursor, and the pen and region where the bytes left them.
 void RenderFrame(const Frame& target, Frame& shown, RepaintMode mode, const RenderOptions& options,
                  std::string& out);
 

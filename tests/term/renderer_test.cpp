@@ -9,6 +9,7 @@
 #include <string>
 
 #include "term/cp437.h"
+#include "term/escapes.h"
 #include "vt_model.h"
 
 namespace vorn {
@@ -59,10 +60,15 @@ void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
   }
 }
 
-void ExpectNoErrors(const VtModel& model) {
+// A scroll region may stay set between frames, but only the one the
+// renderer counts on (the tty's restore resets it at exit).
+void ExpectNoErrors(const VtModel& model, const PenState& pen) {
   for (const std::string& e : model.errors()) ADD_FAILURE() << e;
   EXPECT_EQ(model.scrolls(), 0) << "the screen scrolled";
-  EXPECT_FALSE(model.scroll_region_set()) << "a scroll region was left set";
+  if (model.scroll_region_set() || pen.margins.known()) {
+    EXPECT_EQ(model.scroll_top(), pen.margins.top) << "the scroll region is not the one counted on";
+    EXPECT_EQ(model.scroll_bottom(), pen.margins.bottom) << "the scroll region is not the one counted on";
+  }
 }
 
 // How the terminal families the renderer must be exact on differ.
@@ -143,7 +149,7 @@ TEST_P(RendererWrap, FullRepaintDrawsEveryCell) {
   const Frame target = RandomFrame(random, 25, 80);
   s.Render(target, RepaintMode::kFull);
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
   EXPECT_FALSE(s.model.cursor_visible());
 }
 
@@ -168,7 +174,7 @@ TEST(RendererDiff, OneChangedCellCostsAMoveARenditionAndAGlyph) {
   // "ESC[13;41H" 10 + "ESC[0;97;40;5m" 14 + 3 bytes of UTF-8
   EXPECT_LE(out.size(), 27u) << out;
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererDiff, ChangingOnlyTheCharacterSendsNoRendition) {
@@ -186,7 +192,7 @@ TEST(RendererDiff, ChangingOnlyTheCharacterSendsNoRendition) {
   target.at(0, 0).attr = 0x4E;  // the pen kept 0x4E from the last flush
   EXPECT_EQ(s.Render(target), "\x1b[H ");
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererDiff, AnUnknownPenAttributeIsSetBeforeTheFirstCell) {
@@ -209,7 +215,7 @@ TEST(RendererDiff, AdjacentAndNearbyChangesShareOneMove) {
   const std::string out = s.Render(target);
   EXPECT_EQ(Count(out, "H"), 1u) << out;
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererDiff, DistantChangesAreReachedByMoves) {
@@ -224,7 +230,7 @@ TEST(RendererDiff, DistantChangesAreReachedByMoves) {
   // the last: nearest first, each by its shortest move.
   EXPECT_EQ(out, "\x1b[4Ac\x1b[6;11Ha\x1b[71Gb");
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 // --- the buffer's bytes never reach the terminal raw -----------------------------------------
@@ -250,7 +256,7 @@ TEST(RendererSafety, ControlBytesInCellsAreSentAsGlyphs) {
     }
   }
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);  // the model also rejects C1 and bidi code points
+  ExpectNoErrors(s.model, s.shown.pen);  // the model also rejects C1 and bidi code points
   EXPECT_EQ(s.model.at(0, 0).cp, U' ') << "a zero byte shows as a blank";
   EXPECT_EQ(s.model.at(0, 27).cp, U'\u2190');
 }
@@ -266,7 +272,7 @@ TEST(RendererEdges, WritingTheBottomRightCellNeverScrolls) {
   target.cursor = {10, 10, true, CursorShape::kInsert};
   s.Render(target);
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
   EXPECT_EQ(s.model.cursor_row(), 10);
   EXPECT_EQ(s.model.cursor_col(), 10);
 }
@@ -279,7 +285,7 @@ TEST(RendererEdges, ARowEndAndTheNextRowStartAreNotJoinedByWrapping) {
   target.at(8, 0).ch = 'y';
   s.Render(target);
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererEdges, NothingIsDrawnBeyondASmallerTerminal) {
@@ -289,7 +295,7 @@ TEST(RendererEdges, NothingIsDrawnBeyondASmallerTerminal) {
   s.shown = Frame(25, 80);
   s.Render(target, RepaintMode::kFull);
   ExpectShows(s.model, target, 20, 70);
-  ExpectNoErrors(s.model);  // includes "CUP outside the screen"
+  ExpectNoErrors(s.model, s.shown.pen);  // includes "CUP outside the screen"
 }
 
 TEST(RendererEdges, ALargerTerminalIsClearedOutsideTheFrame) {
@@ -300,7 +306,7 @@ TEST(RendererEdges, ALargerTerminalIsClearedOutsideTheFrame) {
   s.shown = Frame(25, 80);
   s.Render(target, RepaintMode::kFull);
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
   for (int r = 0; r < 30; ++r) {
     for (int c = 0; c < 90; ++c) {
       if (r < 25 && c < 80) continue;
@@ -334,7 +340,7 @@ TEST(RendererCursor, PositionVisibilityAndShape) {
   const std::string out = s.Render(target);
   EXPECT_FALSE(s.model.cursor_visible());
   EXPECT_EQ(out, "\x1b[?25l");
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererCursor, DrawingLeavesAVisibleCursorWhereItBelongs) {
@@ -347,7 +353,7 @@ TEST(RendererCursor, DrawingLeavesAVisibleCursorWhereItBelongs) {
   EXPECT_EQ(s.model.cursor_row(), 2);
   EXPECT_EQ(s.model.cursor_col(), 2);
   EXPECT_TRUE(s.model.cursor_visible());
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererCursor, TypingMovesNoFurtherThanTheCursor) {
@@ -375,7 +381,7 @@ TEST(RendererCursor, LinuxConsoleUsesItsOwnCursorSizes) {
   s.Render(target);
   EXPECT_EQ(s.model.linux_cursor_size(), 2);
   EXPECT_EQ(s.model.cursor_style(), -1) << "no DECSCUSR for the console";
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererCursor, LinuxConsoleGetsTheZeroWidthGlyphsFromItsFont) {
@@ -385,7 +391,7 @@ TEST(RendererCursor, LinuxConsoleGetsTheZeroWidthGlyphsFromItsFont) {
   for (int c = 0; c < 10; ++c) target.at(4, c).ch = static_cast<std::uint8_t>(c % 2 ? 0x0B : 0x0C);
   s.Render(target, RepaintMode::kFull);
   ExpectShows(s.model, target, 25, 80, /*linux_console=*/true);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 // --- synchronized output -------------------------------------------------------------------
@@ -407,7 +413,7 @@ TEST(RendererSync, UpdatesInSeveralPlacesAreOneSynchronizedBlock) {
   EXPECT_EQ(s.model.sync_blocks(), 2);
   EXPECT_EQ(s.model.sync_depth(), 0);
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererSync, OneRunOrACursorMoveIsNotWrapped) {
@@ -437,7 +443,7 @@ TEST(RendererAttributes, EveryAttributeShowsItsColoursAndBlink) {
   Screen s(16, 80);
   s.Render(target, RepaintMode::kFull);
   ExpectShows(s.model, target, 16, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
   EXPECT_EQ(s.model.at(0x1B / 16, (0x1B % 16) * 2), (ModelCell{U'#', 14, 4, false}));  // bright cyan on blue
   EXPECT_EQ(s.model.at(0xF1 / 16, (0xF1 % 16) * 2), (ModelCell{U'#', 4, 7, true}));    // blue on grey, blinking
 }
@@ -494,7 +500,7 @@ TEST_P(RendererFamily, ALineScrollMovesTheRowsAndSendsLittleMore) {
       target.at(0, 7).ch = 'X';       // and the status line changed
       const std::string out = s.Render(target);
       ExpectShows(s.model, target, rows, cols, GetParam().linux_console);
-      ExpectNoErrors(s.model);
+      ExpectNoErrors(s.model, s.shown.pen);
       EXPECT_EQ(s.model.lines_moved(), std::abs(shift)) << rows << " rows, shift " << shift;
       // The new rows, and a few bytes for the move, the indicator and the status.
       EXPECT_LT(out.size(), static_cast<size_t>(std::abs(shift) * cols * 3 + 80))
@@ -523,7 +529,7 @@ TEST_P(RendererFamily, RandomShiftsAndEditsKeepTheTerminalInStep) {
     }
     s.Render(target);
     ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
-    ExpectNoErrors(s.model);
+    ExpectNoErrors(s.model, s.shown.pen);
     ASSERT_EQ(s.model.cursor_visible(), target.cursor.visible) << "round " << round;
     if (target.cursor.visible) {
       ASSERT_EQ(s.model.cursor_row(), target.cursor.row) << "round " << round;
@@ -544,8 +550,52 @@ TEST_P(RendererFamily, BlankRowEndsAreErasedWhereErasingKeepsTheColour) {
   }
   const std::string out = s.Render(target, RepaintMode::kFull);
   ExpectShows(s.model, target, 25, 132, GetParam().linux_console);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
   EXPECT_EQ(Count(out, "\x1b[K") > 0, GetParam().erase_keeps_background) << out.size() << " bytes";
+}
+
+// The region set for one line scroll stays for the next, and the rows freed
+// come blank in the row's own background where erasing keeps it, so their
+// blank tails are not sent.
+TEST_P(RendererFamily, ARegionKeptServesTheNextScrollToo) {
+  for (const int shift : {1, -1}) {
+    std::mt19937 random(31);
+    Screen s(25, 80, GetParam());
+    Frame target = HexLikePage(random, 25, 80);
+    s.Render(target, RepaintMode::kFull);
+    std::string out;
+    for (int step = 0; step < 3; ++step) {
+      ShiftRows(random, target, 1, 23, shift);
+      const int fresh = shift > 0 ? 23 : 1;
+      for (int c = 60; c < 80; ++c) target.at(fresh, c) = {' ', 0x1B};
+      target.at(fresh, 0) = {0xB0, 0x02};
+      out = s.Render(target);
+      ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
+      ExpectNoErrors(s.model, s.shown.pen);
+      if (HasFailure()) return;
+      EXPECT_EQ(s.model.scroll_top(), 1);
+      EXPECT_EQ(s.model.scroll_bottom(), 23);
+    }
+    EXPECT_EQ(s.model.lines_moved(), 3);
+    EXPECT_EQ(Count(out, "\x1b[2;24r"), 0u) << "no new region for the same rows";
+    // The twenty blanks at the end are sent only where a freed row is not
+    // known to come in the row's background.
+    EXPECT_EQ(Count(out, "    ") > 0, !GetParam().erase_keeps_background) << test::Escape(out);
+  }
+}
+
+// A highlighted field amid plain text: sent one rendition after another,
+// each rendition change is sent once.
+TEST_P(RendererFamily, AHighlightAmidPlainTextCostsOneChangeEach) {
+  Screen s(25, 80, GetParam());
+  Frame target = PlainFrame(25, 80, 'x', 0x1B);
+  s.Render(target, RepaintMode::kFull);
+  for (int c = 0; c < 80; ++c) target.at(7, c).ch = static_cast<std::uint8_t>('A' + c % 10);
+  for (const int c : {13, 14, 62}) target.at(7, c).attr = 0x71;
+  const std::string out = s.Render(target);
+  ExpectShows(s.model, target, 25, 80, GetParam().linux_console);
+  ExpectNoErrors(s.model, s.shown.pen);
+  EXPECT_EQ(Count(out, "m"), 1u) << test::Escape(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RendererFamily, ::testing::ValuesIn(kFamilies),
@@ -559,7 +609,7 @@ TEST(RendererRows, AShiftOfTheWholeScreenNeedsNoScrollRegion) {
   ShiftRows(random, target, 0, 24, 2);
   const std::string out = s.Render(target);
   ExpectShows(s.model, target, 25, 80);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
   EXPECT_EQ(out.find('r'), std::string::npos) << "no DECSTBM";
   EXPECT_EQ(s.model.lines_moved(), 2);
 }
@@ -570,7 +620,7 @@ TEST(RendererRows, UnrelatedPagesAreNotMoved) {
   s.Render(HexLikePage(random, 25, 80), RepaintMode::kFull);
   s.Render(HexLikePage(random, 25, 80));
   EXPECT_EQ(s.model.lines_moved(), 0);
-  ExpectNoErrors(s.model);
+  ExpectNoErrors(s.model, s.shown.pen);
 }
 
 TEST(RendererRows, NoRowsAreMovedWhileTheTerminalIsWiderThanTheFrame) {

@@ -82,7 +82,7 @@ void VtModel::Feed(std::string_view bytes) {
       pending_wrap_ = false;
       ++i;
     } else if (b == '\n') {
-      LineFeed();
+      LineFeed(false);
       ++i;
     } else if (b == '\b') {
       if (col_ > 0) --col_;
@@ -114,12 +114,13 @@ void VtModel::Feed(std::string_view bytes) {
   }
 }
 
-// Down a row; on the bottom margin the region scrolls, which the renderer
-// must never let happen.
-void VtModel::LineFeed() {
+// Down a row; on the bottom margin the region scrolls (in the current
+// background where erasing keeps it), which the renderer may want for a line
+// feed but never for a wrap.
+void VtModel::LineFeed(bool wrapped) {
   pending_wrap_ = false;
   if (row_ == bottom_) {
-    ++scrolls_;
+    ++(wrapped ? scrolls_ : lines_moved_);
     MoveLines(top_, 1, false);
   } else if (row_ + 1 < rows_) {
     ++row_;
@@ -130,7 +131,7 @@ void VtModel::Print(char32_t cp) {
   if (pending_wrap_) {
     pending_wrap_ = false;
     col_ = 0;
-    LineFeed();
+    LineFeed(true);
   }
   ModelCell& c = cell(row_, col_);
   c = pen_;

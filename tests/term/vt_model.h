@@ -53,16 +53,21 @@ class VtModel {
   bool autowrap() const { return behaviour_.autowrap; }
   int sync_depth() const { return sync_depth_; }
   int sync_blocks() const { return sync_blocks_; }
-  int scrolls() const { return scrolls_; }          // lines scrolled by writing or LF
-  int lines_moved() const { return lines_moved_; }  // IL and DL
+  // Lines scrolled by writing past the end of a line (a pending wrap): never
+  // wanted. A line feed at the bottom margin moves the region's lines on
+  // purpose and counts, as IL and DL do, in lines_moved.
+  int scrolls() const { return scrolls_; }
+  int lines_moved() const { return lines_moved_; }
   bool scroll_region_set() const { return top_ != 0 || bottom_ != rows_ - 1; }
+  int scroll_top() const { return top_; }
+  int scroll_bottom() const { return bottom_; }
   const std::vector<std::string>& errors() const { return errors_; }
   // Everything shown: every cell to a given state (for setting up garbage).
   void FillAll(const ModelCell& cell);
 
  private:
   void Print(char32_t cp);
-  void LineFeed();
+  void LineFeed(bool wrapped);
   void Control(char final, std::string_view params, char marker, char intermediate);
   void Move(char final, int n);
   void Sgr(std::string_view params);
