@@ -64,15 +64,23 @@ class Output {
   // Where the next line goes; there are kLineRoom bytes.
   char* LineSpace() { return buffer_.get() + used_; }
 
-  // Ends the line of length bytes at LineSpace(), code page 437 characters
-  // that are written as the screen would show them. A line of printable
-  // ASCII, the usual case, stays as it is.
-  void EndLine(std::size_t length, bool plain) {
-    char* line = buffer_.get() + used_;
+  // Ends the line of length bytes at line (the last LineSpace()), code page
+  // 437 characters that are written as the screen would show them, and
+  // returns where the next line goes. A line of printable ASCII, the usual
+  // case, stays as it is. The caller keeps the returned place rather than
+  // asking for it again: the characters just written might, for all the
+  // compiler knows, have changed what LineSpace() reads, and reading it again
+  // would wait for them.
+  char* EndLine(char* line, std::size_t length, bool plain) {
     if (!plain) [[unlikely]] length = ToGlyphs(line, length);
     line[length] = '\n';
-    used_ += length + 1;
-    if (used_ >= kChunk) [[unlikely]] Flush();
+    char* next = line + length + 1;
+    used_ = static_cast<std::size_t>(next - buffer_.get());
+    if (used_ >= kChunk) [[unlikely]] {
+      Flush();
+      return buffer_.get();
+    }
+    return next;
   }
 
   // Writes what is buffered; false once any write has failed.
@@ -167,9 +175,10 @@ FileStatus DumpHex(DumpWindow& window, DumpRange& range, Output& out) {
     BuildHexLine(source, static_cast<std::uint32_t>(o), image);
     std::size_t length = image.chars.size() - 2;
     while (length > 0 && (image.chars[length + 1] == ' ' || image.chars[length + 1] == 0)) --length;
-    std::memcpy(out.LineSpace(), image.chars.data() + 2, length);
+    char* line = out.LineSpace();
+    std::memcpy(line, image.chars.data() + 2, length);
     // The test has no branch per byte, so it runs over the whole line quickly.
-    out.EndLine(length, AllPlainAscii({out.LineSpace(), length}));
+    out.EndLine(line, length, AllPlainAscii({line, length}));
   }
   return FileStatus::kOk;
 }
@@ -185,9 +194,10 @@ FileStatus DumpCode(DumpWindow& window, std::uint16_t size, DumpRange& range, Ou
   std::size_t made = 0;
   // Only the characters of comments can be other than printable ASCII, and
   // the decoder writes no control characters.
-  const auto end_line = [&out](const disasm::InstructionLine& line) {
-    const disasm::DumpTextSize text = disasm::WriteDumpEnd(line, out.LineSpace());
-    out.EndLine(text.length, text.below_7f);
+  char* text = out.LineSpace();
+  const auto end_line = [&out, &text](const disasm::InstructionLine& line) {
+    const disasm::DumpTextSize written = disasm::WriteDumpEnd(line, text);
+    text = out.EndLine(text, written.length, written.below_7f);
   };
   FileBuffer& buffer = window.buffer();
   FileStatus status = FileStatus::kOk;
@@ -198,7 +208,7 @@ FileStatus DumpCode(DumpWindow& window, std::uint16_t size, DumpRange& range, Ou
     const disasm::DecodeSource source{BytePointer(buffer, offset), offset, buffer.length, 0};
     const std::uint16_t length = disasm::DecodeForDump(state, lines[made & 1], source);
     if (made > 0) end_line(lines[(made - 1) & 1]);
-    disasm::WriteDumpStart(source, length, out.LineSpace());
+    disasm::WriteDumpStart(source, length, text);
     o += length;
   }
   if (made > 0 && !out.failed()) end_line(lines[(made - 1) & 1]);
