@@ -97,25 +97,29 @@ void DecodeBuffer(benchmark::State& bench, const std::vector<uint8_t>& buffer, u
   bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) * length);
 }
 
-// The full line of the Code view and the dump: offset, bytes, text, copied
-// out as the dump copies it.
+// The dump's line: offset, bytes, text, written in the dump's two steps
+// into an output buffer as the dump writes them (without the write(2)).
 void DumpBuffer(benchmark::State& bench, const std::vector<uint8_t>& buffer, uint16_t size) {
   const uint32_t length = static_cast<uint32_t>(buffer.size() - kGuard);
   DecoderState state;
   SelectDefaultSize(state, size);
   InstructionLine line;
-  char text[kDumpTextRoom];
+  std::vector<char> output(1 << 16);
   int64_t instructions = 0;
-  std::size_t characters = 0;
   for (auto _ : bench) {
+    char* text = output.data();
     for (uint32_t at = 0; at < length;) {
-      at += BuildCodeLine(state, line, DecodeSource{buffer.data() + at, at, length, 0}, nullptr);
-      characters += CopyDumpText(line, text).length;
+      const DecodeSource source{buffer.data() + at, at, length, 0};
+      const uint16_t count = DecodeForDump(state, line, source);
+      WriteDumpStart(source, count, text);
+      text += WriteDumpEnd(line, text).length;
+      *text++ = '\n';
+      if (text - output.data() > (1 << 16) - 512) text = output.data();
+      at += count;
       ++instructions;
     }
-    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(output.data());
   }
-  benchmark::DoNotOptimize(characters);
   bench.SetItemsProcessed(instructions);
 }
 

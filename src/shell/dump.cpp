@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -183,36 +182,26 @@ FileStatus DumpHex(DumpWindow& window, DumpRange& range, Output& out) {
   return FileStatus::kOk;
 }
 
-// Each line is written in two steps: its offset and bytes as soon as it is
-// decoded, its mnemonic and operands one decode later. Read back at once,
-// the decoded line's 16-byte chunks would wait for the many small stores that
-// made it to complete.
 FileStatus DumpCode(DumpWindow& window, std::uint16_t size, DumpRange& range, Output& out) {
   disasm::DecoderState state;
   disasm::SelectDefaultSize(state, size);
-  std::array<disasm::InstructionLine, 2> lines;
-  std::size_t made = 0;
-  // Only the characters of comments can be other than printable ASCII, and
-  // the decoder writes no control characters.
-  char* text = out.LineSpace();
-  const auto end_line = [&out, &text](const disasm::InstructionLine& line) {
-    const disasm::DumpTextSize written = disasm::WriteDumpEnd(line, text);
-    text = out.EndLine(text, written.length, written.below_7f);
-  };
+  disasm::InstructionLine line;
   FileBuffer& buffer = window.buffer();
-  FileStatus status = FileStatus::kOk;
-  for (std::uint64_t o = range.from; o < range.end && !out.failed(); ++made) {
+  char* text = out.LineSpace();
+  for (std::uint64_t o = range.from; o < range.end && !out.failed();) {
     const auto offset = static_cast<std::uint32_t>(o);
-    if (status = window.Reach(offset); status != FileStatus::kOk) break;
+    if (FileStatus s = window.Reach(offset); s != FileStatus::kOk) return s;
     if (o >= range.end) break;
     const disasm::DecodeSource source{BytePointer(buffer, offset), offset, buffer.length, 0};
-    const std::uint16_t length = disasm::DecodeForDump(state, lines[made & 1], source);
-    if (made > 0) end_line(lines[(made - 1) & 1]);
+    const std::uint16_t length = disasm::DecodeForDump(state, line, source);
     disasm::WriteDumpStart(source, length, text);
+    // Only the characters of comments can be other than printable ASCII, and
+    // the decoder writes no control characters.
+    const disasm::DumpTextSize written = disasm::WriteDumpEnd(line, text);
+    text = out.EndLine(text, written.length, written.below_7f);
     o += length;
   }
-  if (made > 0 && !out.failed()) end_line(lines[(made - 1) & 1]);
-  return status;
+  return FileStatus::kOk;
 }
 
 }  // namespace
