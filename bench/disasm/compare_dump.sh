@@ -10,7 +10,7 @@
 # .text sections of the boot loader's i386 modules (32-bit), and 4 MB of
 # random bytes in both sizes. Missing packages (binutils, nasm, libcapstone-dev,
 # grub-pc-bin, seabios) are installed with apt-get. Each time is the best of RUNS runs
-# (default 5).
+# (default 5), the programs taking turns.
 set -euo pipefail
 
 vorn=${1:?usage: compare_dump.sh PATH/TO/vorn [RUNS]}
@@ -46,19 +46,23 @@ for module in "$grub"/*.mod; do
 done
 python3 -c 'import random,sys; sys.stdout.buffer.write(random.Random(1).randbytes(4 << 20))' >"$work/random.bin"
 
-# best_time COMMAND...: the shortest wall time of $runs runs, in seconds. The
-# clock is bash's own (EPOCHREALTIME), so no process started to read it is
-# timed with the command.
-best_time() {
-  local best="" start end elapsed
-  for ((i = 0; i < runs; i++)); do
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo "nan"; return; }
-    end=$EPOCHREALTIME
-    elapsed=$(echo "$end - $start" | bc -l)
-    if [[ -z "$best" ]] || (($(echo "$elapsed < $best" | bc -l))); then best=$elapsed; fi
-  done
-  printf '%.4f' "$best"
+# time_once COMMAND...: the wall time of one run in seconds, "nan" when it
+# fails. The clock is bash's own (EPOCHREALTIME), so no process started to
+# read it is timed with the command.
+time_once() {
+  local start end
+  start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo nan; return; }
+  end=$EPOCHREALTIME
+  echo "$end - $start" | bc -l
+}
+
+# keep_best NAME SECONDS: best[NAME] becomes the shorter of the two.
+declare -A best
+keep_best() {
+  [[ "$2" == nan ]] && { best[$1]=nan; return; }
+  [[ "${best[$1]:-}" == nan ]] && return
+  if [[ -z "${best[$1]:-}" ]] || (($(echo "$2 < ${best[$1]}" | bc -l))); then best[$1]=$2; fi
 }
 
 ratio() { [[ "$1" == nan || "$2" == nan ]] && echo "  -" || printf '%5.1fx' "$(echo "$2 / $1" | bc -l)"; }
@@ -70,10 +74,19 @@ compare() {  # compare LABEL FILE BITS
   local file=$2 bits=$3 machine
   machine=$([[ $bits == 16 ]] && echo i8086 || echo i386)
   local t_vorn t_objdump t_ndisasm t_capstone fastest
-  t_vorn=$(best_time "$vorn" "--dump=code$bits" "$file")
-  t_objdump=$(best_time objdump -D -b binary "-m$machine" -z "$file")
-  t_ndisasm=$(best_time ndisasm -b "$bits" "$file")
-  t_capstone=$(best_time "$work/capstone_dump" "$bits" "$file")
+  # The programs take turns, run after run, so that a change in the
+  # machine's speed while the comparison runs touches each of them alike.
+  best=()
+  for ((i = 0; i < runs; i++)); do
+    keep_best vorn "$(time_once "$vorn" "--dump=code$bits" "$file")"
+    keep_best objdump "$(time_once objdump -D -b binary "-m$machine" -z "$file")"
+    keep_best ndisasm "$(time_once ndisasm -b "$bits" "$file")"
+    keep_best capstone "$(time_once "$work/capstone_dump" "$bits" "$file")"
+  done
+  t_vorn=$(printf '%.4f' "${best[vorn]}")
+  t_objdump=$(printf '%.4f' "${best[objdump]}")
+  t_ndisasm=$(printf '%.4f' "${best[ndisasm]}")
+  t_capstone=$(printf '%.4f' "${best[capstone]}")
   fastest=$(printf '%s\n' "$t_objdump" "$t_ndisasm" "$t_capstone" | grep -v nan | sort -g | head -1)
   printf '%-20s %8d %8ss %8ss %8ss %8ss %14s\n' "$1" "$(stat -c %s "$file")" "$t_vorn" "$t_objdump" "$t_ndisasm" \
     "$t_capstone" "$(ratio "$t_vorn" "${fastest:-nan}")"

@@ -20,6 +20,10 @@ uint16_t DecodeAt(DecodeContext& c, const uint8_t* at) {
   DecoderState& state = c.state;
   state.last_first_byte = at[0];
   const OpcodeEntry& entry = OpcodeMap[at[0]];
+  // A size prefix decodes the bytes after it at once, and they (or the
+  // "???  " of a prefix too many) give the mnemonic: its own mnemonic and
+  // ModRM would only be written over.
+  if (entry.form == kOperandSizePrefix || entry.form == kAddressSizePrefix) return RunForm(c, at, entry.form);
   WriteMnemonic(c.line, ResolveMnemonic(state, entry.mnemonic, at[1]));
   SplitModRmSib(state, at[1], at[2]);
   return RunForm(c, at, entry.form);
