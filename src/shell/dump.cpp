@@ -27,9 +27,10 @@ constexpr bool IsPlainAscii(char c) {
   return byte >= 0x20 && byte < 0x7F;
 }
 
-// Whether every byte is printable ASCII, tested eight bytes at a time: a
-// byte is not when its top bit is set, when it is below 0x20 or when it is 0x7F.
-bool AllPlainAscii(std::string_view text) {
+// Where the first byte that is not printable ASCII is, or text.size():
+// tested eight bytes at a time, without a branch per byte. A byte is not when
+// its top bit is set, when it is below 0x20 or when it is 0x7F.
+std::size_t FirstNotPlain(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
@@ -38,13 +39,13 @@ bool AllPlainAscii(std::string_view text) {
     const std::uint64_t below_blank = (w - 0x20 * kOnes) & ~w & kHigh;
     const std::uint64_t del = w ^ (0x7F * kOnes);
     const std::uint64_t is_del = (del - kOnes) & ~del & kHigh;
-    if ((w & kHigh) | below_blank | is_del) return false;
+    if ((w & kHigh) | below_blank | is_del) break;
   }
-  for (; i < text.size(); ++i) {
-    if (!IsPlainAscii(text[i])) return false;
-  }
-  return true;
+  while (i < text.size() && IsPlainAscii(text[i])) ++i;
+  return i;
 }
+
+bool AllPlainAscii(std::string_view text) { return FirstNotPlain(text) == text.size(); }
 
 // Standard output in large pieces: lines collect in a buffer taken once and
 // go out with write(2). The first write that fails ends the output: nothing
@@ -101,8 +102,7 @@ class Output {
   // one that is not printable ASCII on, working from the back so that no
   // character is overwritten before it is read.
   [[gnu::noinline]] static std::size_t ToGlyphs(char* line, std::size_t length) {
-    std::size_t first = 0;
-    while (first < length && IsPlainAscii(line[first])) ++first;
+    const std::size_t first = FirstNotPlain({line, length});
     std::size_t glyphs = first;
     for (std::size_t i = first; i < length; ++i) glyphs += GlyphUtf8(static_cast<std::uint8_t>(line[i])).size();
     for (std::size_t i = length, end = glyphs; i-- > first;) {
