@@ -17,13 +17,7 @@ count=${3:-100000}
 [[ -x "$batch" ]] || { echo "not executable: $batch" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 
-need() {  # need PACKAGE PROBE-FILE
-  [[ -e "$2" ]] && return 0
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1 ||
-    { apt-get update -q >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1; } ||
-    true
-  [[ -e "$2" ]] || { echo "cannot install $1" >&2; exit 1; }
-}
+source "$(dirname "$0")/../need.sh"
 need nasm /usr/bin/nasm
 need yasm /usr/bin/yasm
 need binutils /usr/bin/as

@@ -20,18 +20,13 @@ runs=${2:-5}
 grub=/usr/lib/grub/i386-pc
 seabios=/usr/share/seabios
 
-need() {  # need PACKAGE PROBE-FILE
-  [[ -e "$2" ]] && return 0
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1 ||
-    { apt-get update -q >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1; } ||
-    true
-  [[ -e "$2" ]] || { echo "cannot install $1" >&2; exit 1; }
-}
+source "$(dirname "$0")/../need.sh"
 need binutils /usr/bin/objdump
 need nasm /usr/bin/ndisasm
 need grub-pc-bin "$grub/boot.img"
 need seabios "$seabios/bios.bin"
 need libcapstone-dev /usr/include/capstone/capstone.h
+need bc bc
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,8 +61,6 @@ keep_best() {
 }
 
 ratio() { [[ "$1" == nan || "$2" == nan ]] && echo "  -" || printf '%5.1fx' "$(echo "$2 / $1" | bc -l)"; }
-
-command -v bc >/dev/null || need bc /usr/bin/bc
 
 printf '%-20s %8s %9s %9s %9s %9s %14s\n' file bytes vorn objdump ndisasm capstone 'fastest/vorn'
 compare() {  # compare LABEL FILE BITS

@@ -19,13 +19,7 @@ bench=${1:?usage: compare_search.sh PATH/TO/search_bench [RUNS]}
 runs=${2:-3}
 [[ -x "$bench" ]] || { echo "not executable: $bench" >&2; exit 2; }
 
-need() {  # need PACKAGE COMMAND
-  command -v "$2" >/dev/null && return 0
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1 ||
-    { apt-get update -q >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$1" >/dev/null 2>&1; } ||
-    true
-  command -v "$2" >/dev/null || { echo "cannot install $1" >&2; exit 1; }
-}
+source "$(dirname "$0")/../need.sh"
 need ripgrep rg
 need python3 python3
 
