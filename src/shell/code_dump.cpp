@@ -10,6 +10,7 @@
 
 #include "disasm/code_line.h"
 #include "disasm/decoder.h"
+#include "files/file_buffer.h"
 #include "files/file_open.h"
 #include "shell/code_piece.h"
 #include "shell/piece_pipeline.h"
@@ -94,18 +95,24 @@ FileStatus DumpCodeInPieces(int handle, std::uint32_t file_length, std::uint16_t
   disasm::DecoderState state;
   disasm::SelectDefaultSize(state, size);
   disasm::InstructionLine line;
+  // Pieces are read up to plan.slots pieces before their turn: the file is
+  // measured again before every kBufferSize bytes of them are written, as
+  // often as the dump in one pass refills its window, and a file cut since
+  // they were read shows nothing past its new end.
+  std::uint32_t known_length = file_length;
+  std::uint64_t measured_at = from;
   auto finish = [&](unsigned slot, std::uint32_t) {
     CodePiece& code = *pieces[slot];
     status = code.status();
     if (status != FileStatus::kOk) return false;
-    // The piece may have been read well before its turn: a file cut since
-    // then shows nothing past its new end.
-    std::uint32_t length_now = 0;
-    if (QueryLength(handle, length_now) == FileStatus::kReadError) {
-      status = FileStatus::kReadError;
-      return false;
+    if (at >= measured_at) {
+      if (QueryLength(handle, known_length) == FileStatus::kReadError) {
+        status = FileStatus::kReadError;
+        return false;
+      }
+      measured_at = at + kBufferSize;
     }
-    code.CutTo(length_now);
+    code.CutTo(known_length);
     code.Join(at, state, line, out);
     if (code.cut()) {
       range.end = std::min<std::uint64_t>(range.end, code.file_length());
