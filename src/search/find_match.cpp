@@ -6,6 +6,7 @@
 #include "search/find_match_kernel.h"
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <emmintrin.h>
 #endif
 
@@ -42,8 +43,25 @@ struct Sse2 {
   static std::uint32_t Bits(Reg a) { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
 };
 
+// Asked of the processor when a search first needs it rather than at every
+// start, as the compiler's own check would: each CPUID leaves a virtual
+// machine for its host, which takes tens of microseconds.
+bool AskAvx2() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  constexpr unsigned kOsSavesRegisters = 1u << 27, kAvx = 1u << 28;
+  if ((ecx & kOsSavesRegisters) == 0 || (ecx & kAvx) == 0) return false;
+  // The system must save the YMM registers (XCR0 bits 1 and 2).
+  unsigned xcr0_low = 0, xcr0_high = 0;
+  __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0_low & 0x6) != 0x6) return false;
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+  constexpr unsigned kAvx2 = 1u << 5;
+  return (ebx & kAvx2) != 0;
+}
+
 bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = AskAvx2();
   return has;
 }
 #endif

@@ -44,6 +44,14 @@ std::size_t Naive(const std::vector<std::uint8_t>& data, const std::vector<std::
 // Lengths around each register width, patterns placed at every position:
 // the overlapping last register and the first one of a backward scan drop
 // exactly the lanes already tested.
+#if defined(__x86_64__)
+// The program asks the processor itself, when a search first runs, rather
+// than through the compiler's check that runs at every start.
+TEST(FindMatch, TheAvx2LoopRunsWhereTheCompilersCheckFindsIt) {
+  EXPECT_EQ(KernelAvailable(ScanKernel::kAvx2), __builtin_cpu_supports("avx2") != 0);
+}
+#endif
+
 TEST(FindMatch, EveryKernelAgreesWithNaiveSearch) {
   std::mt19937 random(7);
   constexpr std::uint8_t kBytes[] = {'x', 'X', 'y', 0xA5, 0x85, 0xF1, 0};
