@@ -42,7 +42,8 @@ PiecePlan PlanPieces(std::uint64_t bytes) {
   PiecePlan plan;
   plan.threads = bytes < kMinShared ? 1 : std::min(UsableProcessors(), kMaxThreads);
   plan.slots = 2 * plan.threads;
-  plan.piece_bytes = static_cast<std::uint32_t>(std::clamp(bytes / (plan.threads * kPiecesPerThread), kMinPiece, kMaxPiece));
+  const std::uint64_t share = bytes / (plan.threads * kPiecesPerThread);
+  plan.piece_bytes = static_cast<std::uint32_t>(std::clamp(share, kMinPiece, kMaxPiece));
   plan.text_bytes = plan.piece_bytes * kTextPerByte + kDumpLineRoom;
   return plan;
 }

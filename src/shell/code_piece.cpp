@@ -16,8 +16,7 @@ bool StartsAfresh(const disasm::DecoderState& state) { return !disasm::EndsOnLon
 }  // namespace
 
 CodePiece::CodePiece(std::uint32_t piece_bytes, std::size_t text_bytes)
-    : piece_bytes_(piece_bytes),
-      room_(text_bytes),
+    : room_(text_bytes),
       bytes_(new (std::nothrow) std::uint8_t[piece_bytes + disasm::kDecodeReach]),
       text_(new (std::nothrow) char[text_bytes]) {}
 

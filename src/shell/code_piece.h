@@ -76,7 +76,6 @@ class CodePiece {
   disasm::DecodeSource At(std::uint64_t offset) const;
   std::size_t StepPlace(std::uint64_t offset, const disasm::DecoderState& state, std::size_t& next_mark) const;
 
-  std::uint32_t piece_bytes_;
   std::size_t room_;
   std::unique_ptr<std::uint8_t[]> bytes_;
   std::unique_ptr<char[]> text_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/code_dump.h"
@@ -110,7 +111,10 @@ TEST(CodeDumpInPieces, GivesTheTextOfTheDumpInOnePass) {
     const std::string path = dir.Write("code.bin", sample.bytes);
     const std::uint64_t length = sample.bytes.size();
     for (const std::uint16_t size : {std::uint16_t{16}, std::uint16_t{32}}) {
-      for (const auto& [from, count] : {std::pair<std::uint64_t, std::uint64_t>{0, length}, {7, 5003}}) {
+      using Span = std::pair<std::uint64_t, std::uint64_t>;  // from, length
+      for (const Span& span : {Span{0, length}, Span{7, 5003}}) {
+        // Named copies: clang 14 lets no lambda capture a structured binding.
+        const std::uint64_t from = span.first, count = span.second;
         const DumpResult in_order = Dump(dir, path, size, from, count, nullptr);
         ASSERT_EQ(in_order.status, FileStatus::kOk);
         test::ForEachRow(__FILE__, kPlans, [&](const PlanCase& c) {
