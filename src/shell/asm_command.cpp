@@ -1,16 +1,24 @@
 #include "shell/asm_command.h"
 
-#include <iostream>
+#include <unistd.h>
+
+#include <istream>
+#include <ostream>
 
 #include "asm/batch.h"
+#include "shell/descriptor_streams.h"
 
 namespace vorn {
 
 int RunAsmCommand(const CommandLine& command_line) {
   const std::uint16_t size = command_line.asm_code_size;
   const std::uint32_t at = command_line.asm_address;
-  if (command_line.files.empty()) return assembler::RunAssemblerBatch(size, at, std::cin, std::cout);
-  return assembler::RunAssemblerBatch(size, at, command_line.files, std::cout);
+  DescriptorOutput out_buffer(STDOUT_FILENO);
+  std::ostream out(&out_buffer);
+  if (!command_line.files.empty()) return assembler::RunAssemblerBatch(size, at, command_line.files, out);
+  DescriptorInput in_buffer(STDIN_FILENO);
+  std::istream in(&in_buffer);
+  return assembler::RunAssemblerBatch(size, at, in, out);
 }
 
 }  // namespace vorn

@@ -115,6 +115,9 @@ TEST(AssemblerCommand, LinesFromArgumentsAndFromStandardInput) {
   run = Vorn("--asm32 --at=10 < '" + lines + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "6A FF\nerror: Illegal instruction\nC3\n");
+  // Output that can't be written is a failure, from arguments and from input.
+  EXPECT_EQ(Vorn("--asm16 nop > /dev/full").status, 1);
+  EXPECT_EQ(Vorn("--asm16 < '" + lines + "' > /dev/full").status, 1);
 }
 
 // A bash command's standard output and standard error.
