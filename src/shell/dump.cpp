@@ -43,33 +43,40 @@ FileStatus DumpHex(DumpWindow& window, DumpRange& range, DumpOutput& out) {
   return FileStatus::kOk;
 }
 
-// Several threads share the work when there is enough of it.
-FileStatus DumpCode(DumpWindow& window, int handle, std::uint16_t size, DumpRange& range, DumpOutput& out) {
-  const PiecePlan plan = PlanPieces(range.end - range.from);
-  if (plan.threads > 1) return DumpCodeInPieces(handle, window.buffer().length, size, range, out, plan);
-  return DumpCodeInOrder(window, size, range, out);
-}
-
 }  // namespace
 
 int RunDump(const CommandLine& command_line) {
   const std::string& name = command_line.files.front();
   CurrentFile file;
   file.name = name;
-  FileBuffer buffer;
-  if (!AllocateStorage(buffer)) return Fail(name, FileStatus::kReadError);
   if (FileStatus s = OpenReadOnly(file); s != FileStatus::kOk) return Fail(name, s);
-  FileStatus status = FillBuffer(buffer, file.handle);
+  std::uint32_t file_length = 0;
+  FileStatus status = QueryLength(file.handle, file_length) == FileStatus::kReadError ? FileStatus::kReadError
+                                                                                      : FileStatus::kOk;
   const std::uint64_t from = command_line.dump_from;
-  DumpRange range{from, std::min<std::uint64_t>(buffer.length, from + command_line.dump_length)};
+  DumpRange range{from, std::min<std::uint64_t>(file_length, from + command_line.dump_length)};
+  const bool code = command_line.dump == DumpKind::kCode16 || command_line.dump == DumpKind::kCode32;
+  const std::uint16_t code_size = command_line.dump == DumpKind::kCode32 ? 32 : 16;
+  // Several threads share a code dump when there is enough of it; they read
+  // the file themselves, and only a dump in one pass reads it through the
+  // window.
+  const PiecePlan plan = PlanPieces(range.end - range.from);
+  const bool in_pieces = code && plan.threads > 1;
+  FileBuffer buffer;
+  if (!in_pieces) {
+    if (!AllocateStorage(buffer)) return Fail(name, FileStatus::kReadError);
+    if (status == FileStatus::kOk) status = FillBuffer(buffer, file.handle);
+    range.end = std::min<std::uint64_t>(buffer.length, from + command_line.dump_length);
+  }
   DumpOutput out(STDOUT_FILENO);
   DumpWindow window(buffer, file.handle, range);
-  if (status == FileStatus::kOk && !out.failed()) {
-    switch (command_line.dump) {
-      case DumpKind::kHex: status = DumpHex(window, range, out); break;
-      case DumpKind::kCode16: status = DumpCode(window, file.handle, 16, range, out); break;
-      case DumpKind::kCode32: status = DumpCode(window, file.handle, 32, range, out); break;
-      case DumpKind::kNone: break;
+  if (status == FileStatus::kOk && !out.failed() && command_line.dump != DumpKind::kNone) {
+    if (in_pieces) {
+      status = DumpCodeInPieces(file.handle, file_length, code_size, range, out, plan);
+    } else if (code) {
+      status = DumpCodeInOrder(window, code_size, range, out);
+    } else {
+      status = DumpHex(window, range, out);
     }
   }
   // A file that shrank after the last refill is caught here.
