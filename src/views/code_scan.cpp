@@ -68,11 +68,12 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, view.base_offset};
     const std::uint16_t length =
         disasm::DecodeInstruction(parts.decoder, line, source, &references, disasm::TopLevel::kNo);
-    if (!step_over) {
-      if (const std::int16_t found = Match(parts, line, start, length, pattern); found > 0) return found;
+    if (step_over) {
+      step_over = false;
+      references.last_branch_target = disasm::kNoTarget;  // the found branch's own target
+    } else if (const std::int16_t found = Match(parts, line, start, length, pattern); found > 0) {
+      return found;
     }
-    if (step_over) references.last_branch_target = disasm::kNoTarget;  // the found branch's target
-    step_over = false;
     if (countdown == 0 && console.EscPending()) return ResultCode(SearchResult::kAborted);
     start += length;
     // The next instruction may run past the window's bytes while the file
