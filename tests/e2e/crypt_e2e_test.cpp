@@ -119,9 +119,9 @@ TEST(CryptE2E, AStoreKilledAtItsSyncLeavesNothingBehind) {
   const std::vector<std::uint8_t> old(424, 0x6F);
   temp.Write("VORN.CRY", old);
   temp.WritePattern("data.bin", 64);
-  TmuxSession tmux(temp.path(), "cd " + Quote(temp.path()) +
-                                    " && strace -o /dev/null -e trace=fsync -e inject=fsync:signal=SIGKILL " +
-                                    Quote(VORN_BINARY) + " data.bin");
+  const std::string killed = KilledAtFirstSync();
+  if (killed.empty()) GTEST_SKIP() << "strace can't trace here";
+  TmuxSession tmux(temp.path(), "cd " + Quote(temp.path()) + " && " + killed + Quote(VORN_BINARY) + " data.bin");
   ASSERT_TRUE(OpenCryptWindow(tmux)) << tmux.Screen();
   ASSERT_TRUE(Store(tmux, "VORN.CRY")) << tmux.Screen();
   EXPECT_EQ(tmux.WaitForExit(), 128 + SIGKILL);

@@ -124,27 +124,37 @@ std::string Contents(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A save file that is no valid one, so the start is shown it and goes on
+// with the file named.
+const std::string kOldSaveFile(1014, 'o');
+
+// Past the start's "Invalid data in savefile" into the Text view, then
+// Ctrl-F10 and Enter on the proposed name.
+bool SaveUnderTheProposedName(const TmuxSession& tmux) {
+  if (!tmux.WaitForText("Invalid data in savefile")) return false;
+  tmux.SendKeys("Enter");
+  if (!tmux.WaitForText("LnFeed")) return false;
+  tmux.SendKeys("C-F10");
+  if (!tmux.WaitForText("Filename for savestate")) return false;
+  tmux.SendKeys("Enter");
+  return true;
+}
+
 // A save file the user made read-only is not replaced: opening it for
 // writing fails, so the save says "Can't create file" and the view goes on.
 TEST_F(SaveStateE2E, AReadOnlySaveFileIsNotReplaced) {
   MakeFile("data.bin", 8192);
-  const std::string old(1014, 'o');
-  std::ofstream(dir_ + "/VORN.SAV", std::ios::binary) << old;
+  std::ofstream(dir_ + "/VORN.SAV", std::ios::binary) << kOldSaveFile;
   ASSERT_EQ(chmod((dir_ + "/VORN.SAV").c_str(), 0444), 0);
   TmuxSession tmux(dir_, InDir(Vorn("data.bin")));
-  ASSERT_TRUE(tmux.WaitForText("Invalid data in savefile")) << tmux.Screen();
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitForText("LnFeed")) << tmux.Screen();
-  tmux.SendKeys("C-F10");
-  ASSERT_TRUE(tmux.WaitForText("Filename for savestate")) << tmux.Screen();
-  tmux.SendKeys("Enter");
+  ASSERT_TRUE(SaveUnderTheProposedName(tmux)) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitForText("Can't create file")) << tmux.Screen();
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("Can't create file") == std::string::npos; }))
       << tmux.Screen();
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);
-  EXPECT_EQ(Contents(dir_ + "/VORN.SAV"), old);
+  EXPECT_EQ(Contents(dir_ + "/VORN.SAV"), kOldSaveFile);
   struct stat info {};
   ASSERT_EQ(stat((dir_ + "/VORN.SAV").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0444u);
@@ -155,18 +165,13 @@ TEST_F(SaveStateE2E, AReadOnlySaveFileIsNotReplaced) {
 // the old one is whole and nothing lies beside it.
 TEST_F(SaveStateE2E, ASaveKilledAtItsSyncLeavesNothingBehind) {
   MakeFile("data.bin", 8192);
-  const std::string old(1014, 'o');
-  std::ofstream(dir_ + "/VORN.SAV", std::ios::binary) << old;
-  TmuxSession tmux(dir_, InDir("strace -o /dev/null -e trace=fsync -e inject=fsync:signal=SIGKILL " +
-                               Vorn("data.bin")));
-  ASSERT_TRUE(tmux.WaitForText("Invalid data in savefile")) << tmux.Screen();
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitForText("LnFeed")) << tmux.Screen();
-  tmux.SendKeys("C-F10");
-  ASSERT_TRUE(tmux.WaitForText("Filename for savestate")) << tmux.Screen();
-  tmux.SendKeys("Enter");
+  std::ofstream(dir_ + "/VORN.SAV", std::ios::binary) << kOldSaveFile;
+  const std::string killed = KilledAtFirstSync();
+  if (killed.empty()) GTEST_SKIP() << "strace can't trace here";
+  TmuxSession tmux(dir_, InDir(killed + Vorn("data.bin")));
+  ASSERT_TRUE(SaveUnderTheProposedName(tmux)) << tmux.Screen();
   EXPECT_EQ(tmux.WaitForExit(), 128 + SIGKILL);
-  EXPECT_EQ(Contents(dir_ + "/VORN.SAV"), old);
+  EXPECT_EQ(Contents(dir_ + "/VORN.SAV"), kOldSaveFile);
   EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"VORN.SAV", "data.bin"}));
 }
 
