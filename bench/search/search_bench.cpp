@@ -4,8 +4,6 @@
 //           vector scan, one EnsureRange of a 48 KiB window);
 //   Memmem48K: a plain memmem over 48 KiB reads;
 //   Horspool48K: a plain Horspool scan over 48 KiB reads, window by window;
-//   Trace: following the Horspool skips alone over the file, which a match
-//          far past the first window costs on top of the scan;
 //   Read48K / ReadPiece: the reads alone;
 //   KernelInCache: the vector scan over one piece already in memory.
 // The file is VORN_SEARCH_BENCH_FILE; the patterns are
@@ -30,7 +28,6 @@
 #include "search/search_engine.h"
 #include "search/search_state.h"
 #include "search/upper_case_table.h"
-#include "search/window_trace.h"
 
 namespace {
 
@@ -187,28 +184,6 @@ void Horspool48K(benchmark::State& state) {
   CountWholeFile(state, file);
 }
 
-void Trace(benchmark::State& state) {
-  File file;
-  if (!Ready(state, file)) return;
-  const std::string text = PatternOf(state.range(0));
-  const ScanPattern pattern = PrepareScan(
-      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, Comparison::kExact);
-  const auto end = static_cast<std::int64_t>(file.length);
-  std::vector<std::uint8_t> piece(kDefaultReadSize);
-  for (auto _ : state) {
-    WindowTrace trace = WindowTrace::Forward(pattern, 0, 0, kWindowSize, kWindowSize, end);
-    const std::int64_t target = end - pattern.length;
-    while (trace.next() < target) {
-      const std::int64_t from = trace.Piece(target, static_cast<std::int64_t>(piece.size())).first;
-      const std::int64_t got = ReadAt(file.fd, piece.data(), piece.size(), static_cast<std::uint64_t>(from));
-      if (got <= 0) break;
-      trace.Follow({piece.data(), static_cast<std::size_t>(got)}, from, target);
-    }
-    benchmark::DoNotOptimize(trace.next());
-  }
-  CountWholeFile(state, file);
-}
-
 void ReadOnly(benchmark::State& state) {
   File file;
   if (!Ready(state, file)) return;
@@ -249,7 +224,6 @@ void PatternArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(Engine)->Apply(PatternArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Memmem48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Horspool48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Trace)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadOnly)->ArgName("bytes")->Arg(kWindowSize)->Arg(kDefaultReadSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KernelInCache)->Apply(PatternArgs)->UseRealTime();
 

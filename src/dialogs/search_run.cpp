@@ -15,14 +15,10 @@ MarkedBlock MarkedBlockOf(const Block& block) {
   return {block.state == BlockState::kMarked, block.top, block.bottom};
 }
 
-// The engine leaves the window alone after its first EnsureRange; a match
-// found further on is where the window must be read.
-SearchResult Settle(Console& console, FileAccess& files, const ScanOutcome& outcome) {
+// The engine fills the window where a match needs it through the source, so
+// only a read error is left to handle here.
+SearchResult Settle(Console& console, const ScanOutcome& outcome) {
   if (outcome.result == SearchResult::kReadError) FatalError(console, "Read error");
-  if (outcome.result == SearchResult::kFound && outcome.window_top != files.buffer.top) {
-    files.buffer.top = outcome.window_top;
-    FillBufferOrExit(console, files);
-  }
   return outcome.result;
 }
 
@@ -33,7 +29,7 @@ SearchResult SearchFromStarts(Console& console, ViewParts& parts, std::uint32_t 
   FileByteSource source(console, parts.files, parts.positions.frame);
   const SearchPlace place{parts.positions.current_offset, forward_start, backward_start,
                           MarkedBlockOf(parts.block)};
-  return Settle(console, parts.files, SearchFrom(parts.search, place, source));
+  return Settle(console, SearchFrom(parts.search, place, source));
 }
 
 SearchResult SearchOnFrom(Console& console, ViewParts& parts, std::int64_t start) {
@@ -42,7 +38,7 @@ SearchResult SearchOnFrom(Console& console, ViewParts& parts, std::int64_t start
   const SearchLimits limits = LimitsOf(search, MarkedBlockOf(parts.block), parts.files.buffer.length);
   const ScanOutcome outcome = search.backward ? ScanBackward(search, limits, start, source)
                                               : ScanForward(search, limits, start, source);
-  return Settle(console, parts.files, outcome);
+  return Settle(console, outcome);
 }
 
 std::int16_t SearchFirst(Console& console, ViewParts& parts, std::uint32_t forward_start,
@@ -64,7 +60,7 @@ std::int16_t SearchNext(Console& console, ViewParts& parts, Report report) {
   if (shown) saved = BeginSearch(console, parts);
   FileByteSource source(console, parts.files, parts.positions.frame);
   const std::int16_t result =
-      ResultCode(Settle(console, parts.files, ScanNext(parts.search, MarkedBlockOf(parts.block), source)));
+      ResultCode(Settle(console, ScanNext(parts.search, MarkedBlockOf(parts.block), source)));
   if (shown) EndSearch(console, parts, saved, result);
   return result;
 }

@@ -3,9 +3,7 @@
 //
 // The search reads the file in pieces of its own (ReadSize bytes, larger than
 // the window) and leaves the window alone but for one EnsureRange at the
-// start; on a match it says where the window's top must be, which is where a
-// window-by-window scan would have left it, and the caller fills the window
-// there.
+// start and, for a match that window does not hold, one around the match.
 #pragma once
 
 #include <cstddef>
