@@ -1,7 +1,5 @@
 #include "shell/code_dump.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,19 +10,11 @@
 #include "disasm/decoder.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
+#include "base/piece_pipeline.h"
 #include "shell/code_piece.h"
 #include "shell/dump_pieces.h"
 
 namespace vorn {
-namespace {
-
-unsigned UsableProcessors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
-}
-
-}  // namespace
 
 PiecePlan PlanPieces(std::uint64_t bytes) {
   constexpr unsigned kMaxThreads = 8;

@@ -14,7 +14,7 @@
 #include "shell/code_dump.h"
 #include "shell/dump_output.h"
 #include "shell/dump_window.h"
-#include "shell/piece_pipeline.h"
+#include "base/piece_pipeline.h"
 
 namespace vorn {
 

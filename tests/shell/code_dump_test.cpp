@@ -17,7 +17,7 @@
 #include "shell/hex_dump.h"
 #include "shell/hex_dump_line.h"
 #include "shell/hex_piece.h"
-#include "shell/piece_pipeline.h"
+#include "base/piece_pipeline.h"
 #include "support/case_table.h"
 #include "support/real_code.h"
 #include "support/temp_dir.h"

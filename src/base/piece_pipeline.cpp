@@ -1,8 +1,10 @@
-#include "shell/piece_pipeline.h"
+#include "base/piece_pipeline.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -189,3 +191,13 @@ void Run(unsigned threads, unsigned slots, std::uint32_t count, WorkCall work, v
 }
 
 }  // namespace vorn::pieces_detail
+
+namespace vorn {
+
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
+
+}  // namespace vorn
