@@ -181,7 +181,7 @@ void BM_Scan(benchmark::State& bench) {
     if (bench.range(0) == 0) {
       request.target = length;  // behind the last byte: no branch goes there
     } else {
-      request.pattern = "mov ?,?,?";  // no mov has three operands
+      request.pattern = "mov ?,xyz";  // no register is called xyz
       request.decoder.quiet_immediates = 1;
     }
     if (ScanCodeInPieces(request, source, plan).result != CodeScanResult::kNotFound) bench.SkipWithError("a line matched");
