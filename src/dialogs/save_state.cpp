@@ -20,10 +20,9 @@ constexpr std::string_view kCantOpenSaveFile = "Can't open savefile";
 constexpr std::string_view kNameTooLong = "File name too long for savefile";
 
 // Shows the message, then ends the program; the message stands below the
-// user's screen once it is back.
-[[noreturn]] void EndWith(Console& console, std::string_view message) {
-  ShowError(console, message);
-  ExitProgram(message, kExitFailure);
+// user's screen once it is back, with the name of the save-state file.
+[[noreturn]] void EndWith(Console& console, std::string_view message, std::string_view name) {
+  FatalError(console, message, name);
 }
 
 // Whether name is the file being examined: replacing it would leave the
@@ -59,7 +58,7 @@ void SaveState(Console& console, ViewParts& parts, ViewMode current) {
   ShowBusy(console);
   const SaveStateBytes bytes = BuildSaveState(saved);
   const ReplaceStatus written = ReplaceFile(name, bytes);
-  if (written == ReplaceStatus::kWriteError) EndWith(console, kWriteError);
+  if (written == ReplaceStatus::kWriteError) EndWith(console, kWriteError, name);
   HideBusy(console);
   if (written == ReplaceStatus::kCannotCreate) {
     ShowError(console, kCantCreate);
@@ -72,7 +71,7 @@ LoadOutcome LoadState(Console& console, ProgramState& state, bool resume, std::s
   std::string bytes;
   const FileStatus read = ReadWholeFile(state.save_state.name, kSaveStateFileSize, bytes);
   if (read == FileStatus::kNotFound || read == FileStatus::kCantOpen) {
-    if (resume) EndWith(console, kCantOpenSaveFile);
+    if (resume) EndWith(console, kCantOpenSaveFile, state.save_state.name);
     return LoadOutcome::kNothing;
   }
   SavedState saved;
@@ -81,7 +80,7 @@ LoadOutcome LoadState(Console& console, ProgramState& state, bool resume, std::s
                                    saved) == SaveStateStatus::kOk;
   if (!valid) {
     // A bad file must not keep the user from the files named.
-    if (resume) EndWith(console, kInvalidSaveStateMessage);
+    if (resume) EndWith(console, kInvalidSaveStateMessage, state.save_state.name);
     ShowError(console, kInvalidSaveStateMessage);
     return LoadOutcome::kNothing;
   }

@@ -156,7 +156,9 @@ TEST_F(SaveStateTest, AFailedWriteEndsTheProgramAndLeavesTheOldSaveFileWhole) {
     try {
       Save({key::kEnter, key::kEnter});
     } catch (const ProgramExit& exit) {
-      if (exit.message != "Write error" || exit.code != kExitFailure) return "ended with " + exit.message;
+      if (exit.message != "Write error: " + dir.Path("VORN.SAV") || exit.code != kExitFailure) {
+        return "ended with " + exit.message;
+      }
       return Showed("Write error") ? "" : "no message box";
     }
     return "the program went on";
@@ -243,7 +245,7 @@ TEST_F(LoadStateTest, AMissingFileEndsOnlyAResumedStart) {
   EXPECT_TRUE(terminal.at_take.empty());  // no message
   terminal.PushKey(key::kEnter);
   const ProgramExit exit = testing::CatchExit([&] { Load(true); });
-  EXPECT_EQ(exit.message, "Can't open savefile");
+  EXPECT_EQ(exit.message, "Can't open savefile: " + dir.Path("none.sav"));
   EXPECT_EQ(exit.code, kExitFailure);
   EXPECT_TRUE(Showed("Can't open savefile"));
 }
@@ -263,7 +265,7 @@ TEST_F(LoadStateTest, ARefusedFileIsShownAndTheNamedFilesAreOpenedAllTheSame) {
 
     terminal.PushKey(key::kEnter);
     const ProgramExit exit = testing::CatchExit([&] { Load(true); });
-    EXPECT_EQ(exit.message, "Invalid data in savefile");
+    EXPECT_EQ(exit.message, "Invalid data in savefile: " + dir.Path("VORN.SAV"));
     EXPECT_EQ(exit.code, kExitFailure);
     EXPECT_EQ(state.view_mode, ViewMode::kText);
   }
