@@ -58,9 +58,9 @@ void ShowBusy(Console& console, std::string_view text) {
 
 void HideBusy(Console& console) { console.CloseWindow(); }
 
-void FatalError(Console& console, std::string_view message) {
+void FatalError(Console& console, std::string_view message, std::string_view file) {
   ShowError(console, message);
-  ExitProgram({}, kExitFailure);
+  ExitProgram(AboutFile(message, file), kExitFailure);
 }
 
 }  // namespace vorn

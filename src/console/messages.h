@@ -24,7 +24,9 @@ KeyCode AskYesNo(Console& console, std::string_view question);
 void ShowBusy(Console& console, std::string_view text = {});
 void HideBusy(Console& console);
 
-// Exits the program after showing the message in an error box.
-[[noreturn]] void FatalError(Console& console, std::string_view message);
+// Exits the program after showing the message in an error box; the message
+// is printed again below the user's screen once it is back, with the name of
+// the file it concerns, if any.
+[[noreturn]] void FatalError(Console& console, std::string_view message, std::string_view file = {});
 
 }  // namespace vorn

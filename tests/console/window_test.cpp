@@ -266,10 +266,19 @@ TEST(FatalError, ShowsTheMessageThenExitsAsAFailure) {
   term.PushKey(' ');
   const ProgramExit exit = testing::CatchExit([&] { FatalError(console, "Read error"); });
   EXPECT_EQ(exit.code, kExitFailure);
-  EXPECT_EQ(exit.message, "");
+  EXPECT_EQ(exit.message, "Read error");  // printed again once the screen is back
   EXPECT_EQ(term.beeps(), 1);
   const Placement p = Place(console, 1, 40, 0);
   EXPECT_EQ(term.at_take.at(0).RowText(p.top + 2, p.left + 19, 10), "Read error");
+
+  // The box shows the message alone; the printed line names the file.
+  term.at_take.clear();
+  term.PushKey(' ');
+  const ProgramExit named = testing::CatchExit([&] { FatalError(console, "Can't open file", "dir/a.bin"); });
+  EXPECT_EQ(named.message, "Can't open file: dir/a.bin");
+  EXPECT_EQ(named.code, kExitFailure);
+  EXPECT_TRUE(term.Showed("Can't open file"));
+  EXPECT_FALSE(term.Showed("a.bin"));
 }
 
 }  // namespace
