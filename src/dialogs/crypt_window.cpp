@@ -195,7 +195,12 @@ class CryptWindowLoop {
 
 }  // namespace
 
-int CryptWindow(Console& console, const CryptWindowParts& parts) { return CryptWindowLoop(console, parts).Run(); }
+// The program may change here (its registers, its direction): the next
+// Crypt press starts a new walk.
+int CryptWindow(Console& console, const CryptWindowParts& parts) {
+  parts.crypt.walk_end = {};
+  return CryptWindowLoop(console, parts).Run();
+}
 
 bool EditCryptLine(Console& console, CryptProgram& program, int line) {
   std::string text(crypt::LineText(program.texts[static_cast<std::size_t>(line)]));
@@ -225,10 +230,17 @@ bool LoadCrypt(Console& console, CryptState& crypt) {
 
 int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy,
                   std::uint32_t index, std::uint32_t valid) {
-  const crypt::CryptRunResult run = crypt::CryptRun(parts.crypt.program, copy, index, valid);
-  if (run.status == crypt::CryptRunStatus::kEmptyProgram) {
-    CryptWindow(console, parts);
-    return 0;
+  const crypt::CryptRunResult run =
+      crypt::CryptWalk(parts.crypt.program, parts.crypt.walk_end, copy, parts.frame, index, valid);
+  switch (run.status) {
+    case crypt::CryptRunStatus::kEmptyProgram:
+      CryptWindow(console, parts);
+      return 0;
+    case crypt::CryptRunStatus::kOutside:
+    case crypt::CryptRunStatus::kWalkEnded:
+      console.Beep();
+      return 0;
+    default: break;
   }
   const std::string_view message = crypt::CryptRunMessage(run.status);
   if (!message.empty()) ShowError(console, message);

@@ -44,7 +44,9 @@ bool LoadCrypt(Console& console, CryptState& crypt);
 // Crypt (F7) of the editors: runs the program on the unit at copy[index]
 // and returns how far the cursor moves (one unit forward or back, or 0).
 // valid is the number of bytes of the copy that lie in the file. An empty
-// program opens the window instead; a division error shows its message.
+// program opens the window instead; a division error shows its message; a
+// unit outside the file's bytes, or the last unit of a walk once processed,
+// beeps and changes nothing.
 int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy,
                   std::uint32_t index, std::uint32_t valid);
 

@@ -497,6 +497,23 @@ TEST_F(CryptWindowTest, WordUnitsOnTheLastByteDoNothingForward) {
   EXPECT_EQ(copy, (std::vector<std::uint8_t>{0x01, 0xFD, 0xFC, 0x04}));
 }
 
+TEST_F(CryptWindowTest, HoldingTheKeyOnTheLastUnitBeepsAndChangesItOnce) {
+  EnterProgram({"add al,1"});
+  const int beeps = terminal_.beeps();
+  std::vector<std::uint8_t> copy{0x00, 0x00};
+  for (int press = 0; press < 5; ++press) {
+    terminal_.SetClock(100 + 20 * press);  // past the beep's quiet time
+    EXPECT_EQ(Crypt(copy, 1, 2), 0);
+  }
+  EXPECT_EQ(copy, (std::vector<std::uint8_t>{0x00, 0x01}));
+  EXPECT_EQ(terminal_.beeps() - beeps, 4);
+  // After the crypt window the next press starts a new walk.
+  terminal_.PushKey(key::kEsc);
+  Run();
+  EXPECT_EQ(Crypt(copy, 1, 2), 0);
+  EXPECT_EQ(copy, (std::vector<std::uint8_t>{0x00, 0x02}));
+}
+
 TEST_F(CryptWindowTest, RolByNineRotatesByOne) {
   EnterProgram({"rol al,9"});
   std::vector<std::uint8_t> copy{0x81, 0x40};
