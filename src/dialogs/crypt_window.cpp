@@ -148,8 +148,8 @@ class CryptWindowLoop {
       case key::kF5: crypt::ClearCryptRegisters(program_); break;
       case key::kF9: StoreCrypt(console_, parts_.crypt); break;
       case key::kF10:
-        // What was read is not taken; the program is cleared as by Clear.
-        if (LoadCrypt(console_, parts_.crypt)) console_.PushKey(key::kF4);
+        // A file that is refused leaves the program as it was.
+        LoadCrypt(console_, parts_.crypt);
         break;
       case key::kAltH: console_.Help(kHelpSection); break;
       case key::kEnter: Enter(); break;

@@ -38,7 +38,7 @@ bool EditCryptLine(Console& console, crypt::CryptProgram& program, int line);
 void StoreCrypt(Console& console, CryptState& crypt);
 
 // Load (F10). True when the file was read but held no valid crypt program;
-// the program is then unchanged and the window clears it.
+// the program is then unchanged (the window keeps it as it was).
 bool LoadCrypt(Console& console, CryptState& crypt);
 
 // Crypt (F7) of the editors: runs the program on the unit at copy[index]

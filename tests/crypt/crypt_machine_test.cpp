@@ -277,6 +277,8 @@ const InstructionCase kInstructions[] = {
     {__LINE__, "div bh", 0x0203, 0, 0, 0x0300, 0x02AB, 0, 0, 0x0300},  // 515 / 3
     {__LINE__, "div bx", 0x0005, 0, 0x0001, 0x0003, 0x5557, 0, 0x0000, 0x0003},
     {__LINE__, "div si", 0x0000, 0, 0x0001, 0, 0x0002, 0, 0x1112, 0},  // 0x10000 / 0x7777
+    {__LINE__, "div bl", 0x02FD, 0, 0, 0x0003, 0x00FF, 0, 0, 0x0003},            // the largest byte quotient
+    {__LINE__, "div bx", 0xFFFD, 0, 0x0002, 0x0003, 0xFFFF, 0, 0x0000, 0x0003},  // the largest word quotient
 };
 
 TEST(CryptStep, EachInstruction) {
@@ -306,6 +308,27 @@ TEST(CryptStep, WordDivisionOverflowAndZero) {
   EXPECT_EQ(CryptStep(program, unit), CryptStepResult::kDone);
   EXPECT_EQ(program.registers[kAx], 0xAAAA);
   EXPECT_EQ(program.registers[kDx], 0x0002);
+}
+
+// One past the largest quotient: "Divide overflow", the unit and every
+// register as they were.
+TEST(CryptStep, AQuotientOnePastTheLargestOverflows) {
+  struct Case {
+    int line;
+    const char* text;
+    std::uint16_t ax, dx;
+  };
+  for (const Case& c : {Case{__LINE__, "div bl", 0x0300, 0}, Case{__LINE__, "div bx", 0x0000, 0x0003}}) {
+    CryptProgram program = MakeProgram({c.text});
+    program.width = CryptWidth::kWord;
+    program.registers = {c.ax, 0x1111, c.dx, 0x0003, 0x5555, 0x6666, 0x7777, 0x8888};
+    const auto registers = program.registers;
+    std::uint8_t unit[2] = {static_cast<std::uint8_t>(c.ax), static_cast<std::uint8_t>(c.ax >> 8)};
+    EXPECT_EQ(CryptStep(program, unit), CryptStepResult::kDivideOverflow) << __FILE__ << ":" << c.line;
+    EXPECT_EQ(program.registers, registers) << __FILE__ << ":" << c.line;
+    EXPECT_EQ(unit[0] | unit[1] << 8, c.ax) << __FILE__ << ":" << c.line;
+    EXPECT_EQ(program.resume_line, 0) << __FILE__ << ":" << c.line;
+  }
 }
 
 // The dividend's high half is the divisor itself, so the quotient never fits.
