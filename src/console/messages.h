@@ -12,8 +12,9 @@ class Console;
 // Title of the error boxes: the product word between two 0xFA dots.
 inline constexpr std::string_view kMessageTitle = "\xFA" "Vorn" "\xFA";
 
-// Shows text in a one-line window until a key; returns the key AND 0x5F
-// (an extended key answers as Esc).
+// Shows text in a one-line window until a key; returns the key with a
+// lower-case letter folded to upper case (an extended key answers as Esc,
+// every other key comes back unchanged).
 KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
                    int row_offset);
 // Beeps and shows text under the product title.

@@ -157,10 +157,13 @@ TEST(AskYesNo, FoldsTheKeyWithoutBeeping) {
     KeyCode result;
   };
   // Extended keys answer like Esc, also those whose scan code would mask to
-  // a letter: F9 (0x43 "C") and Shift-F6 (0x59 "Y").
+  // a letter: F9 (0x43 "C") and Shift-F6 (0x59 "Y"). Only the letters
+  // themselves fold: the code page 437 characters 0xF9, 0xEE and 0xE1 would
+  // mask to Y, N and A, and 0x9B to Esc.
   for (const Case& c : {Case{'y', 89}, Case{'Y', 89}, Case{'n', 'N'}, Case{key::kF1, 27},
                         Case{key::kEsc, 27}, Case{key::kEnter, 13}, Case{key::kF9, 27},
-                        Case{0xFF59, 27}}) {
+                        Case{0xFF59, 27}, Case{0xF9, 0xF9}, Case{0xEE, 0xEE}, Case{0xE1, 0xE1},
+                        Case{0x9B, 0x9B}, Case{'9', '9'}, Case{'{', '{'}}) {
     RecordingTerminal term;
     Console console(term);
     term.PushKey(c.key);
