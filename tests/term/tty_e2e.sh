@@ -54,6 +54,9 @@ start() {
     "sh -c 'trap : INT; read go; \"$demo\" \"$work/pid\" \"\$(cat $work/exit_text)\"; echo \$? > \"$work/rc\"; read done'"
   wait_until "tmux_ has-session -t demo 2>/dev/null" || { fail "no tmux session"; return 1; }
   tty=$(pane '#{pane_tty}')
+  # The pane's tty settings are final once its child has become the shell:
+  # before that exec tmux may still be setting them (IUTF8 among them).
+  wait_until "[ \"\$(pane '#{pane_current_command}')\" = sh ]" || { fail "the pane's shell did not start"; return 1; }
   before=$(stty -F "$tty" -g)
   rm -f "$work/out.log"
   tmux_ pipe-pane -t demo -O "cat > '$work/out.log'"
