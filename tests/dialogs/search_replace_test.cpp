@@ -356,8 +356,9 @@ TEST_F(SearchDialogs, ReplaceInAReadOnlyFileSaysSoAndCountsNothing) {
 }
 
 // A file size limit lets the second write reach the file only in part: the
-// Replace stops there, counts the one replacement that was written whole and
-// leaves the window showing the file. Run in a child, which alone gets the
+// bytes that landed are put back, so the file holds the first replacement
+// whole and nothing of the second. The Replace stops there, counts the one
+// replacement and leaves the window showing the file. Run in a child, which alone gets the
 // limit; the child reports the checks that failed as bits of its status.
 TEST_F(SearchDialogs, FailingWriteStopsWithTheCountOfWhatWasWritten) {
   std::vector<std::uint8_t> bytes(100, '.');
@@ -373,7 +374,7 @@ TEST_F(SearchDialogs, FailingWriteStopsWithTheCountOfWhatWasWritten) {
     int failed = 0;
     if (ReplaceAnswering(std::string(20, 'B'), {'A', key::kEnter, key::kEnter}) != kFound) failed |= 1;
     if (!Showed("Total replaces: 1")) failed |= 2;
-    if (!Showed("Write error")) failed |= 4;
+    if (!Showed("Write error: File too large; nothing was changed")) failed |= 4;
     if (!WindowShowsTheFile()) failed |= 8;
     if (state.files.file.flags.write_state != WriteState::kUpdated) failed |= 16;
     if (terminal.KeysLeft() != 0) failed |= 32;
@@ -384,7 +385,7 @@ TEST_F(SearchDialogs, FailingWriteStopsWithTheCountOfWhatWasWritten) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::string want(10, '.');
-  want += std::string(20, 'B') + std::string(69, '.') + std::string(11, 'B');
+  want += std::string(20, 'B') + std::string(69, '.') + "A";
   EXPECT_EQ(FileText(), want);
 }
 

@@ -223,9 +223,11 @@ TEST_F(HexEditTest, NoOffsetWrapsOnAFileOfTheLargestLength) {
   EXPECT_EQ(state.positions.current_offset, 0xFFFFFFFFu);
 }
 
-// Update running into a file size limit: the message says why, the editor
-// stays open with the copy as it was, and what did reach the file counts.
-TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
+// Update running into a file size limit: the byte changed inside the file
+// lands, the appended ones do not, so the landed byte is put back. The
+// message says why and that nothing was changed, the editor stays open with
+// the copy as it was, and the file is as before.
+TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndLeavesTheFileAsItWas) {
   const std::string name = OpenPattern("limited.bin", 100);
   const test::ChildReport report = test::RunInChild([&]() -> std::string {
     if (std::string skip = test::LimitFileSize(100); !skip.empty()) return skip;
@@ -239,25 +241,24 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
       if (!ok) failures += what + "; ";
     };
     const testing::Snapshot& error = terminal.at_take.at(10);
-    expect(error.RowText(12, 0, 80).find("Write error: File too large") != std::string::npos, "no write error");
+    expect(error.RowText(12, 0, 80).find("Write error: File too large; nothing was changed") != std::string::npos,
+           "no write error: " + error.RowText(12, 0, 80));
     const testing::Snapshot& retry = terminal.at_take.at(11);
     expect(ShownMarks(retry) == "<Editor>", "the editor closed");
+    expect(retry.RowText(2, Digits(3), 2) == "11", "the changed byte was lost");
     expect(retry.RowText(2, Digits(4), 2) == "AB" && retry.RowText(2, Digits(5), 2) == "CD", "the copy was lost");
     expect(retry.At(2, Digits(4)).attr == kDefaultColors[kColorAdded], "appended bytes look written");
-    expect(retry.At(2, Digits(3)).attr == kDefaultColors[kColorNormal], "a byte in the file looks unwritten");
-    expect(retry.RowText(kStatusRow, 19, 1) == "U", "the state letter hides the write");
+    expect(retry.At(2, Digits(3)).attr == kDefaultColors[kColorChanged], "the changed byte looks written");
+    expect(retry.RowText(kStatusRow, 19, 1) == "W", "the state letter says the file was written");
     expect(ShownLength(retry) == "     102", "the appended bytes were dropped");
     expect(state.files.buffer.length == 100, "length " + std::to_string(state.files.buffer.length));
     expect(state.positions.current_offset <= 100, "the cursor is behind the end");
-    const auto file_byte = [](std::uint32_t o) { return o == 99 ? std::uint8_t{0x11} : TempDir::Pattern(o); };
-    expect(test::WindowIsSound(state.files.buffer, file_byte), "the window is stale");
+    expect(test::WindowIsSound(state.files.buffer, TempDir::Pattern), "the window is stale");
     return failures;
   });
   if (report.skipped()) GTEST_SKIP() << report.text;
   EXPECT_EQ(report.text, "");
-  std::vector<std::uint8_t> want = Pattern(100);
-  want[99] = 0x11;
-  EXPECT_EQ(TempDir::ReadBytes(name), want);
+  EXPECT_EQ(TempDir::ReadBytes(name), Pattern(100));
 }
 
 TEST_F(HexEditTest, InfoFromTheEditorShowsTheBlock) {
