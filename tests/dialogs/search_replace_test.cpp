@@ -23,6 +23,8 @@
 #include "dialogs/search_run.h"
 #include "files/file_open.h"
 #include "support/case_table.h"
+#include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -387,6 +389,35 @@ TEST_F(SearchDialogs, FailingWriteStopsWithTheCountOfWhatWasWritten) {
   std::string want(10, '.');
   want += std::string(20, 'B') + std::string(69, '.') + "A";
   EXPECT_EQ(FileText(), want);
+}
+
+// A replacement straddling the end of the file's one allocated page on a
+// full disk lands only up to the hole; what landed is put back, so the
+// match is as it was and the message says nothing was changed.
+TEST_F(SearchDialogs, AReplacementThatFillsTheDiskPartWayChangesNothing) {
+  const std::string mount_point = dir.Path("fs");
+  ASSERT_EQ(mkdir(mount_point.c_str(), 0755), 0);
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string skip = test::MountSmallTmpfs(mount_point); !skip.empty()) return skip;
+    name = mount_point + "/sparse.bin";
+    std::vector<std::uint8_t> first(test::kFullDiskPage, '.');
+    first[test::kFullDiskPage - 2] = 'X';
+    if (std::string made = test::MakeFileOnFullDisk(mount_point, name, first, 2 * test::kFullDiskPage); !made.empty())
+      return made;
+    OpenFile(console, state.files, state.positions, state.block, state.search, name);
+    Pattern("X");
+    std::string failures;
+    if (ReplaceAnswering("\xAA\xBB\xCC\xDD", {'Y', key::kEnter, key::kEnter}) != kFound) failures += "result; ";
+    if (!Showed("Write error: No space left on device; nothing was changed")) failures += "no write error; ";
+    if (!Showed("Total replaces: 0")) failures += "count; ";
+    if (state.files.file.flags.write_state == WriteState::kUpdated) failures += "the state letter says written; ";
+    std::string want(first.begin(), first.end());
+    want.resize(2 * test::kFullDiskPage, '\0');
+    if (FileText() != want) failures += "the file changed; ";
+    return failures;
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
 }
 
 struct PromptCase {

@@ -13,6 +13,7 @@
 
 #include "files/window_check.h"
 #include "support/child_process.h"
+#include "support/full_disk.h"
 #include "views/edit_page.h"
 #include "views/view_fixture.h"
 
@@ -259,6 +260,43 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndLeavesTheFileAsItWas) {
   if (report.skipped()) GTEST_SKIP() << report.text;
   EXPECT_EQ(report.text, "");
   EXPECT_EQ(TempDir::ReadBytes(name), Pattern(100));
+}
+
+// On a full disk, with the page lying over the end of the file's one
+// allocated page and the hole behind it: the change before the hole lands,
+// the one in it does not, and the first is put back. The editor stays with
+// its copy; the file is as it was.
+TEST_F(HexEditTest, AnUpdateThatFillsTheDiskPartWayChangesNothing) {
+  const std::string mount_point = dir.Path("fs");
+  ASSERT_EQ(mkdir(mount_point.c_str(), 0755), 0);
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string skip = test::MountSmallTmpfs(mount_point); !skip.empty()) return skip;
+    const std::string name = mount_point + "/sparse.bin";
+    const std::vector<std::uint8_t> first = Pattern(test::kFullDiskPage);
+    if (std::string made = test::MakeFileOnFullDisk(mount_point, name, first, 4 * test::kFullDiskPage); !made.empty())
+      return made;
+    Open(name);
+    state.positions.current_offset = state.positions.frame = test::kFullDiskPage - 16;
+    // "11" on the page's first byte (allocated), "22" on the one below the next (in the hole).
+    terminal.PushKeys({key::kF3, '1', '1', key::kDown, '2', '2', key::kF9, key::kEsc, key::kEsc, key::kF10});
+    HexView(console, ViewPartsOf(state));
+    std::string failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "; ";
+    };
+    const std::string box = terminal.at_take.at(7).RowText(12, 0, 80);
+    expect(box.find("Write error: No space left on device; nothing was changed") != std::string::npos, "box: " + box);
+    const testing::Snapshot& after = terminal.at_take.at(8);
+    expect(ShownMarks(after) == "<Editor>", "the editor closed");
+    expect(after.RowText(1, Digits(0), 2) == "11" && after.RowText(2, Digits(1), 2) == "22", "the copy was lost");
+    expect(after.RowText(kStatusRow, 19, 1) == "W", "the state letter says the file was written");
+    std::vector<std::uint8_t> want = first;
+    want.resize(4 * test::kFullDiskPage, 0);
+    expect(TempDir::ReadBytes(name) == want, "the file changed");
+    return failures;
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
 }
 
 TEST_F(HexEditTest, InfoFromTheEditorShowsTheBlock) {
