@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -123,6 +124,10 @@ TEST_F(BlockDialogs, EscStopsATransferAndSaysHowMuchWasWritten) {
   EXPECT_TRUE(terminal.Showed("Aborted by hacker; 0000C000h bytes written"));
   EXPECT_EQ(Contents(dir.Path("copy.bin")), PatternBytes(0, kBufferSize));
   EXPECT_EQ(terminal.KeysLeft(), 0u);
+  // While the dialog is open, no busy window's frame stands behind it: the
+  // dialog's top left corner is the only one on the screen.
+  const std::string& dialog = terminal.screens.front();
+  EXPECT_EQ(std::count(dialog.begin(), dialog.end(), '\xC9'), 1) << dialog;
   const std::string& stopped = terminal.screens.at(terminal.screens.size() - 2);  // when the Esc was taken
   EXPECT_NE(stopped.find("Processing..."), std::string::npos) << stopped;
   EXPECT_EQ(stopped.find("Write block to file"), std::string::npos) << stopped;

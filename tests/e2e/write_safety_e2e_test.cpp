@@ -231,7 +231,8 @@ TEST(WriteSafetyE2E, EscStopsALongPutBlk) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
 
-// Ctrl-C during GetBlk of 4 GiB - 1 bytes ends the program in order.
+// Ctrl-C during GetBlk of 4 GiB - 1 bytes ends the program in order, long
+// before the copy is through.
 TEST(WriteSafetyE2E, CtrlCEndsALongGetBlkInOrder) {
   TempDir temp;
   const std::string name = HugeFile(temp, "huge.bin");
@@ -246,6 +247,9 @@ TEST(WriteSafetyE2E, CtrlCEndsALongGetBlkInOrder) {
   EXPECT_EQ(tmux.WaitForExit(), 130);
   EXPECT_TRUE(tmux.TtyRestored());
   EXPECT_NE(tmux.Screen().find("Ctrl-Break pressed"), std::string::npos) << tmux.Screen();
+  struct stat info {};
+  ASSERT_EQ(stat(name.c_str(), &info), 0);
+  EXPECT_LT(info.st_blocks * 512, 0xFFFFFFFFll) << "the copy ran to its end";
 }
 
 }  // namespace
