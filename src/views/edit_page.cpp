@@ -132,6 +132,11 @@ bool WriteEditPage(Console& console, EditPage& page, FileAccess& files) {
 }
 
 bool TruncateEditPage(Console& console, EditPage& page, FileAccess& files, std::uint32_t offset) {
+  // A file that another program renamed a new one over is not the one shown.
+  if (const FileStatus still = CheckStillShown(files.file, 0); still != FileStatus::kOk) {
+    ShowError(console, StatusMessage(still));
+    return false;
+  }
   if (!TruncateAt(console, files, offset)) return false;
   RereadWhileEditing(console, page, files);
   // The cut is the new end, also for bytes appended behind it.

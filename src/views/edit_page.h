@@ -60,7 +60,8 @@ void EndEdit(Console& console, EditPage& page, FileAccess& files, ViewPositions&
 // say "U", the window is read again and those bytes count as the file's own.
 bool WriteEditPage(Console& console, EditPage& page, FileAccess& files);
 
-// Trunc: asks, then cuts the file at offset. True when the file was cut
+// Trunc: asks, then cuts the file at offset, unless the name no longer
+// names the open file (a box says so). True when the file was cut
 // (the caller then writes the page as for Update); the window is read again
 // and the copy cleared behind the new end.
 bool TruncateEditPage(Console& console, EditPage& page, FileAccess& files, std::uint32_t offset);

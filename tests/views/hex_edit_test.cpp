@@ -181,6 +181,24 @@ TEST_F(HexEditTest, TruncAnsweredNoGoesOnAndYesCutsAndWrites) {
 
 // Ins on a file whose last page lies at the end of the window: the page
 // runs past the storage, and what lies behind the file must read as 0.
+// Another program renamed a new file over the name: Trunc cuts neither
+// file, and the editor goes on.
+TEST_F(HexEditTest, TruncRefusesAFileReplacedUnderItsName) {
+  const std::string name = OpenPattern("hundred.bin", 100);
+  RunHex({key::kF3, key::kEsc});  // the file is writable from here on
+  const std::string fresh = dir.WritePattern("fresh.bin", 100);
+  ASSERT_EQ(rename(fresh.c_str(), name.c_str()), 0);
+  terminal.at_take.clear();
+  RunHex({key::kF3, key::kF10, key::kEsc, key::kEsc});
+  EXPECT_NE(AtKey(2).RowText(12, 0, 80).find("File was replaced or removed by another program"), std::string::npos)
+      << AtKey(2).RowText(12, 0, 80);
+  EXPECT_EQ(ShownMarks(AtKey(3)), "<Editor>");
+  EXPECT_EQ(TempDir::ReadBytes(name), Pattern(100));
+  struct stat info {};
+  ASSERT_EQ(fstat(state.files.file.handle, &info), 0);
+  EXPECT_EQ(info.st_size, 100);
+}
+
 TEST_F(HexEditTest, InsNearTheEndOfTheWindowCopiesOnlyTheFilesBytes) {
   OpenPattern("long.bin", 100000);
   RunHex({key::kIns, '4', key::kF9});
