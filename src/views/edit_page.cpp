@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/write_dialogs.h"
-#include "console/messages.h"
 #include "files/file_reopen.h"
 #include "files/file_write.h"
 #include "files/whole_write.h"
@@ -60,7 +60,9 @@ std::vector<WritePiece> ChangedRuns(const EditPage& page, const FileBuffer& buff
     runs.push_back({EditOffsetOf(page, i), copy.subspan(i, end - i)});
     i = end;
   }
-  if (on_page > old_on_page) runs.push_back({EditOffsetOf(page, old_on_page), copy.subspan(old_on_page, on_page - old_on_page)});
+  if (on_page > old_on_page) {
+    runs.push_back({EditOffsetOf(page, old_on_page), copy.subspan(old_on_page, on_page - old_on_page)});
+  }
   return runs;
 }
 
@@ -118,7 +120,8 @@ void EndEdit(Console& console, EditPage& page, FileAccess& files, ViewPositions&
 bool WriteEditPage(Console& console, EditPage& page, FileAccess& files) {
   const std::vector<WritePiece> runs = ChangedRuns(page, files.buffer);
   if (runs.empty()) return true;
-  const std::uint64_t shown_end = std::min<std::uint64_t>(page.starting_length, std::uint64_t{page.frame} + page.bytes.size());
+  const std::uint64_t page_end = std::uint64_t{page.frame} + page.bytes.size();
+  const std::uint64_t shown_end = std::min<std::uint64_t>(page.starting_length, page_end);
   if (const FileStatus still = CheckStillShown(files.file, shown_end); still != FileStatus::kOk) {
     ShowError(console, StatusMessage(still));
     return false;
