@@ -12,8 +12,9 @@ class Console;
 // Title of the error boxes: the product word between two 0xFA dots.
 inline constexpr std::string_view kMessageTitle = "\xFA" "Vorn" "\xFA";
 
-// Shows text in a one-line window until a key; returns the key AND 0x5F
-// (an extended key answers as Esc).
+// Shows text in a one-line window until a key; returns the key with a
+// lower-case letter folded to upper case (an extended key answers as Esc,
+// every other key comes back unchanged).
 KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
                    int row_offset);
 // Beeps and shows text under the product title.
@@ -24,7 +25,9 @@ KeyCode AskYesNo(Console& console, std::string_view question);
 void ShowBusy(Console& console, std::string_view text = {});
 void HideBusy(Console& console);
 
-// Exits the program after showing the message in an error box.
-[[noreturn]] void FatalError(Console& console, std::string_view message);
+// Exits the program after showing the message in an error box; the message
+// is printed again below the user's screen once it is back, with the name of
+// the file it concerns, if any.
+[[noreturn]] void FatalError(Console& console, std::string_view message, std::string_view file = {});
 
 }  // namespace vorn

@@ -36,16 +36,18 @@ void ShowLeafName(Console& console, std::string_view name) {
   if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
 }
 
-// "C" creates the missing file; any other key ends the program.
+constexpr std::string_view kFileNotFound = "File not found";
+
+// "C" creates the missing file; any other key abandons the opening, and the
+// program ends as after any failure.
 void OfferToCreate(Console& console, const std::string& name) {
-  const KeyCode key =
-      MessageBox(console, "File not found", kMessageTitle, " Press 'C' for create ", 0);
-  if (key != 'C') ExitProgram();
+  const KeyCode key = MessageBox(console, kFileNotFound, kMessageTitle, " Press 'C' for create ", 0);
+  if (key != 'C') ExitProgram(AboutFile(kFileNotFound, name), kExitFailure);
   close(CreateFileOrExit(console, name));
 }
 
-void FailOn(Console& console, FileStatus status) {
-  if (status != FileStatus::kOk) FatalError(console, StatusMessage(status));
+void FailOn(Console& console, FileStatus status, std::string_view name) {
+  if (status != FileStatus::kOk) FatalError(console, StatusMessage(status), name);
 }
 
 // The header paragraph count from the file's first bytes, read from the file
@@ -82,9 +84,9 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
   }
   const FileStatus opened = OpenReadOnly(file);
   // A file that went away after the test can't be opened either.
-  FailOn(console, opened == FileStatus::kNotFound ? FileStatus::kCantOpen : opened);
+  FailOn(console, opened == FileStatus::kNotFound ? FileStatus::kCantOpen : opened, name);
   std::uint32_t length = 0;
-  FailOn(console, QueryLength(file.handle, length));
+  FailOn(console, QueryLength(file.handle, length), name);
   if (length <= kBufferSize) files.buffer.top = 0;
   ValidatePositions(files.buffer, at, block, search, length);
   FillBufferOrExit(console, files);
@@ -94,7 +96,7 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
 
 int CreateFileOrExit(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  FailOn(console, created.status);
+  FailOn(console, created.status, name);
   return created.handle;
 }
 
@@ -111,12 +113,12 @@ bool EnsureWritableOrShowError(Console& console, CurrentFile& file) {
 }
 
 void FillBufferOrExit(Console& console, FileAccess& files) {
-  FailOn(console, FillBuffer(files.buffer, files.file.handle));
+  FailOn(console, FillBuffer(files.buffer, files.file.handle), files.file.name);
 }
 
 void EnsureRangeOrExit(Console& console, FileAccess& files, std::uint32_t offset, std::uint16_t span,
                        std::uint32_t frame) {
-  FailOn(console, EnsureRange(files.buffer, files.file.handle, offset, span, frame));
+  FailOn(console, EnsureRange(files.buffer, files.file.handle, offset, span, frame), files.file.name);
 }
 
 void ReloadAroundFrameOrExit(Console& console, FileAccess& files, std::uint32_t frame) {
@@ -126,7 +128,7 @@ void ReloadAroundFrameOrExit(Console& console, FileAccess& files, std::uint32_t 
   if (status == FileStatus::kTooLarge) {
     ShowError(console, kGrownTooLarge);
   } else {
-    FailOn(console, status);
+    FailOn(console, status, files.file.name);
   }
 }
 
