@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <utility>
 
 #include "base/hex_text.h"
@@ -42,7 +43,22 @@ void ShowStatus(Console& console, FileStatus status) { ShowError(console, Status
 // again afterwards.
 std::span<std::uint8_t> WindowAsScratch(FileBuffer& buffer) { return {buffer.storage.get(), kBufferSize}; }
 
-// Where the block goes: the typed offset, or the end of the file for kAppendOffset.
+// A block transfer stops at Esc or at a signal that ends the program; the
+// Esc is taken, the signal left for the end of the transfer.
+std::function<bool()> StopTest(Console& console) {
+  return [&console] { return console.terminal().ExitSignal() != 0 || console.EscPending(); };
+}
+
+// After a transfer that a signal stopped: the program ends in order now that
+// the files are synced and closed.
+void EndOnExitSignal(Console& console) {
+  if (console.terminal().ExitSignal() != 0) console.EscPending();
+}
+
+// Where the block goes: the typed offset, or the end of the file for
+// kAppendOffset. A destination whose end would lie beyond 4 GiB - 1 is
+// refused (an offset typed as such before the file is even opened, so that
+// no empty file is left behind).
 std::optional<std::uint32_t> Destination(Console& console, int handle, std::uint32_t offset, std::uint32_t length) {
   std::uint64_t at = offset;
   if (offset == kAppendOffset && !FileEnd(handle, at)) {
@@ -58,15 +74,19 @@ std::optional<std::uint32_t> Destination(Console& console, int handle, std::uint
 
 // The block straight from the window when it is all there (what the user
 // sees is what is written), else copied from the file through the window,
-// which is then read again.
+// which is then read again. A write that fails part-way says how many bytes
+// it wrote.
 WriteResult WriteBlock(Console& console, FileAccess& files, const Block& block, int destination, std::uint32_t at) {
   FileBuffer& b = files.buffer;
   const std::uint32_t length = BlockLength(block);
   if (block.top >= b.top && block.bottom < b.bottom) {
-    return WriteAndFlush(destination, at, std::span<const std::uint8_t>(BytePointer(b, block.top), length));
+    WriteResult written =
+        WriteAndFlush(destination, at, std::span<const std::uint8_t>(BytePointer(b, block.top), length));
+    if (!written.ok()) written.trace = WriteTrace::kCounted;
+    return written;
   }
   const WriteResult copied =
-      CopyFileRange(files.file.handle, destination, block.top, at, length, WindowAsScratch(b));
+      CopyFileRange(files.file.handle, destination, block.top, at, length, WindowAsScratch(b), StopTest(console));
   FillBufferOrExit(console, files);
   return copied;
 }
@@ -74,6 +94,9 @@ WriteResult WriteBlock(Console& console, FileAccess& files, const Block& block, 
 void PutBlock(Console& console, FileAccess& files, const Block& block, std::string& block_file_name) {
   const std::optional<std::uint32_t> offset = BlockDialog(console, kPutTitle, block, block_file_name);
   if (!offset) return;
+  if (*offset != kAppendOffset && !EndsInRange(*offset, BlockLength(block))) {
+    return ShowWriteError(console, {FileStatus::kWriteError, EFBIG, false});
+  }
   const BlockFile block_file = OpenBlockFile(block_file_name, BlockFileUse::kWrite, files.file.handle);
   if (block_file.status != FileStatus::kOk) return ShowStatus(console, FileStatus::kCantOpen);
   // Into the examined file itself: through its own handle, made writable.
@@ -81,7 +104,9 @@ void PutBlock(Console& console, FileAccess& files, const Block& block, std::stri
   const int destination = block_file.is_examined ? files.file.handle : block_file.handle;
   WriteResult result;
   if (const std::optional<std::uint32_t> at = Destination(console, destination, *offset, BlockLength(block))) {
+    ShowBusy(console);
     result = WriteBlock(console, files, block, destination, *at);
+    HideBusy(console);
   }
   if (!block_file.is_examined) {
     const WriteResult closed = CloseWritten(block_file.handle);
@@ -89,6 +114,7 @@ void PutBlock(Console& console, FileAccess& files, const Block& block, std::stri
   } else {
     NoteExaminedFileWritten(console, files, result);
   }
+  EndOnExitSignal(console);
   ShowWriteError(console, result);
 }
 
@@ -102,12 +128,15 @@ void GetBlock(Console& console, FileAccess& files, const Block& block, std::stri
     close(block_file.handle);
     return ShowStatus(console, FileStatus::kCantOpen);
   }
+  ShowBusy(console);
   const WriteResult result = CopyFileRange(block_file.handle, files.file.handle, *offset, destination,
-                                           BlockLength(block), WindowAsScratch(files.buffer));
+                                           BlockLength(block), WindowAsScratch(files.buffer), StopTest(console));
   close(block_file.handle);
   // The copy went through the window: read it again, whatever happened.
   if (result.touched) files.file.flags.write_state = WriteState::kUpdated;
   FillBufferOrExit(console, files);
+  HideBusy(console);
+  EndOnExitSignal(console);
   ShowWriteError(console, result);
 }
 
@@ -143,17 +172,13 @@ std::optional<std::uint32_t> BlockDialog(Console& console, std::string_view titl
 
 void PutBlk(Console& console, FileAccess& files, const Block& block, std::string& block_file_name) {
   if (block.state != BlockState::kMarked) return;
-  ShowBusy(console);
   PutBlock(console, files, block, block_file_name);
-  HideBusy(console);
 }
 
 void GetBlk(Console& console, FileAccess& files, const Block& block, std::string& block_file_name,
             std::uint32_t current_offset) {
   if (block.state != BlockState::kMarked) return;
-  ShowBusy(console);
   GetBlock(console, files, block, block_file_name, current_offset);
-  HideBusy(console);
 }
 
 }  // namespace vorn

@@ -32,8 +32,12 @@ void SetBlockLabels(BlockState state, std::span<std::uint8_t, 10> normal_flags,
 std::optional<std::uint32_t> BlockDialog(Console& console, std::string_view title, const Block& block,
                                          std::string& block_file_name);
 
-// Both do nothing unless the block is marked. A transfer that wrote the
-// examined file leaves its window read again and its state letter "U".
+// Both do nothing unless the block is marked. The transfer runs under the
+// busy window once the dialog has closed; Esc stops it (the target keeps
+// what was written, synced), a signal that ends the program ends it once the
+// files are synced and closed, and a transfer that stops part-way says how
+// many bytes it wrote. A transfer that wrote the examined file leaves its
+// window read again and its state letter "U".
 void PutBlk(Console& console, FileAccess& files, const Block& block, std::string& block_file_name);
 void GetBlk(Console& console, FileAccess& files, const Block& block, std::string& block_file_name,
             std::uint32_t current_offset);

@@ -3,6 +3,7 @@
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "files/file_write.h"
+#include "files/whole_write.h"
 
 namespace vorn {
 
@@ -18,7 +19,8 @@ void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteRes
 
 WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::uint32_t offset,
                                   std::span<const std::uint8_t> bytes) {
-  const WriteResult written = WriteAndFlush(files.file.handle, offset, bytes);
+  const WritePiece piece{offset, bytes};
+  const WriteResult written = WriteAllOrNothing(files.file.handle, {&piece, 1});
   if (!written.ok()) {
     NoteExaminedFileWritten(console, files, written);
     return written;

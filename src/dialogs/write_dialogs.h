@@ -22,10 +22,11 @@ void ShowWriteError(Console& console, const WriteResult& result);
 // ends the program). Nothing when no byte may have reached the file.
 void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteResult& result);
 
-// Writes bytes into the examined file at offset, synced. When they reached
-// the file whole, the window shows them without being read again and the
-// state letter says "U"; otherwise the window is read again where some may
-// have arrived, and the result is the caller's to report.
+// Writes bytes into the examined file at offset, synced, all or nothing.
+// When they reached the file whole, the window shows them without being
+// read again and the state letter says "U". A failed write leaves the file
+// as it was (kUnchanged); only when even that failed is the window read
+// again. The result is the caller's to report.
 WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::uint32_t offset,
                                   std::span<const std::uint8_t> bytes);
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -109,6 +110,27 @@ TEST_F(BlockDialogs, PutBlkOfABlockLargerThanTheWindowCopiesItInPieces) {
   // The copy went through the window, which shows the file again.
   EXPECT_EQ(files.buffer.top, top_before);
   EXPECT_TRUE(test::WindowIsSound(files.buffer, TempDir::Pattern));
+}
+
+// Esc during a transfer of several pieces stops it after the piece it is
+// on: the Esc is taken, the block file keeps what was written and the
+// message says how much. The transfer runs under "Processing..." with the
+// dialog closed.
+TEST_F(BlockDialogs, EscStopsATransferAndSaysHowMuchWasWritten) {
+  OpenWithBlock(dir.WritePattern("big.bin", 200000), 0, 199999);
+  Answer(dir.Path("copy.bin"), "0");
+  terminal.PushKeys({key::kEsc, key::kEnter});  // the stop, then the message
+  Put();
+  EXPECT_TRUE(terminal.Showed("Aborted by hacker; 0000C000h bytes written"));
+  EXPECT_EQ(Contents(dir.Path("copy.bin")), PatternBytes(0, kBufferSize));
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  // While the dialog is open, no busy window's frame stands behind it: the
+  // dialog's top left corner is the only one on the screen.
+  const std::string& dialog = terminal.screens.front();
+  EXPECT_EQ(std::count(dialog.begin(), dialog.end(), '\xC9'), 1) << dialog;
+  const std::string& stopped = terminal.screens.at(terminal.screens.size() - 2);  // when the Esc was taken
+  EXPECT_NE(stopped.find("Processing..."), std::string::npos) << stopped;
+  EXPECT_EQ(stopped.find("Write block to file"), std::string::npos) << stopped;
 }
 
 // The window's bottom is the first byte past it, where its guard bytes lie:
@@ -284,7 +306,7 @@ TEST_F(BlockDialogs, GetBlkEndingBeyondTheLastOffsetIsRefused) {
 }
 
 // A block file that runs into the file size limit: the message names the
-// reason, and what did reach the file is there.
+// reason and how many bytes were written, and those are there.
 TEST_F(BlockDialogs, TransfersRunningPastTheFileSizeLimitSayWhy) {
   OpenWithBlock(dir.WritePattern("examined.bin", 900), 0, 199);
   const std::string out = dir.Write("out.bin", Filled(900, 1));
@@ -293,14 +315,14 @@ TEST_F(BlockDialogs, TransfersRunningPastTheFileSizeLimitSayWhy) {
     Answer(out, "FFFFFFFF");
     terminal.PushKey(key::kEsc);
     Put();
-    if (!terminal.Showed("Write error: File too large")) return "PutBlk gave no write error";
+    if (!terminal.Showed("Write error: File too large; 00000064h bytes written")) return "PutBlk gave no count";
     // GetBlk at the end of the examined file grows it to the limit.
     at.current_offset = 900;
     terminal.screens.clear();
     Answer(dir.WritePattern("source.bin", 400), "0");
     terminal.PushKey(key::kEsc);
     Get();
-    if (!terminal.Showed("Write error: File too large")) return "GetBlk gave no write error";
+    if (!terminal.Showed("Write error: File too large; 00000064h bytes written")) return "GetBlk gave no count";
     if (State() != WriteState::kUpdated) return "the state letter hides the bytes written";
     if (files.buffer.length != 1000 || !WindowMatchesFile()) return "the window is stale";
     return "";
@@ -308,6 +330,19 @@ TEST_F(BlockDialogs, TransfersRunningPastTheFileSizeLimitSayWhy) {
   if (report.skipped()) GTEST_SKIP() << report.text;
   EXPECT_EQ(report.text, "");
   EXPECT_EQ(Contents(out).size(), 1000u);
+}
+
+// A typed offset where the block would end beyond 4 GiB - 1 is refused
+// before the block file is opened: no empty file is left behind.
+TEST_F(BlockDialogs, PutBlkRefusedAtTheLastOffsetsCreatesNoFile) {
+  OpenWithBlock(dir.WritePattern("examined.bin", 1000), 0, 0x1FF);
+  const std::string out = dir.Path("new.bin");
+  Answer(out, "FFFFFF00");
+  terminal.PushKey(key::kEsc);
+  Put();
+  EXPECT_TRUE(terminal.Showed("Write error: File too large"));
+  struct stat info {};
+  EXPECT_NE(stat(out.c_str(), &info), 0) << "left behind: " << out;
 }
 
 TEST_F(BlockDialogs, TruncateAsksFirst) {

@@ -23,6 +23,8 @@
 #include "dialogs/search_run.h"
 #include "files/file_open.h"
 #include "support/case_table.h"
+#include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -370,8 +372,9 @@ TEST_F(SearchDialogs, ReplaceInAReadOnlyFileSaysSoAndCountsNothing) {
 }
 
 // A file size limit lets the second write reach the file only in part: the
-// Replace stops there, counts the one replacement that was written whole and
-// leaves the window showing the file. Run in a child, which alone gets the
+// bytes that landed are put back, so the file holds the first replacement
+// whole and nothing of the second. The Replace stops there, counts the one
+// replacement and leaves the window showing the file. Run in a child, which alone gets the
 // limit; the child reports the checks that failed as bits of its status.
 TEST_F(SearchDialogs, FailingWriteStopsWithTheCountOfWhatWasWritten) {
   std::vector<std::uint8_t> bytes(100, '.');
@@ -387,7 +390,7 @@ TEST_F(SearchDialogs, FailingWriteStopsWithTheCountOfWhatWasWritten) {
     int failed = 0;
     if (ReplaceAnswering(std::string(20, 'B'), {'A', key::kEnter, key::kEnter}) != kFound) failed |= 1;
     if (!Showed("Total replaces: 1")) failed |= 2;
-    if (!Showed("Write error")) failed |= 4;
+    if (!Showed("Write error: File too large; nothing was changed")) failed |= 4;
     if (!WindowShowsTheFile()) failed |= 8;
     if (state.files.file.flags.write_state != WriteState::kUpdated) failed |= 16;
     if (terminal.KeysLeft() != 0) failed |= 32;
@@ -398,8 +401,37 @@ TEST_F(SearchDialogs, FailingWriteStopsWithTheCountOfWhatWasWritten) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::string want(10, '.');
-  want += std::string(20, 'B') + std::string(69, '.') + std::string(11, 'B');
+  want += std::string(20, 'B') + std::string(69, '.') + "A";
   EXPECT_EQ(FileText(), want);
+}
+
+// A replacement straddling the end of the file's one allocated page on a
+// full disk lands only up to the hole; what landed is put back, so the
+// match is as it was and the message says nothing was changed.
+TEST_F(SearchDialogs, AReplacementThatFillsTheDiskPartWayChangesNothing) {
+  const std::string mount_point = dir.Path("fs");
+  ASSERT_EQ(mkdir(mount_point.c_str(), 0755), 0);
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string skip = test::MountSmallTmpfs(mount_point); !skip.empty()) return skip;
+    name = mount_point + "/sparse.bin";
+    std::vector<std::uint8_t> first(test::kFullDiskPage, '.');
+    first[test::kFullDiskPage - 2] = 'X';
+    if (std::string made = test::MakeFileOnFullDisk(mount_point, name, first, 2 * test::kFullDiskPage); !made.empty())
+      return made;
+    OpenFile(console, state.files, state.positions, state.block, state.search, name);
+    Pattern("X");
+    std::string failures;
+    if (ReplaceAnswering("\xAA\xBB\xCC\xDD", {'Y', key::kEnter, key::kEnter}) != kFound) failures += "result; ";
+    if (!Showed("Write error: No space left on device; nothing was changed")) failures += "no write error; ";
+    if (!Showed("Total replaces: 0")) failures += "count; ";
+    if (state.files.file.flags.write_state == WriteState::kUpdated) failures += "the state letter says written; ";
+    std::string want(first.begin(), first.end());
+    want.resize(2 * test::kFullDiskPage, '\0');
+    if (FileText() != want) failures += "the file changed; ";
+    return failures;
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
 }
 
 struct PromptCase {
