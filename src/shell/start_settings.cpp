@@ -24,6 +24,7 @@ void HandOut(Console& console, ProgramState& state, const Settings& settings) {
   state.view_mode = static_cast<ViewMode>(applied.view_mode);
   state.text.wrap_default = static_cast<char>(settings.wrap_default);
   state.text.tab_default = static_cast<char>(settings.tab_default);
+  state.text.line_end_default = static_cast<char>(settings.line_end_default);
   state.text.horizontal_step = settings.horizontal_step;
   state.save_state.after_save = settings.after_save;
   disasm::SetReferenceAlphabet(state.code.references, applied.reference_alphabet);

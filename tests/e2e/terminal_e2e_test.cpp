@@ -1,5 +1,6 @@
 // The program on terminals by TERM: refused where it cannot draw, and sent
-// only the modes the terminal family takes.
+// only the modes the terminal family takes; and what a Linux user's text
+// file looks like with the shipped settings.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +57,18 @@ TEST_F(TerminalE2E, XtermGetsTheAlternateScreen) {
   TmuxSession tmux(temp_.path(), VornWith("xterm-256color"));
   ASSERT_TRUE(tmux.WaitForText("LnFeed")) << tmux.Screen();
   EXPECT_EQ(AlternateOn(tmux), "1\n");
+  tmux.SendKeys("F10");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+}
+
+// The shipped settings take the line end from the file: LF here, so the
+// Text view shows two lines, not one with the LF glyph in it.
+TEST_F(TerminalE2E, LfTextFileOpensAsLinesWithTheShippedSettings) {
+  TmuxSession tmux(temp_.path(), VornWith("xterm-256color"));
+  ASSERT_TRUE(tmux.WaitForText("LnFeed")) << tmux.Screen();
+  EXPECT_NE(tmux.Line(1).find("line one"), std::string::npos) << tmux.Screen();
+  EXPECT_EQ(tmux.Line(1).find("line two"), std::string::npos) << tmux.Screen();
+  EXPECT_NE(tmux.Line(2).find("line two"), std::string::npos) << tmux.Screen();
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
