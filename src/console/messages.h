@@ -13,18 +13,21 @@ class Console;
 inline constexpr std::string_view kMessageTitle = "\xFA" "Vorn" "\xFA";
 
 // Shows text in a one-line window until a key; returns the key AND 0x5F
-// (an extended key answers as Esc).
+// (an extended key answers as Esc). A detail (which file, and why) goes on a
+// second line under the text; one too long for the screen keeps its end,
+// after "...". Like every text on the screen it is shown as glyphs, never
+// as control characters.
 KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
-                   int row_offset);
-// Beeps and shows text under the product title.
-KeyCode ShowError(Console& console, std::string_view text);
+                   int row_offset, std::string_view detail = {});
+// Beeps and shows text under the product title, and the detail under it.
+KeyCode ShowError(Console& console, std::string_view text, std::string_view detail = {});
 KeyCode AskYesNo(Console& console, std::string_view question);
 // "Processing..." (or text) in a box that stays up, flushed at once, while a
 // long operation runs without reading keys.
 void ShowBusy(Console& console, std::string_view text = {});
 void HideBusy(Console& console);
 
-// Exits the program after showing the message in an error box.
-[[noreturn]] void FatalError(Console& console, std::string_view message);
+// Exits the program after showing the message (and its detail) in an error box.
+[[noreturn]] void FatalError(Console& console, std::string_view message, std::string_view detail = {});
 
 }  // namespace vorn

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,10 +39,23 @@ void ShowLeafName(Console& console, std::string_view name) {
   if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
 }
 
+// The second line of a box about a file: which file, and why when the
+// system said so ("data: Is a directory"). A file that is neither a regular
+// file nor a block device has no errno of its own.
+std::string FileDetail(std::string_view name, FileStatus status, int error) {
+  std::string detail(name);
+  if (error != 0) {
+    detail.append(": ").append(std::strerror(error));
+  } else if (status == FileStatus::kCantOpen) {
+    detail.append(": not a regular file");
+  }
+  return detail;
+}
+
 // "C" creates the missing file; any other key ends the program.
 void OfferToCreate(Console& console, const std::string& name) {
-  const KeyCode key =
-      MessageBox(console, "File not found", kMessageTitle, " Press 'C' for create ", 0);
+  const KeyCode key = MessageBox(console, "File not found", kMessageTitle, " Press 'C' for create ", 0,
+                                 FileDetail(name, FileStatus::kNotFound, ENOENT));
   if (key != 'C') ExitProgram();
   close(CreateFileOrExit(console, name));
 }
@@ -80,9 +96,11 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
     OfferToCreate(console, name);
     file.writable_at_open = true;
   }
-  const FileStatus opened = OpenReadOnly(file);
+  int error = 0;
+  FileStatus opened = OpenReadOnly(file, &error);
   // A file that went away after the test can't be opened either.
-  FailOn(console, opened == FileStatus::kNotFound ? FileStatus::kCantOpen : opened);
+  if (opened == FileStatus::kNotFound) opened = FileStatus::kCantOpen;
+  if (opened != FileStatus::kOk) FatalError(console, StatusMessage(opened), FileDetail(name, opened, error));
   std::uint32_t length = 0;
   FailOn(console, QueryLength(file.handle, length));
   if (length <= kBufferSize) files.buffer.top = 0;
@@ -94,13 +112,17 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
 
 int CreateFileOrExit(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  FailOn(console, created.status);
+  if (created.status != FileStatus::kOk) {
+    FatalError(console, StatusMessage(created.status), FileDetail(name, created.status, created.error));
+  }
   return created.handle;
 }
 
 int CreateFileOrShowError(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  if (created.status != FileStatus::kOk) ShowError(console, StatusMessage(created.status));
+  if (created.status != FileStatus::kOk) {
+    ShowError(console, StatusMessage(created.status), FileDetail(name, created.status, created.error));
+  }
   return created.handle;
 }
 

@@ -47,7 +47,8 @@ void ReadStartSettings(Console& console, ProgramState& state, const ProgramFileE
   const SettingsReading reading =
       read == FileStatus::kOk || read == FileStatus::kTooLarge ? ReadSettings(bytes) : SettingsReading{};
   HandOut(console, state, reading.settings);
-  for (const SettingsError& error : reading.errors) ShowError(console, SettingsErrorText(error));
+  // Which of the places it was read from (program_files.h) is not plain.
+  for (const SettingsError& error : reading.errors) ShowError(console, SettingsErrorText(error), name);
 }
 
 }  // namespace vorn
