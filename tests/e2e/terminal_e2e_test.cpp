@@ -23,10 +23,19 @@ class TerminalE2E : public ::testing::Test {
   std::string AlternateOn(const TmuxSession& tmux) const {
     return tmux.Tmux("display-message -p -t main '#{alternate_on}'");
   }
+  // Records everything the pane is sent from now on (the commands pause
+  // before vorn starts, so that its first bytes are in the record).
+  void Record(const TmuxSession& tmux) const { tmux.Tmux("pipe-pane -O -t main " + Quote("cat > " + output_)); }
+  std::string Output() const { return ReadFile(output_); }
 
   test::TempDir temp_;
   const std::string file_ = temp_.path() + "/a.txt";
+  const std::string output_ = temp_.path() + "/output";
 };
+
+// The sequences that only some families take: the alternate screen,
+// bracketed paste, xterm's meta mode, the kitty keyboard query and DA1.
+constexpr const char* kFamilySequences[] = {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1036h", "\x1b[?u", "\x1b[c"};
 
 TEST_F(TerminalE2E, DumbTerminalIsRefused) {
   TmuxSession tmux(temp_.path(), VornWith("dumb"));
@@ -43,8 +52,12 @@ TEST_F(TerminalE2E, UnsetTermIsRefused) {
 }
 
 TEST_F(TerminalE2E, DecTerminalGetsNoAlternateScreenAndIsClearedAtExit) {
-  TmuxSession tmux(temp_.path(), "echo before; " + VornWith("vt100"));
+  TmuxSession tmux(temp_.path(), "echo before; sleep 0.5; " + VornWith("vt100"));
+  Record(tmux);
   ASSERT_TRUE(tmux.WaitForText("LnFeed")) << tmux.Screen();
+  for (const char* sequence : kFamilySequences) {
+    EXPECT_EQ(Output().find(sequence), std::string::npos) << "sent to a vt100: ESC" << sequence + 1;
+  }
   EXPECT_EQ(AlternateOn(tmux), "0\n");
   EXPECT_EQ(tmux.Screen().find("before"), std::string::npos) << "the screen is cleared at start";
   tmux.SendKeys("F10");
@@ -53,9 +66,13 @@ TEST_F(TerminalE2E, DecTerminalGetsNoAlternateScreenAndIsClearedAtExit) {
   EXPECT_TRUE(tmux.TtyRestored());
 }
 
-TEST_F(TerminalE2E, XtermGetsTheAlternateScreen) {
-  TmuxSession tmux(temp_.path(), VornWith("xterm-256color"));
+TEST_F(TerminalE2E, XtermGetsTheAlternateScreenPasteModeAndQueries) {
+  TmuxSession tmux(temp_.path(), "sleep 0.5; " + VornWith("xterm-256color"));
+  Record(tmux);
   ASSERT_TRUE(tmux.WaitForText("LnFeed")) << tmux.Screen();
+  for (const char* sequence : kFamilySequences) {
+    EXPECT_NE(Output().find(sequence), std::string::npos) << "not sent to an xterm: ESC" << sequence + 1;
+  }
   EXPECT_EQ(AlternateOn(tmux), "1\n");
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);
