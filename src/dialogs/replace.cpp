@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key_bar.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/pattern_entry.h"
@@ -50,13 +51,22 @@ class ReplaceRun {
       const int row = ShowTheMatch();
       const SearchResult step = all_ ? ReplaceOne() : AskReplace(row + 1);
       ShowBusy(console_);
-      if (step == SearchResult::kAborted || step == SearchResult::kReplaceStopped) return step;
+      if (step == SearchResult::kAborted) return Aborted();
+      if (step == SearchResult::kReplaceStopped) return step;
+      if (step == SearchResult::kFound) last_replaced_ = parts_.search.found_offset;
       r = step == SearchResult::kFound ? SearchOnFrom(console_, parts_, StartAfterReplacement())
                                        : SearchResult{SearchNext(console_, parts_, Report::kQuiet)};
     }
     // A search that runs out after replacements is no "Target not found".
     if (count_ > 0 && r == SearchResult::kNotFound) return SearchResult::kReplaceStopped;
     return r;
+  }
+
+  // Esc before a write leaves that match as it was: the view goes back to
+  // the last match replaced, if there is one, not to the one left alone.
+  SearchResult Aborted() {
+    if (count_ > 0) parts_.search.found_offset = last_replaced_;
+    return SearchResult::kAborted;
   }
 
   std::uint32_t count() const { return count_; }
@@ -68,6 +78,9 @@ class ReplaceRun {
   }
 
   SearchResult AskReplace(int row) {
+    // The question takes no function key: the bar of the pattern window
+    // closed before it goes.
+    DrawKeyBar(console_, {kBlankLabels});
     const int centre = console_.CenterRow(1);
     const KeyCode answer = MessageBox(console_, kQuestion, kQuestionTitle, {},
                                       PromptOffset(centre - kPromptAbove, centre + kPromptBelow, row));
@@ -114,6 +127,7 @@ class ReplaceRun {
   const ShowMatch& show_match_;
   bool all_ = false;
   std::uint32_t count_ = 0;
+  std::uint32_t last_replaced_ = 0;  // the match written last, while count_ > 0
 };
 
 }  // namespace

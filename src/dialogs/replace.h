@@ -19,6 +19,12 @@ class PatternAssembler;
 // the match is on, which the question leaves uncovered.
 using ShowMatch = std::function<int()>;
 
+// The bytes a match covers, all drawn in the cursor's colour while the
+// question is asked about it.
+inline std::uint32_t MatchLength(const SearchState& search) {
+  return search.pattern_length > 1 ? static_cast<std::uint32_t>(search.pattern_length) : 1;
+}
+
 // The replace entry, then every match from forward_start or backward_start
 // on (as for a search). kNothingDone when an entry was cancelled or left
 // empty; kNotFound, kOutOfBlock or kBlockNotMarked when nothing was found

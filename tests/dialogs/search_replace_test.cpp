@@ -326,6 +326,20 @@ TEST_F(SearchDialogs, ReplaceFollowsTheTable) {
   });
 }
 
+// Esc in Replace All before the second write: the view goes back to the
+// match replaced, not to the one left as it was.
+TEST_F(SearchDialogs, EscInReplaceAllEndsOnTheLastReplacement) {
+  Open(Bytes("aXaXa"));
+  Pattern("a");
+  EXPECT_EQ(ReplaceAnswering("b", {'Y', 'A', kAtOnce, key::kEsc, key::kEnter, key::kEnter}), kFound);
+  EXPECT_EQ(FileText(), "bXaXa");
+  EXPECT_EQ(shown, (std::vector<std::uint32_t>{0, 2}));
+  EXPECT_TRUE(Showed("Aborted by hacker"));
+  EXPECT_TRUE(Showed("Total replaces: 1"));
+  EXPECT_EQ(state.search.found_offset, 0u);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+}
+
 TEST_F(SearchDialogs, LongerReplacementAtTheEndOfAFullWindow) {
   std::vector<std::uint8_t> bytes(kBufferSize, 0);
   bytes.back() = 0x41;

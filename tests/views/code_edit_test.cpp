@@ -49,6 +49,14 @@ class CodeEditKeys : public test::CodeFixture {
   }
 };
 
+// The view marks the jmps; the editor's page of the same bytes does not.
+TEST_F(CodeEditKeys, TheEditorsPageHasNoMarkers) {
+  Open({0xEB, 0x02, 0x90, 0x90, 0x90, 0x90});
+  Run({key::kF3, key::kEsc});
+  EXPECT_EQ(terminal.at_take.at(0).RowText(1, 58, 14), "---------- (1)");
+  EXPECT_EQ(terminal.at_take.at(1).RowText(1, 41, 31), test::Padded("jmps   00000004", 31));
+}
+
 TEST_F(CodeEditKeys, DigitsChangeTheCopyOnlyUntilUpdate) {
   Open({0x90, 0x90, 0x90});
   Run({key::kF3, '4', '1', key::kEsc});
