@@ -9,7 +9,6 @@ namespace vorn {
 namespace {
 
 constexpr std::uint8_t kFreeCell = 0xB0;  // light shade marks the field's free cells
-constexpr int kAskWidth = 62;
 
 enum EditResult : int { kEditing = -1, kEscaped = 0, kEntered = 1 };
 

@@ -21,7 +21,11 @@ inline constexpr std::string_view kEditHelpSection = "[StringEdit]";
 // unless a field has one of its own). Returns 1 for Enter, 0 for Esc.
 int StringEdit(Console& console, int row, int col, std::string& text, int max, std::string_view filter,
                std::uint8_t edit_attr, std::uint8_t done_attr, std::string_view help_section = kEditHelpSection);
-// StringEdit in a centred window of width 62 under title; 1 or 0 as StringEdit.
+// The width of AskString's field: the longest text it edits whole.
+inline constexpr int kAskWidth = 62;
+
+// StringEdit in a centred window of width kAskWidth under title; 1 or 0 as
+// StringEdit. A longer text is cut to the field.
 int AskString(Console& console, std::string_view title, std::string& text);
 
 }  // namespace vorn

@@ -16,6 +16,8 @@
 #include "crypt/crypt_store.h"
 #include "dialogs/asm_window.h"
 #include "dialogs/info_screen.h"
+#include "files/file_in_use.h"
+#include "files/file_status.h"
 
 namespace vorn {
 namespace {
@@ -146,7 +148,7 @@ class CryptWindowLoop {
       case key::kF3: crypt::ToggleCryptDirection(program_); break;
       case key::kF4: crypt::ClearCryptProgram(program_); break;
       case key::kF5: crypt::ClearCryptRegisters(program_); break;
-      case key::kF9: StoreCrypt(console_, parts_.crypt); break;
+      case key::kF9: StoreCrypt(console_, parts_.crypt, parts_.files); break;
       case key::kF10:
         // What was read is not taken; the program is cleared as by Clear.
         if (LoadCrypt(console_, parts_.crypt)) console_.PushKey(key::kF4);
@@ -207,12 +209,21 @@ bool EditCryptLine(Console& console, CryptProgram& program, int line) {
   }
 }
 
-void StoreCrypt(Console& console, CryptState& crypt) {
+void StoreCrypt(Console& console, CryptState& crypt, const FileAccess& files) {
   if (AskString(console, kStoreTitle, crypt.file_name) == 0) return;
+  if (NamesFileInUse(crypt.file_name, files)) {
+    ShowError(console, crypt::CryptFileMessage(crypt::CryptFileStatus::kCannotCreate));
+    return;
+  }
   ShowBusy(console);
-  const crypt::CryptFileStatus status = crypt::StoreCryptFile(crypt.file_name, crypt.program);
+  int error = 0;
+  const crypt::CryptFileStatus status = crypt::StoreCryptFile(crypt.file_name, crypt.program, &error);
   HideBusy(console);
-  if (status != crypt::CryptFileStatus::kDone) ShowError(console, crypt::CryptFileMessage(status));
+  if (status == crypt::CryptFileStatus::kWriteError) {
+    ShowError(console, WriteMessage({FileStatus::kWriteError, error, false}));
+  } else if (status != crypt::CryptFileStatus::kDone) {
+    ShowError(console, crypt::CryptFileMessage(status));
+  }
 }
 
 bool LoadCrypt(Console& console, CryptState& crypt) {

@@ -35,7 +35,9 @@ int CryptWindow(Console& console, const CryptWindowParts& parts);
 bool EditCryptLine(Console& console, crypt::CryptProgram& program, int line);
 
 // Store (F9): the program into the crypt file whose name the user edits.
-void StoreCrypt(Console& console, CryptState& crypt);
+// A name that stands for the examined file or a file of the files list is
+// refused with "Can't create file"; a failed write names its reason.
+void StoreCrypt(Console& console, CryptState& crypt, const FileAccess& files);
 
 // Load (F10). True when the file was read but held no valid crypt program;
 // the program is then unchanged and the window clears it.

@@ -1,13 +1,13 @@
 #include "dialogs/save_state.h"
 
-#include <sys/stat.h>
-
 #include "base/file_replace.h"
 #include "console/console.h"
 #include "console/exit.h"
 #include "console/keys.h"
 #include "console/messages.h"
 #include "console/string_edit.h"
+#include "files/file_in_use.h"
+#include "files/file_status.h"
 #include "files/whole_file.h"
 #include "state/saved_state.h"
 
@@ -15,7 +15,6 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view kCantCreate = "Can't create file";
-constexpr std::string_view kWriteError = "Write error";
 constexpr std::string_view kCantOpenSaveFile = "Can't open savefile";
 constexpr std::string_view kNameTooLong = "File name too long for savefile";
 
@@ -24,14 +23,6 @@ constexpr std::string_view kNameTooLong = "File name too long for savefile";
 [[noreturn]] void EndWith(Console& console, std::string_view message) {
   ShowError(console, message);
   ExitProgram(message, kExitFailure);
-}
-
-// Whether name is the file being examined: replacing it would leave the
-// program working on a file that no longer has a name.
-bool IsExaminedFile(const std::string& name, int handle) {
-  struct stat named {}, open {};
-  return stat(name.c_str(), &named) == 0 && fstat(handle, &open) == 0 && named.st_dev == open.st_dev &&
-         named.st_ino == open.st_ino;
 }
 
 void AfterSaving(Console& console, AfterSave action) {
@@ -52,16 +43,20 @@ void SaveState(Console& console, ViewParts& parts, ViewMode current) {
     ShowError(console, kNameTooLong);
     return;
   }
-  if (name.empty() || IsExaminedFile(name, parts.files.file.handle)) {
+  // Replacing the examined file would leave the program working on a file
+  // that no longer has a name.
+  if (name.empty() || NamesFileInUse(name, parts.files)) {
     ShowError(console, kCantCreate);
     return;
   }
   ShowBusy(console);
   const SaveStateBytes bytes = BuildSaveState(saved);
-  const ReplaceStatus written = ReplaceFile(name, bytes);
-  if (written == ReplaceStatus::kWriteError) EndWith(console, kWriteError);
+  const ReplaceResult written = ReplaceFile(name, bytes);
+  if (written.status == ReplaceStatus::kWriteError) {
+    EndWith(console, WriteMessage({FileStatus::kWriteError, written.error, false}));
+  }
   HideBusy(console);
-  if (written == ReplaceStatus::kCannotCreate) {
+  if (written.status == ReplaceStatus::kCannotCreate) {
     ShowError(console, kCantCreate);
     return;
   }

@@ -18,9 +18,10 @@ inline constexpr std::string_view kSaveStateTitle = " Filename for savestate ";
 // Esc writes nothing) and writes the state of the view in use. The new file
 // is written beside the old one and renamed over it only once all of it is
 // written and synced, so a failure never damages a save file that was there.
-// "Can't create file" is shown when the file can't be made (or the name is
-// the file being examined); a failed write ends the program with "Write
-// error". Then the after-save setting may push Esc or F10 for the view.
+// "Can't create file" is shown when the file can't be made, is read-only,
+// or the name stands for the examined file or a file of the files list; a
+// failed write ends the program with "Write error" and its reason. Then the
+// after-save setting may push Esc or F10 for the view.
 void SaveState(Console& console, ViewParts& parts, ViewMode current);
 
 enum class LoadOutcome : std::uint8_t {

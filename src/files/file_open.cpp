@@ -132,7 +132,10 @@ FileStatus EnsureWritable(CurrentFile& file) {
   }
   close(file.handle);
   file.handle = opened.handle;
-  if (add_write_bit) {
+  // The handle stays writable once open, so the mode goes back at once: no
+  // ending of the process, SIGKILL included, can leave it changed. Should
+  // that fail, closing tries again.
+  if (add_write_bit && fchmod(file.handle, mode) != 0) {
     file.mode_changed = true;
     file.saved.mode = examined.st_mode;  // what closing puts back
   }

@@ -42,11 +42,12 @@ struct CreateResult {
 CreateResult CreateFile(const std::string& name);
 
 // Makes the open file writable: adds the owner's write bit through the open
-// handle when it is missing and reopens the name for reading and writing.
-// The new handle must be the same file (device and inode) before the old one
-// is closed. kOk with write state 1 (or the state it already had), or
+// handle when it is missing, reopens the name for reading and writing and
+// gives the mode back at once (the new handle stays writable). The new
+// handle must be the same file (device and inode) before the old one is
+// closed. kOk with write state 1 (or the state it already had), or
 // kReadOnlyMode with the old handle still open for reading only and the
-// mode put back at once; closing restores a mode that was changed.
+// mode put back; closing restores a mode that could not be put back.
 FileStatus EnsureWritable(CurrentFile& file);
 
 // Closes the file: a written file gets its saved access and modification

@@ -3,7 +3,9 @@
 // crypt file's store and load, and the editors' Crypt key.
 #include "dialogs/crypt_window.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -328,7 +330,7 @@ TEST_F(CryptWindowTest, FailedStoresAndLoadsShowTheirMessageAndTheWindowGoesOn) 
     expect(count == 1, "line count " + std::to_string(count));
     expect(Shows(Seen(cannot_create), kMessageRow, "Can't create file"), "no \"Can't create file\"");
     expect(Shows(Seen(cannot_open), kMessageRow, "Can't open file"), "no \"Can't open file\"");
-    expect(Shows(Seen(write_error), kMessageRow, "Write error"), "no \"Write error\"");
+    expect(Shows(Seen(write_error), kMessageRow, "Write error: File too large"), "no \"Write error: File too large\"");
     CryptProgram want = before;
     crypt::ToggleCryptWidth(want);
     expect(program_ == want, "the program changed");
@@ -337,6 +339,39 @@ TEST_F(CryptWindowTest, FailedStoresAndLoadsShowTheirMessageAndTheWindowGoesOn) 
   if (report.skipped()) GTEST_SKIP() << report.text;
   EXPECT_EQ(report.text, "");
   EXPECT_EQ(ReadBytes(old_file), old_bytes);  // the file that was there is whole
+}
+
+// Storing under the name of the examined file (also through another name of
+// it) or of a file of the files list would replace the user's file with the
+// crypt file: refused, nothing written.
+TEST_F(CryptWindowTest, AStoreOverAFileInUseIsRefused) {
+  program_ = Program({"xor al,55"});
+  const std::vector<std::uint8_t> bytes(600, 0x5A);
+  const std::string examined = temp_.Write("prog.exe", bytes);
+  const std::string listed = temp_.Write("other.bin", bytes);
+  const std::string second_name = temp_.Path("alias.exe");
+  ASSERT_EQ(link(examined.c_str(), second_name.c_str()), 0);
+  files_.file.name = examined;
+  files_.file.handle = open(examined.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(files_.file.handle, 0);
+  files_.list.names = {examined, listed};
+
+  std::vector<std::size_t> refused;
+  std::size_t key = 0;
+  for (const std::string& name : {examined, second_name, listed}) {
+    terminal_.PushKey(key::kF9);
+    terminal_.PushKey(key::kPgUp);  // clears the proposed name
+    Type(name);
+    key += 2 + name.size() + 1;
+    refused.push_back(key++);
+    terminal_.PushKey(key::kEsc);
+  }
+  terminal_.PushKey(key::kEsc);
+  Run();
+  for (const std::size_t k : refused) EXPECT_TRUE(Shows(Seen(k), kMessageRow, "Can't create file")) << k;
+  EXPECT_EQ(ReadBytes(examined), bytes);
+  EXPECT_EQ(ReadBytes(listed), bytes);
+  close(files_.file.handle);
 }
 
 // Ins on line 3 of five lines, then Esc in the assembler window: the lines

@@ -142,7 +142,7 @@ TEST_F(SaveStateTest, AnOpenFileWhoseNameDoesNotFitTheFieldIsNotSaved) {
 }
 
 // The save file may not grow past 500 bytes: the program ends with "Write
-// error", and the save file that was there is left whole. Run in a child, so
+// error" and its reason, and the save file that was there is left whole. Run in a child, so
 // the limit and the ignored signal stay there.
 TEST_F(SaveStateTest, AFailedWriteEndsTheProgramAndLeavesTheOldSaveFileWhole) {
   Furnish();
@@ -156,8 +156,10 @@ TEST_F(SaveStateTest, AFailedWriteEndsTheProgramAndLeavesTheOldSaveFileWhole) {
     try {
       Save({key::kEnter, key::kEnter});
     } catch (const ProgramExit& exit) {
-      if (exit.message != "Write error" || exit.code != kExitFailure) return "ended with " + exit.message;
-      return Showed("Write error") ? "" : "no message box";
+      if (exit.message != "Write error: File too large" || exit.code != kExitFailure) {
+        return "ended with " + exit.message;
+      }
+      return Showed("Write error: File too large") ? "" : "no message box";
     }
     return "the program went on";
   });

@@ -13,6 +13,7 @@ struct Case {
 };
 
 TEST(CommandLine, OptionsAndFileNames) {
+  const std::string fits = "--fs=" + std::string(62, 'n'), too_long = "--fs=" + std::string(63, 'n');
   const Case cases[] = {
       {{"/fs=work.sav", "file.bin"}, {"file.bin"}, "work.sav", false},
       {{"a", "--fs=x.sav", "b"}, {"a", "b"}, "x.sav", false},  // options anywhere; order kept
@@ -23,6 +24,9 @@ TEST(CommandLine, OptionsAndFileNames) {
       {{"/X"}, {"/X"}, "VORN.SAV", false},
       {{"-x", "file"}, {}, "", true},
       {{"--fs="}, {}, "", true},
+      // The name must fit the save dialog's 62-character field whole.
+      {{fits, "f"}, {"f"}, std::string(62, 'n'), false},
+      {{too_long, "f"}, {}, "", true},
       {{"--from=10", "f"}, {}, "", true},  // dump options without --dump
       {{"--at=10", "nop"}, {}, "", true},  // an address without --asm16/--asm32
       {{"--asm16", "--dump=hex", "f"}, {}, "", true},

@@ -201,21 +201,36 @@ TEST_F(HeaderViewTest, AHeaderWrittenAtTheStartGivesTheNewParagraphCount) {
   EXPECT_EQ(state.files.file.header_paragraphs, 0x40);
 }
 
-TEST_F(HeaderViewTest, EscKeepsTheTypedValuesForTheJumpsButWritesNothing) {
+TEST_F(HeaderViewTest, EscGivesTheFileValuesBackToTheWindowAndTheJumps) {
   Open(FileOf(0x2000, 0, MzHeader(0x20, 0x10, 0x100)));
   const ByteVector before = FileBytes();
-  // CS := 0050: the entry point becomes (0x50 + 0x20) * 16 + 0x100 = 0x800.
+  // CS := 0050 would make the entry point (0x50 + 0x20) * 16 + 0x100 = 0x800;
+  // the file's CS 0010 makes it (0x10 + 0x20) * 16 + 0x100 = 0x400.
+  std::vector<KeyCode> keys{key::kF3};
+  for (int i = 0; i < 11; ++i) keys.push_back(key::kDown);
+  for (char c : std::string("0050")) keys.push_back(static_cast<KeyCode>(c));
+  keys.push_back(key::kEsc);
+  // A second edit, left at once with Update, writes the file's values.
+  keys.push_back(key::kF3);
+  keys.push_back(key::kEnter);
+  EXPECT_EQ(Run(keys), kNoOffset);
+  EXPECT_EQ(Row(16, 12), ">Entry point        00000800");  // typed, as Esc is taken
+  EXPECT_EQ(Row(17, 12), ">Entry point        00000400");  // after Esc
+  EXPECT_EQ(AttrAt(17, 12, 20), console.Color(kColorDialog));
+  EXPECT_EQ(AttrAt(18, 12, 20), console.Color(kColorDialog));  // nothing counts as changed in the second edit
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(state.files.file.header_paragraphs, 0x20);
+}
+
+TEST_F(HeaderViewTest, EscAndThenEntryJumpsToTheFileEntryPoint) {
+  Open(FileOf(0x2000, 0, MzHeader(0x20, 0x10, 0x100)));
   std::vector<KeyCode> keys{key::kF3};
   for (int i = 0; i < 11; ++i) keys.push_back(key::kDown);
   for (char c : std::string("0050")) keys.push_back(static_cast<KeyCode>(c));
   keys.push_back(key::kEsc);
   keys.push_back(key::kF5);
-  EXPECT_EQ(Run(keys), 0x800u);
-  EXPECT_EQ(Row(16, 12), ">Entry point        00000800");
-  EXPECT_EQ(AttrAt(16, 12, 20), console.Color(kColorDialogChanged));
-  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(Run(keys), 0x400u);
   EXPECT_EQ(state.files.file.flags.write_state, WriteState::kOpen);  // made writable, not written
-  EXPECT_EQ(state.files.file.header_paragraphs, 0x20);
 }
 
 // Refer searches from the start of the load image: paragraphs 2 start it at
