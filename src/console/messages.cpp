@@ -14,15 +14,18 @@ constexpr int kMessageMinWidth = 40;
 constexpr std::string_view kYesNoBottom = " (Y)es or (N)o ? ";
 constexpr std::string_view kBusyText = "Processing...";
 constexpr int kBusyRowOffset = -3;
-// Folds lower-case letters to upper case.
+// Folds a lower-case letter to upper case.
 constexpr KeyCode kMessageKeyMask = 0x5F;
 
-// An extended key answers like Esc. Masked as a plain character it would
-// come out as a letter (F9 as "C", Shift-F6 as "Y") and answer a question
-// the user never answered.
+// Only the letters answer by their upper-case form. An extended key answers
+// like Esc: masked as a plain character it would come out as a letter (F9 as
+// "C", Shift-F6 as "Y"). Any other character comes back as it is: masked,
+// code page 437 letters would answer too (0xE1 as "A", 0xF9 as "Y", 0xEE as
+// "N"), and 0x9B would come back as Esc.
 KeyCode MessageAnswer(KeyCode key) {
   if (key >= key::kFirstExtended) return key::kEsc;
-  return static_cast<KeyCode>(key & kMessageKeyMask);
+  if (key >= 'a' && key <= 'z') return static_cast<KeyCode>(key & kMessageKeyMask);
+  return key;
 }
 
 constexpr std::string_view kCutFront = "...";
@@ -72,9 +75,9 @@ void ShowBusy(Console& console, std::string_view text) {
 
 void HideBusy(Console& console) { console.CloseWindow(); }
 
-void FatalError(Console& console, std::string_view message, std::string_view detail) {
+void FatalError(Console& console, std::string_view message, std::string_view file, std::string_view detail) {
   ShowError(console, message, detail);
-  ExitProgram({}, kExitFailure);
+  ExitProgram(AboutFile(message, file), kExitFailure);
 }
 
 }  // namespace vorn

@@ -19,10 +19,9 @@ constexpr std::string_view kCantOpenSaveFile = "Can't open savefile";
 constexpr std::string_view kNameTooLong = "File name too long for savefile";
 
 // Shows the message, then ends the program; the message stands below the
-// user's screen once it is back.
-[[noreturn]] void EndWith(Console& console, std::string_view message) {
-  ShowError(console, message);
-  ExitProgram(message, kExitFailure);
+// user's screen once it is back, with the name of the save-state file.
+[[noreturn]] void EndWith(Console& console, std::string_view message, std::string_view name) {
+  FatalError(console, message, name);
 }
 
 void AfterSaving(Console& console, AfterSave action) {
@@ -53,7 +52,7 @@ void SaveState(Console& console, ViewParts& parts, ViewMode current) {
   const SaveStateBytes bytes = BuildSaveState(saved);
   const ReplaceResult written = ReplaceFile(name, bytes);
   if (written.status == ReplaceStatus::kWriteError) {
-    EndWith(console, WriteMessage({FileStatus::kWriteError, written.error, false}));
+    EndWith(console, WriteMessage({FileStatus::kWriteError, written.error, false}), name);
   }
   HideBusy(console);
   if (written.status == ReplaceStatus::kCannotCreate) {
@@ -67,7 +66,7 @@ LoadOutcome LoadState(Console& console, ProgramState& state, bool resume, std::s
   std::string bytes;
   const FileStatus read = ReadWholeFile(state.save_state.name, kSaveStateFileSize, bytes);
   if (read == FileStatus::kNotFound || read == FileStatus::kCantOpen) {
-    if (resume) EndWith(console, kCantOpenSaveFile);
+    if (resume) EndWith(console, kCantOpenSaveFile, state.save_state.name);
     return LoadOutcome::kNothing;
   }
   SavedState saved;
@@ -76,7 +75,7 @@ LoadOutcome LoadState(Console& console, ProgramState& state, bool resume, std::s
                                    saved) == SaveStateStatus::kOk;
   if (!valid) {
     // A bad file must not keep the user from the files named.
-    if (resume) EndWith(console, kInvalidSaveStateMessage);
+    if (resume) EndWith(console, kInvalidSaveStateMessage, state.save_state.name);
     ShowError(console, kInvalidSaveStateMessage);
     return LoadOutcome::kNothing;
   }

@@ -18,7 +18,7 @@ MarkedBlock MarkedBlockOf(const Block& block) {
 // The engine leaves the window alone after its first EnsureRange; a match
 // found further on is where the window must be read.
 SearchResult Settle(Console& console, FileAccess& files, const ScanOutcome& outcome) {
-  if (outcome.result == SearchResult::kReadError) FatalError(console, "Read error");
+  if (outcome.result == SearchResult::kReadError) FatalError(console, "Read error", files.file.name);
   if (outcome.result == SearchResult::kFound && outcome.window_top != files.buffer.top) {
     files.buffer.top = outcome.window_top;
     FillBufferOrExit(console, files);

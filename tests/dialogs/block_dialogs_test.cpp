@@ -111,6 +111,23 @@ TEST_F(BlockDialogs, PutBlkOfABlockLargerThanTheWindowCopiesItInPieces) {
   EXPECT_TRUE(test::WindowIsSound(files.buffer, TempDir::Pattern));
 }
 
+// The window's bottom is the first byte past it, where its guard bytes lie:
+// a block ending there is not all in the window and comes from the file.
+TEST_F(BlockDialogs, PutBlkOfABlockEndingJustPastTheWindowWritesTheFilesByte) {
+  const std::string name = dir.WritePattern("edge.bin", 100000);
+  OpenFile(console, files, at, block, search, name);
+  const std::uint32_t past = files.buffer.bottom;
+  ASSERT_LT(past, 100000u);
+  ASSERT_NE(TempDir::Pattern(past), 0xFF) << "the guard byte and the file's would look alike";
+  for (const std::uint32_t bottom : {past - 1, past}) {
+    block = {BlockState::kMarked, past - 16, bottom};
+    const std::string out = dir.Path("out" + std::to_string(bottom) + ".bin");
+    Answer(out, "0");
+    Put();
+    EXPECT_EQ(Contents(out), PatternBytes(past - 16, bottom - past + 17)) << bottom;
+  }
+}
+
 TEST_F(BlockDialogs, PutBlkIntoTheExaminedFileItselfReadsItsWindowAgain) {
   const std::string name = dir.WritePattern("self.bin", 100000);
   ASSERT_EQ(chmod(name.c_str(), 0444), 0);

@@ -102,8 +102,9 @@ TEST_F(FileDialogs, FileNotFoundAndAnyOtherKeyEndsTheProgram) {
     Open(name);
     ADD_FAILURE() << "OpenFile returned";
   } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, kExitOk);
-    EXPECT_EQ(exit.message, "");
+    // An abandoned opening is a failure that names the file.
+    EXPECT_EQ(exit.code, kExitFailure);
+    EXPECT_EQ(exit.message, "File not found: " + name);
   }
   EXPECT_NE(access(name.c_str(), F_OK), 0);
 }
@@ -128,6 +129,7 @@ TEST_F(FileDialogs, WhatCantBeOpenedEndsTheProgramWithItsMessage) {
       ADD_FAILURE() << c.name << " was opened";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.code, kExitFailure) << c.name;
+      EXPECT_EQ(exit.message, c.message + ": " + c.name);
     }
     EXPECT_TRUE(terminal.Showed(c.message)) << c.name;
     EXPECT_TRUE(terminal.Showed(c.detail)) << c.name;

@@ -156,7 +156,7 @@ TEST_F(SaveStateTest, AFailedWriteEndsTheProgramAndLeavesTheOldSaveFileWhole) {
     try {
       Save({key::kEnter, key::kEnter});
     } catch (const ProgramExit& exit) {
-      if (exit.message != "Write error: File too large" || exit.code != kExitFailure) {
+      if (exit.message != "Write error: File too large: " + dir.Path("VORN.SAV") || exit.code != kExitFailure) {
         return "ended with " + exit.message;
       }
       return Showed("Write error: File too large") ? "" : "no message box";
@@ -245,7 +245,7 @@ TEST_F(LoadStateTest, AMissingFileEndsOnlyAResumedStart) {
   EXPECT_TRUE(terminal.at_take.empty());  // no message
   terminal.PushKey(key::kEnter);
   const ProgramExit exit = testing::CatchExit([&] { Load(true); });
-  EXPECT_EQ(exit.message, "Can't open savefile");
+  EXPECT_EQ(exit.message, "Can't open savefile: " + dir.Path("none.sav"));
   EXPECT_EQ(exit.code, kExitFailure);
   EXPECT_TRUE(Showed("Can't open savefile"));
 }
@@ -265,7 +265,7 @@ TEST_F(LoadStateTest, ARefusedFileIsShownAndTheNamedFilesAreOpenedAllTheSame) {
 
     terminal.PushKey(key::kEnter);
     const ProgramExit exit = testing::CatchExit([&] { Load(true); });
-    EXPECT_EQ(exit.message, "Invalid data in savefile");
+    EXPECT_EQ(exit.message, "Invalid data in savefile: " + dir.Path("VORN.SAV"));
     EXPECT_EQ(exit.code, kExitFailure);
     EXPECT_EQ(state.view_mode, ViewMode::kText);
   }

@@ -400,7 +400,7 @@ TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
     Program program(terminal_, command_line);
     FAIL() << "the program started without a file";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.message, "Can't open savefile");
+    EXPECT_EQ(e.message, "Can't open savefile: " + command_line.save_state_name);
     EXPECT_EQ(e.code, kExitFailure);
     EXPECT_EQ(terminal_.KeysLeft(), 0u);
   }

@@ -95,6 +95,19 @@ TEST_F(HexEditTest, TypingBehindTheLastByteAppends) {
   EXPECT_EQ(state.files.buffer.length, 11u);
 }
 
+// Right goes up to the place behind the last byte and no further, so typing
+// there appends the next byte, never one after a gap.
+TEST_F(HexEditTest, RightStopsAtTheAppendPosition) {
+  OpenPattern("ten.bin", 10);
+  RunHex({key::kF3, key::kCtrlEnd, key::kLeft, key::kRight, key::kRight, key::kRight, key::kRight, 'F', 'F',
+          key::kF9});
+  EXPECT_EQ(AtKey(4).cursor_col, Digits(10));  // from the low digit of the last byte: behind it
+  EXPECT_EQ(AtKey(6).cursor_col, Digits(10));  // and there it stays
+  std::vector<std::uint8_t> want = Pattern(10);
+  want.push_back(0xFF);
+  EXPECT_EQ(Bytes(), want);
+}
+
 TEST_F(HexEditTest, BackspaceStepsBackOverAHalfTypedByteAndUndoRemovesIt) {
   OpenPattern("ten.bin", 10);
   RunHex({key::kF3, key::kCtrlEnd, key::kLeft, '0',  // byte 9 changed, cursor behind the end

@@ -113,9 +113,17 @@ TEST(FormatPage, RecordsWhereTheFoundOffsetLands) {
   FormatPage({buffer, settings}, 0, page, found);
   EXPECT_EQ(found.row, 1);
   EXPECT_EQ(found.column, 8);
-  found.offset = 3;  // the line end is never shown
+  // A found line end is never shown, but its place behind the line is.
+  for (std::uint32_t offset : {3u, 4u}) {
+    found.offset = offset;
+    FormatPage({buffer, settings}, 0, page, found);
+    EXPECT_EQ(found.row, 0);
+    EXPECT_EQ(found.column, 3);
+  }
+  found.offset = 5;
   FormatPage({buffer, settings}, 0, page, found);
-  EXPECT_EQ(found.column, -1);
+  EXPECT_EQ(found.row, 1);
+  EXPECT_EQ(found.column, 0);
 }
 
 TEST(RightmostColumn, BringsTheLongestLineToTheEdge) {
@@ -155,7 +163,11 @@ TEST(TextScan, LineStartsAndPreviousLines) {
       {__LINE__, LineStart, 5, 5},
       {__LINE__, LineStart, 2, 0},   // the window's top is a line start
       {__LINE__, LineStart, 13, 12},
-      {__LINE__, LineStart, 3, 5},   // on a line end: the line after it
+      // A line end belongs to the line it ends, both of its bytes.
+      {__LINE__, LineStart, 3, 0},
+      {__LINE__, LineStart, 4, 0},
+      {__LINE__, LineStart, 10, 5},
+      {__LINE__, LineStart, 11, 5},
       {__LINE__, PrevLine, 12, 5},
       {__LINE__, PrevLine, 5, 0},
       {__LINE__, PrevLine, 0, 0},
