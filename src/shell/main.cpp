@@ -15,9 +15,9 @@
 
 #include "base/printable.h"
 #include "console/exit.h"
-#include "shell/asm_command.h"
+#include "batch/asm_command.h"
 #include "shell/command_line.h"
-#include "shell/dump.h"
+#include "batch/dump.h"
 #include "shell/program.h"
 #include "term/terminal_family.h"
 #include "term/tty_terminal.h"
@@ -109,7 +109,10 @@ int main(int argc, char** argv) {
     std::fputs((parsed.command_line.help ? UsageText() : VersionText()).c_str(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
   }
-  if (parsed.command_line.asm_code_size != 0) return RunAsmCommand(parsed.command_line);
-  if (parsed.command_line.dump != DumpKind::kNone) return RunDump(parsed.command_line);
+  const CommandLine& command = parsed.command_line;
+  if (command.asm_code_size != 0) return RunAsmCommand(command.asm_code_size, command.asm_address, command.files);
+  if (command.dump != DumpKind::kNone) {
+    return RunDump({command.files.front(), command.dump, command.dump_from, command.dump_length});
+  }
   return RunInteractive(parsed.command_line);
 }

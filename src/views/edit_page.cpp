@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/write_dialogs.h"
+#include "commands/guarded_writes.h"
 #include "files/file_reopen.h"
 #include "files/file_write.h"
 #include "files/whole_write.h"

@@ -10,7 +10,7 @@
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
-#include "dialogs/write_dialogs.h"
+#include "commands/guarded_writes.h"
 #include "exehdr/header_layout.h"
 #include "files/file_io.h"
 #include "views/header_edit.h"

@@ -1,7 +1,7 @@
 // Opening files and moving among them as the user sees it, through the
 // console on a scripted terminal.
 #include "dialogs/file_dialogs.h"
-#include "dialogs/reread.h"
+#include "commands/reread.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dialogs/block_dialogs.h"
+#include "commands/block_commands.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include "console/string_edit.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/hex_number.h"
-#include "dialogs/write_dialogs.h"
+#include "commands/guarded_writes.h"
 #include "files/block_transfer.h"
 #include "files/file_write.h"
 

@@ -2,7 +2,7 @@
 // real files: appending and overwriting, blocks larger than the window, the
 // examined file as its own block file, short and unopenable block files,
 // Esc in either field, a file size limit.
-#include "dialogs/block_dialogs.h"
+#include "commands/block_commands.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 #include "console/console.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/write_dialogs.h"
+#include "commands/guarded_writes.h"
 #include "files/file_open.h"
 #include "files/window_check.h"
 #include "support/child_process.h"

@@ -1,4 +1,4 @@
-#include "shell/code_dump.h"
+#include "batch/code_dump.h"
 
 #include <sched.h>
 
@@ -12,8 +12,8 @@
 #include "disasm/decoder.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
-#include "shell/code_piece.h"
-#include "shell/piece_pipeline.h"
+#include "batch/code_piece.h"
+#include "batch/piece_pipeline.h"
 
 namespace vorn {
 namespace {

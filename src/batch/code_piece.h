@@ -11,7 +11,7 @@
 #include "disasm/code_line.h"
 #include "disasm/decoder.h"
 #include "files/file_status.h"
-#include "shell/dump_output.h"
+#include "batch/dump_output.h"
 
 namespace vorn {
 

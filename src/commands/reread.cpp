@@ -1,4 +1,4 @@
-#include "dialogs/reread.h"
+#include "commands/reread.h"
 
 #include "base/offset.h"
 #include "console/messages.h"

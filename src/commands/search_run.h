@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "search/search_engine.h"
 #include "state/program_state.h"
 

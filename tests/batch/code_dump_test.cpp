@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/code_dump.h"
-#include "shell/piece_pipeline.h"
+#include "batch/code_dump.h"
+#include "batch/piece_pipeline.h"
 #include "support/case_table.h"
 #include "support/real_code.h"
 #include "support/temp_dir.h"

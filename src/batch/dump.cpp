@@ -1,5 +1,5 @@
 #include "base/printable.h"
-#include "shell/dump.h"
+#include "batch/dump.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include "console/exit.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
-#include "shell/code_dump.h"
-#include "shell/dump_output.h"
-#include "shell/dump_window.h"
+#include "batch/code_dump.h"
+#include "batch/dump_output.h"
+#include "batch/dump_window.h"
 #include "views/hex_page.h"
 
 namespace vorn {
@@ -45,18 +45,18 @@ FileStatus DumpHex(DumpWindow& window, DumpRange& range, DumpOutput& out) {
 
 }  // namespace
 
-int RunDump(const CommandLine& command_line) {
-  const std::string& name = command_line.files.front();
+int RunDump(const DumpRequest& request) {
+  const std::string& name = request.file;
   CurrentFile file;
   file.name = name;
   if (FileStatus s = OpenReadOnly(file); s != FileStatus::kOk) return Fail(name, s);
   std::uint32_t file_length = 0;
   FileStatus status = QueryLength(file.handle, file_length) == FileStatus::kReadError ? FileStatus::kReadError
                                                                                       : FileStatus::kOk;
-  const std::uint64_t from = command_line.dump_from;
-  DumpRange range{from, std::min<std::uint64_t>(file_length, from + command_line.dump_length)};
-  const bool code = command_line.dump == DumpKind::kCode16 || command_line.dump == DumpKind::kCode32;
-  const std::uint16_t code_size = command_line.dump == DumpKind::kCode32 ? 32 : 16;
+  const std::uint64_t from = request.from;
+  DumpRange range{from, std::min<std::uint64_t>(file_length, from + request.length)};
+  const bool code = request.kind == DumpKind::kCode16 || request.kind == DumpKind::kCode32;
+  const std::uint16_t code_size = request.kind == DumpKind::kCode32 ? 32 : 16;
   // Several threads share a code dump when there is enough of it; they read
   // the file themselves, and only a dump in one pass reads it through the
   // window.
@@ -66,11 +66,11 @@ int RunDump(const CommandLine& command_line) {
   if (!in_pieces) {
     if (!AllocateStorage(buffer)) return Fail(name, FileStatus::kReadError);
     if (status == FileStatus::kOk) status = FillBuffer(buffer, file.handle);
-    range.end = std::min<std::uint64_t>(buffer.length, from + command_line.dump_length);
+    range.end = std::min<std::uint64_t>(buffer.length, from + request.length);
   }
   DumpOutput out(STDOUT_FILENO);
   DumpWindow window(buffer, file.handle, range);
-  if (status == FileStatus::kOk && !out.failed() && command_line.dump != DumpKind::kNone) {
+  if (status == FileStatus::kOk && !out.failed() && request.kind != DumpKind::kNone) {
     if (in_pieces) {
       status = DumpCodeInPieces(file.handle, file_length, code_size, range, out, plan);
     } else if (code) {

@@ -1,4 +1,4 @@
-#include "dialogs/replace.h"
+#include "commands/replace.h"
 
 #include <algorithm>
 #include <span>
@@ -10,9 +10,9 @@
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/pattern_entry.h"
-#include "dialogs/search_progress.h"
-#include "dialogs/search_run.h"
-#include "dialogs/write_dialogs.h"
+#include "commands/search_progress.h"
+#include "commands/search_run.h"
+#include "commands/guarded_writes.h"
 
 namespace vorn {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "files/file_status.h"
-#include "shell/dump_output.h"
-#include "shell/dump_window.h"
+#include "batch/dump_output.h"
+#include "batch/dump_window.h"
 
 namespace vorn {
 

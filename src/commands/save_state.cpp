@@ -1,4 +1,4 @@
-#include "dialogs/save_state.h"
+#include "commands/save_state.h"
 
 #include "base/file_replace.h"
 #include "console/console.h"

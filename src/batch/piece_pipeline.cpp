@@ -1,4 +1,4 @@
-#include "shell/piece_pipeline.h"
+#include "batch/piece_pipeline.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "dialogs/write_dialogs.h"
+#include "commands/guarded_writes.h"
 
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"

@@ -1,7 +1,7 @@
 // Saving the state with Ctrl-F10 and reading it back at start-up, on real
 // files through the scripted terminal: what is written, what each kind of
 // start takes back, the files refused, and a write that fails for real.
-#include "dialogs/save_state.h"
+#include "commands/save_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/dump_output.h"
+#include "batch/dump_output.h"
 
 #include <unistd.h>
 

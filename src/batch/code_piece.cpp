@@ -1,4 +1,4 @@
-#include "shell/code_piece.h"
+#include "batch/code_piece.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "asm/batch.h"
+#include "batch/asm_batch.h"
 
 #include <istream>
 #include <ostream>

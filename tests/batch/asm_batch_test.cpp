@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "asm/batch.h"
+#include "batch/asm_batch.h"
 
 namespace vorn::assembler {
 namespace {

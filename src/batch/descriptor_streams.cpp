@@ -1,4 +1,4 @@
-#include "shell/descriptor_streams.h"
+#include "batch/descriptor_streams.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/file_byte_source.h"
+#include "commands/file_byte_source.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/dump_window.h"
+#include "batch/dump_window.h"
 
 #include <algorithm>
 

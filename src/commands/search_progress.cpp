@@ -1,4 +1,4 @@
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"

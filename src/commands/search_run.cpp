@@ -1,12 +1,12 @@
-#include "dialogs/search_run.h"
+#include "commands/search_run.h"
 
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/messages.h"
-#include "dialogs/file_byte_source.h"
+#include "commands/file_byte_source.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/pattern_entry.h"
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 
 namespace vorn {
 namespace {
