@@ -59,14 +59,15 @@ void EndOnExitSignal(Console& console) {
 // kAppendOffset. A destination whose end would lie beyond 4 GiB - 1 is
 // refused (an offset typed as such before the file is even opened, so that
 // no empty file is left behind).
-std::optional<std::uint32_t> Destination(Console& console, int handle, std::uint32_t offset, std::uint32_t length) {
+std::optional<std::uint32_t> Destination(Console& console, int handle, std::uint32_t offset, std::uint32_t length,
+                                         std::string_view name) {
   std::uint64_t at = offset;
   if (offset == kAppendOffset && !FileEnd(handle, at)) {
-    ShowWriteError(console, {FileStatus::kWriteError, errno, false});
+    ShowWriteError(console, {FileStatus::kWriteError, errno, false}, name);
     return std::nullopt;
   }
   if (!EndsInRange(at, length)) {
-    ShowWriteError(console, {FileStatus::kWriteError, EFBIG, false});
+    ShowWriteError(console, {FileStatus::kWriteError, EFBIG, false}, name);
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(at);
@@ -95,7 +96,7 @@ void PutBlock(Console& console, FileAccess& files, const Block& block, std::stri
   const std::optional<std::uint32_t> offset = BlockDialog(console, kPutTitle, block, block_file_name);
   if (!offset) return;
   if (*offset != kAppendOffset && !EndsInRange(*offset, BlockLength(block))) {
-    return ShowWriteError(console, {FileStatus::kWriteError, EFBIG, false});
+    return ShowWriteError(console, {FileStatus::kWriteError, EFBIG, false}, block_file_name);
   }
   const BlockFile block_file = OpenBlockFile(block_file_name, BlockFileUse::kWrite, files.file.handle);
   if (block_file.status != FileStatus::kOk) return ShowStatus(console, FileStatus::kCantOpen);
@@ -103,7 +104,7 @@ void PutBlock(Console& console, FileAccess& files, const Block& block, std::stri
   if (block_file.is_examined && !EnsureWritableOrShowError(console, files.file)) return;
   const int destination = block_file.is_examined ? files.file.handle : block_file.handle;
   WriteResult result;
-  if (const std::optional<std::uint32_t> at = Destination(console, destination, *offset, BlockLength(block))) {
+  if (const std::optional<std::uint32_t> at = Destination(console, destination, *offset, BlockLength(block), block_file_name)) {
     ShowBusy(console);
     result = WriteBlock(console, files, block, destination, *at);
     HideBusy(console);
@@ -115,7 +116,7 @@ void PutBlock(Console& console, FileAccess& files, const Block& block, std::stri
     NoteExaminedFileWritten(console, files, result);
   }
   EndOnExitSignal(console);
-  ShowWriteError(console, result);
+  ShowWriteError(console, result, block_file_name);
 }
 
 void GetBlock(Console& console, FileAccess& files, const Block& block, std::string& block_file_name,
@@ -137,7 +138,7 @@ void GetBlock(Console& console, FileAccess& files, const Block& block, std::stri
   FillBufferOrExit(console, files);
   HideBusy(console);
   EndOnExitSignal(console);
-  ShowWriteError(console, result);
+  ShowWriteError(console, result, files.file.name);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 namespace vorn {
 
-void ShowWriteError(Console& console, const WriteResult& result) {
-  if (!result.ok()) ShowError(console, WriteMessage(result));
+void ShowWriteError(Console& console, const WriteResult& result, std::string_view file) {
+  if (!result.ok()) ShowError(console, WriteMessage(result), file);
 }
 
 void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteResult& result) {
@@ -33,7 +33,7 @@ WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::uint
 bool TruncateAt(Console& console, FileAccess& files, std::uint32_t offset) {
   if (AskYesNo(console, "Truncate file at current offset") != 'Y') return false;
   const WriteResult cut = TruncateFile(files.file.handle, offset);
-  ShowWriteError(console, cut);
+  ShowWriteError(console, cut, files.file.name);
   if (!cut.touched) return false;
   files.file.flags.write_state = WriteState::kUpdated;
   files.buffer.length = offset;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "files/file_access.h"
 #include "files/file_status.h"
@@ -14,8 +15,9 @@ namespace vorn {
 class Console;
 
 // Shows the result's message with the system's reason ("Write error: No
-// space left on device"); nothing for a result that is fine.
-void ShowWriteError(Console& console, const WriteResult& result);
+// space left on device"), and the name of the file written on a second line;
+// nothing for a result that is fine.
+void ShowWriteError(Console& console, const WriteResult& result, std::string_view file);
 
 // After a write of the examined file that may have changed it: the state
 // letter says "U" and the window is read again at its place (a failed read

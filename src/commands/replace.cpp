@@ -107,7 +107,7 @@ class ReplaceRun {
                                               static_cast<size_t>(search.replace_length));
     const WriteResult written = WriteIntoExaminedFile(console_, files, search.found_offset, bytes);
     if (!written.ok()) {
-      ShowWriteError(console_, written);
+      ShowWriteError(console_, written, files.file.name);
       return SearchResult::kReplaceStopped;
     }
     ++count_;

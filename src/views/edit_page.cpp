@@ -123,13 +123,13 @@ bool WriteEditPage(Console& console, EditPage& page, FileAccess& files) {
   const std::uint64_t page_end = std::uint64_t{page.frame} + page.bytes.size();
   const std::uint64_t shown_end = std::min<std::uint64_t>(page.starting_length, page_end);
   if (const FileStatus still = CheckStillShown(files.file, shown_end); still != FileStatus::kOk) {
-    ShowError(console, StatusMessage(still));
+    ShowError(console, StatusMessage(still), files.file.name);
     return false;
   }
   const WriteResult result = WriteAllOrNothing(files.file.handle, runs);
   if (result.touched) files.file.flags.write_state = WriteState::kUpdated;
   if (result.ok()) return true;
-  ShowWriteError(console, result);
+  ShowWriteError(console, result, files.file.name);
   if (result.touched) RereadWhileEditing(console, page, files);
   return false;
 }
@@ -137,7 +137,7 @@ bool WriteEditPage(Console& console, EditPage& page, FileAccess& files) {
 bool TruncateEditPage(Console& console, EditPage& page, FileAccess& files, std::uint32_t offset) {
   // A file that another program renamed a new one over is not the one shown.
   if (const FileStatus still = CheckStillShown(files.file, 0); still != FileStatus::kOk) {
-    ShowError(console, StatusMessage(still));
+    ShowError(console, StatusMessage(still), files.file.name);
     return false;
   }
   if (!TruncateAt(console, files, offset)) return false;

@@ -58,9 +58,9 @@ bool WriteHeader(Console& console, FileAccess& files, std::uint32_t position, co
   const exehdr::HeaderBytes bytes = exehdr::HeaderToFile(header);
   const WriteResult written = WriteIntoExaminedFile(console, files, position, bytes);
   if (written.status == FileStatus::kWriteError) {
-    ShowError(console, WriteMessage(written, exehdr::HeaderMessage(HeaderStatus::kWriteError)));
+    ShowError(console, WriteMessage(written, exehdr::HeaderMessage(HeaderStatus::kWriteError)), files.file.name);
   } else {
-    ShowWriteError(console, written);  // a failed sync has its own message
+    ShowWriteError(console, written, files.file.name);  // a failed sync has its own message
   }
   // Bytes that were written but not synced count as written.
   return written.ok() || written.status == FileStatus::kFlushError;

@@ -316,6 +316,7 @@ TEST_F(BlockDialogs, TransfersRunningPastTheFileSizeLimitSayWhy) {
     terminal.PushKey(key::kEsc);
     Put();
     if (!terminal.Showed("Write error: File too large; 00000064h bytes written")) return "PutBlk gave no count";
+    if (!terminal.Showed("out.bin")) return "PutBlk's message names no file";
     // GetBlk at the end of the examined file grows it to the limit.
     at.current_offset = 900;
     terminal.screens.clear();
@@ -323,6 +324,7 @@ TEST_F(BlockDialogs, TransfersRunningPastTheFileSizeLimitSayWhy) {
     terminal.PushKey(key::kEsc);
     Get();
     if (!terminal.Showed("Write error: File too large; 00000064h bytes written")) return "GetBlk gave no count";
+    if (!terminal.Showed("examined.bin")) return "GetBlk's message names no file";
     if (State() != WriteState::kUpdated) return "the state letter hides the bytes written";
     if (files.buffer.length != 1000 || !WindowMatchesFile()) return "the window is stale";
     return "";

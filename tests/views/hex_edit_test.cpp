@@ -275,6 +275,8 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndLeavesTheFileAsItWas) {
     const testing::Snapshot& error = terminal.at_take.at(10);
     expect(error.RowText(12, 0, 80).find("Write error: File too large; nothing was changed") != std::string::npos,
            "no write error: " + error.RowText(12, 0, 80));
+    expect(error.RowText(13, 0, 80).find("limited.bin") != std::string::npos,
+           "the file is not named: " + error.RowText(13, 0, 80));
     const testing::Snapshot& retry = terminal.at_take.at(11);
     expect(ShownMarks(retry) == "<Editor>", "the editor closed");
     expect(retry.RowText(2, Digits(3), 2) == "11", "the changed byte was lost");
