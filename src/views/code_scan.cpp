@@ -7,7 +7,7 @@
 #include "console/messages.h"
 #include "console/status_line.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "files/file_io.h"
 #include "views/code_scan_core.h"
 
@@ -73,7 +73,7 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
   parts.decoder = request.decoder;
   switch (outcome.result) {
     case CodeScanResult::kReadError:
-      FatalError(console, "Read error");
+      FatalError(console, "Read error", view.files.file.name);
     case CodeScanResult::kAborted:
       return ResultCode(SearchResult::kAborted);
     case CodeScanResult::kNotFound:
