@@ -17,6 +17,9 @@ struct ViewerWindow {
   std::uint32_t top = 0;       // file offset of its first byte
   std::uint32_t bottom = 0;    // one past the last byte its last fill read
   std::uint32_t capacity = 0;  // how many bytes a fill reads at most
+  // The bytes top .. bottom - 1, scanned in place before any piece is read;
+  // nullptr when the source keeps none in memory.
+  const std::uint8_t* bytes = nullptr;
 };
 
 inline constexpr std::size_t kDefaultReadSize = std::size_t{1} << 20;

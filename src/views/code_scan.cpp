@@ -2,10 +2,8 @@
 
 #include <cstring>
 
-#include "base/hex_text.h"
 #include "console/console.h"
 #include "console/messages.h"
-#include "console/status_line.h"
 #include "dialogs/file_dialogs.h"
 #include "commands/search_progress.h"
 #include "files/file_io.h"
@@ -13,19 +11,6 @@
 
 namespace vorn {
 namespace {
-
-// Where the scan shows the offset it has reached, on the status line: a
-// field of its own over the view's short text and the bookmark marks, apart
-// from the current offset (columns 29-36) by the blank behind it. The view
-// draws its status line again when the scan ends.
-constexpr int kProgressColumn = 38;
-constexpr int kProgressWidth = 12;
-
-void ShowProgress(Console& console, std::uint64_t start) {
-  char digits[8];
-  HexValueToText(static_cast<std::uint32_t>(start), digits, 4);
-  PutStatus(console, kProgressColumn, kProgressWidth, std::string_view(digits, sizeof digits));
-}
 
 // The file as the scan reads it: straight from the handle, on any thread;
 // between stretches the scan's position goes on the status line and the
@@ -40,7 +25,7 @@ class ViewScanSource final : public CodeScanSource {
     return got;
   }
   bool StopRequested(std::uint64_t reached) override {
-    ShowProgress(console_, reached);
+    ShowScanPosition(console_, reached);
     return console_.EscPending();
   }
 

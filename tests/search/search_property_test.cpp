@@ -191,6 +191,7 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
     Case c = CaseMaker(seed).Make();
     MemorySource source(c.file, c.capacity);
     source.read_size = c.read_size;
+    source.window_in_memory = seed % 2 == 0;  // the window scanned in place, or read as a piece
     source.window = c.start_window;
     SearchState state = c.state;
     Plan plan = PlanOf(c);
