@@ -27,9 +27,12 @@ constexpr std::string_view kCantOpen = "Can't open file";
 // The question covers these rows around the centre: its window and shadow.
 constexpr int kPromptAbove = 2, kPromptBelow = 3;
 // Replace All shows how far it has come and looks for Esc this often, and
-// writes at most this many replacements at once.
+// writes at most this many replacements at once, within this span: a sync
+// costs a disk a few milliseconds, so the writes are few, and their memory
+// (the pieces and the bytes kept to put back) stays small.
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
 constexpr std::size_t kMostPending = 8192;
+constexpr std::uint32_t kPendingSpan = 1u << 20;
 
 // The window around the match before the view moves there: the Text view's
 // line width x content rows on each side, measured from the match itself
@@ -132,7 +135,7 @@ class ReplaceRun {
   }
 
   // A: the match at hand and every one after it, without drawing them. The
-  // matches of one window's span go to the file in one write and one sync;
+  // matches of a stretch go to the file in one write and one sync;
   // the offset reached shows on the status line, and Esc is looked for, at
   // most every kProgressInterval. Esc leaves the matches not yet written as
   // they were.
@@ -158,13 +161,13 @@ class ReplaceRun {
     }
   }
 
-  // Whether the match may join the pending ones: within a window's span of
-  // the first, and not too many.
+  // Whether the match may join the pending ones: within kPendingSpan of the
+  // first, and not too many.
   bool Fits(std::uint32_t found) const {
     if (pending_.empty()) return true;
     if (pending_.size() >= kMostPending) return false;
     const std::uint32_t first = pending_.front();
-    return (found > first ? found - first : first - found) < kBufferSize;
+    return (found > first ? found - first : first - found) < kPendingSpan;
   }
 
   // Takes the match in as the next replacement to write. A backward match
