@@ -16,8 +16,9 @@ case "${1:-test}" in
   # screen and python3 run the terminal end-to-end tests (also under GNU screen);
   # strace ends the real binary with SIGKILL at an exact system call.
   test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm strace) ;;
-  # libcapstone-dev gives compare_dump.sh its third disassembler.
-  bench) want+=(libbenchmark-dev python3 libcapstone-dev) ;;
+  # libcapstone-dev gives compare_dump.sh its third disassembler; xxd is
+  # compare_hex_dump.sh's peer, hexedit the start's (bench/shell).
+  bench) want+=(libbenchmark-dev python3 libcapstone-dev xxd hexedit) ;;
   fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
   # cpack -G DEB reads the binary's dependencies with dpkg-shlibdeps
   # (dpkg-dev) and finds the binaries with file; groff and man-db check the
