@@ -1,5 +1,7 @@
 #include "console/key_bar.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 
 namespace vorn {
@@ -21,6 +23,11 @@ void DrawKeyNumbers(Console& console) {
 // Each label lands directly behind its key number; the cells between labels
 // are not touched, so the numbers stay visible.
 void DrawKeyBar(Console& console, KeyBarLabels labels) {
+  Console::KeyBarShown& shown = console.key_bar_shown();
+  shown.text.fill(' ');
+  labels.text.copy(shown.text.data(), std::min(labels.text.size(), shown.text.size()));
+  shown.flagged = labels.flags != nullptr;
+  if (shown.flagged) std::copy_n(labels.flags, shown.flags.size(), shown.flags.begin());
   const int first_col = console.left_column() + 1;
   for (int i = 0; i < kLabelCount; ++i) {
     const bool active = labels.flags != nullptr && labels.flags[i] != 0;
@@ -30,6 +37,13 @@ void DrawKeyBar(Console& console, KeyBarLabels labels) {
         at < labels.text.size() ? labels.text.substr(at, kLabelWidth) : std::string_view{};
     console.PutCells(console.last_row(), first_col + i * kLabelPitch, label, kLabelWidth, attr);
   }
+}
+
+void RedrawKeyBar(Console& console) {
+  const Console::KeyBarShown shown = console.key_bar_shown();
+  DrawKeyNumbers(console);
+  DrawKeyBar(console, {std::string_view(shown.text.data(), shown.text.size()),
+                       shown.flagged ? shown.flags.data() : nullptr});
 }
 
 // The terminal wakes the wait on a key, on a change of the Ctrl state and on

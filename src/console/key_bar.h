@@ -32,6 +32,8 @@ static_assert(kKeyNumberLine[1] == '1' && kKeyNumberLine[65] == '9' &&
 
 void DrawKeyNumbers(Console& console);
 void DrawKeyBar(Console& console, KeyBarLabels labels);
+// The key numbers and the labels shown last, drawn again (after a new layout).
+void RedrawKeyBar(Console& console);
 // Draws the labels, discards type-ahead (not the key stack), shows the
 // Ctrl set while Ctrl is held and returns the next key. An editor that
 // takes typed characters asks for KeyInput::kText; otherwise a paste is

@@ -11,6 +11,9 @@ constexpr std::int64_t kBeepQuietSeconds = 9;
 
 KeyCode Console::ReadKey(KeyInput input) {
   CheckExitSignal();
+  // A size change that came while keys kept arriving, with no wait between.
+  const TermSize size = terminal_.Size();
+  if (size.rows != term_size_.rows || size.cols != term_size_.cols) FollowTerminalSize();
   if (!key_stack_.empty()) {
     const KeyCode key = key_stack_.back();
     key_stack_.pop_back();

@@ -30,12 +30,6 @@ constexpr int kCutMarkColumn = 17;
 constexpr std::string_view kCutMark = "\x10";
 constexpr std::string_view kGrownTooLarge = "File too large: only its first 4294967295 bytes are shown";
 
-void ShowLeafName(Console& console, std::string_view name) {
-  const std::string leaf = DisplayLeafName(name);
-  PutStatus(console, kNameColumn, kNameCells, leaf);
-  if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
-}
-
 // "C" creates the missing file; any other key ends the program.
 void OfferToCreate(Console& console, const std::string& name) {
   const KeyCode key =
@@ -65,6 +59,12 @@ void ReadHeaderParagraphs(FileAccess& files) {
 }
 
 }  // namespace
+
+void ShowLeafName(Console& console, std::string_view name) {
+  const std::string leaf = DisplayLeafName(name);
+  PutStatus(console, kNameColumn, kNameCells, leaf);
+  if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
+}
 
 void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& block, SearchState& search,
               const std::string& name) {

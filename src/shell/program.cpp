@@ -51,6 +51,13 @@ constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
     : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
+  // A new size: new page sizes, and the status line's own fields again
+  // under what the view draws.
+  console_.SetGeometryHandler([this] {
+    state_.pages = PageSizesFor(console_.content_rows());
+    DrawTitleLine();
+    if (!state_.files.file.name.empty()) ShowLeafName(console_, state_.files.file.name);
+  });
   state_.save_state.name = command_line.save_state_name;
   console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");

@@ -21,9 +21,10 @@ class FakeTerminal : public Terminal {
   };
 
   struct Event {
-    enum Kind { kKey, kCtrlDown, kCtrlUp, kSignal } kind;
+    enum Kind { kKey, kCtrlDown, kCtrlUp, kSignal, kResize } kind;
     KeyCode key = 0;
     bool pasted = false;
+    TermSize size{};
   };
 
   explicit FakeTerminal(int rows = 25, int cols = 80)
@@ -45,6 +46,9 @@ class FakeTerminal : public Terminal {
     }
   }
   void PushCtrl(bool down) { script_.push_back({down ? Event::kCtrlDown : Event::kCtrlUp, 0}); }
+  // The window changes to rows x cols: what it showed is gone, as after a
+  // real resize, and the wait that reaches this event reports kResized.
+  void PushResize(int rows, int cols) { script_.push_back({Event::kResize, 0, false, {rows, cols}}); }
   void PushSignal(int signo) {
     pending_signal_ = signo;
     script_.push_back({Event::kSignal, 0});
@@ -139,6 +143,11 @@ class FakeTerminal : public Terminal {
         signal_delivered_ = true;
         script_.pop_front();
         return WaitResult::kSignal;
+      case Event::kResize:
+        size_ = e.size;
+        shown_.assign(static_cast<size_t>(size_.rows * size_.cols), Cell{' ', 0x07});
+        script_.pop_front();
+        return WaitResult::kResized;
     }
     return WaitResult::kTimeout;
   }

@@ -32,13 +32,16 @@ enum class WaitResult : std::uint8_t {
   kCtrlChanged,  // the Ctrl-held state changed
   kSignal,       // a signal asked the program to end (see TakeExitSignal)
   kTimeout,
+  kResized,      // the terminal's size changed: Size() has the new one
+
 };
 
 class Terminal {
  public:
   virtual ~Terminal() = default;
 
-  // Size of the terminal in cells, read once when the terminal was opened.
+  // Size of the terminal in cells: read when the terminal was opened and
+  // again whenever the window changed size (Wait then returns kResized once).
   virtual TermSize Size() const = 0;
 
   // Hands cells to the terminal: cells[i] becomes cell first + i of a frame

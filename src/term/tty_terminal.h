@@ -114,6 +114,7 @@ class TtyTerminal final : public Terminal {
   Frame shown_;
   RenderOptions render_options_;
   bool full_repaint_ = true;
+  bool resized_ = false;  // the size changed and Wait has not said so yet
   bool kitty_keyboard_ = false;
   bool ctrl_polled_ = false;  // Linux console: Ctrl from TIOCLINUX
   bool ctrl_reported_ = false;

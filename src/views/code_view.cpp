@@ -177,12 +177,25 @@ ViewMode CodeView(Console& console, CodeViewParts parts) {
   parts.view.search.exact_match = true;
   FollowHeaderParagraphs(parts);
   RedrawFromScratch(console, parts);
+  int cursor_row = 0;
+  // A new size gives a new page; a cursor the page no longer shows gets half
+  // a page of instructions above it, as after a search.
+  const Console::RepaintScope repaint(console, [&] {
+    ClampToFile(console, parts);
+    EnsurePage(console, parts);
+    LayoutPage(console, parts, at.frame, Draw::kNo);
+    if (at.current_offset >= parts.code.layout_end) {
+      at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
+      EnsurePage(console, parts);
+    }
+    cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
+  });
   for (;;) {
     FollowHeaderParagraphs(parts);
     FollowSearchResult(console, parts);
     ClampToFile(console, parts);
     EnsurePage(console, parts);
-    const int cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
+    cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
     SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
     const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
     if (!CodeMoveKey(console, parts, key, cursor_row)) {

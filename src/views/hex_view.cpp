@@ -167,7 +167,11 @@ void FollowSearchResult(ViewParts& parts) {
 ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
-  const std::uint32_t page = parts.pages.hex_page;
+  // A new size gives a new page size; the current offset stays on the page.
+  const Console::RepaintScope repaint(console, [&] {
+    FollowSearchResult(parts);
+    DrawHexScreen(console, parts);
+  });
   ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
   parts.search.exact_match = true;
   if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
@@ -178,7 +182,7 @@ ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
     SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
     const KeyCode key =
         ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
-    if (!MoveKey(key, at, b.length, parts.search.found_offset, page)) {
+    if (!MoveKey(key, at, b.length, parts.search.found_offset, parts.pages.hex_page)) {
       if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
     }
     if (parts.block.state == BlockState::kMarking) parts.block.bottom = at.current_offset;

@@ -54,6 +54,9 @@ class TextViewLoop {
 
   void EnsurePage();
   void DrawPage();
+  // After a change of size: a page of the new height, wrapped lines as wide
+  // as the new content, the frame's line at the top as before.
+  void Relayout();
   void FollowSearchHit();
   void DrawStatusLine();
   // Acts on a key; the next view mode when the key leaves the view.
@@ -84,6 +87,7 @@ ViewMode TextViewLoop::Run() {
   EnsureRangeOrExit(console_, parts_.files, at.current_offset, static_cast<std::uint16_t>(parts_.text.line_width),
                     at.current_offset);
   frame() = LineStart(source_, at.current_offset);
+  const Console::RepaintScope repaint(console_, [this] { Relayout(); });
   for (;;) {
     if (redraw_ & kFormat) EnsurePage();
     if (redraw_ & kDraw) {
@@ -94,6 +98,16 @@ ViewMode TextViewLoop::Run() {
     const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl());
     if (std::optional<ViewMode> next = Act(key)) return *next;
   }
+}
+
+void TextViewLoop::Relayout() {
+  page_ = TextPage(console_.content_rows());
+  if (parts_.text.wrap) parts_.text.line_width = content_width();
+  scroll_ = std::clamp(scroll_, 0, std::max(parts_.text.line_width - content_width(), 0));
+  redraw_ = kAll;
+  EnsurePage();
+  DrawPage();
+  DrawStatusLine();
 }
 
 void TextViewLoop::EnsurePage() {
