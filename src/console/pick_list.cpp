@@ -86,14 +86,29 @@ std::optional<int> ListResult(KeyCode key, int current, FKeys fkeys) {
 
 int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top,
              int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
-             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr) {
+             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr,
+             const std::function<int()>& height_for) {
   DrawKeyBar(console, {kBlankLabels, nullptr});
-  console.OpenWindow(height, width,
-                     BuildFrame(height, width, title, Align::kCenter, bottom, Align::kCenter, {}, Align::kCenter),
-                     window_attr, 0);
+  const auto open = [&] {
+    console.OpenWindow(height, width,
+                       BuildFrame(height, width, title, Align::kCenter, bottom, Align::kCenter, {}, Align::kCenter),
+                       window_attr, 0);
+  };
+  open();
   const int count = static_cast<int>(items.size());
   for (;;) {
     DrawPickItems(console, items, height, width, top, current, item_attr, current_attr);
+    const int layouts = console.layouts();
+    while (!console.KeyWaiting() && console.layouts() == layouts) console.WaitForEvent();
+    if (console.layouts() != layouts) {
+      if (height_for) {
+        console.CloseWindow();
+        height = height_for();
+        top = std::clamp(top, std::max(current - height + 1, 0), current);
+        open();
+      }
+      continue;
+    }
     const KeyCode key = console.ReadKey();
     if (const std::optional<int> result = ListResult(key, current, fkeys)) {
       console.CloseWindow();

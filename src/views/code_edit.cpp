@@ -41,6 +41,13 @@ class CodeEditor {
   EditResult Run() {
     BeginEdit(page_, view_.files, at_, page_size_);
     index_ = std::min(at_.current_offset - at_.frame, page_size_ - 1);
+    // The copy keeps its size until editing ends, so no change is lost when
+    // the window changes size; the page shows the lines that fit, and a
+    // cursor below them comes up onto the last one.
+    const Console::RepaintScope repaint(console_, [this] {
+      rows_ = std::min(console_.content_rows(), kCodeLineOffsets);
+      Draw();
+    });
     while (result_ == kEditing) {
       Draw();
       Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
@@ -234,7 +241,7 @@ class CodeEditor {
   FileBuffer& b_;
   ViewPositions& at_;
   const std::uint32_t page_size_;
-  const int rows_;
+  int rows_;  // the lines the screen shows
   EditPage page_;
   std::uint32_t index_ = 0;
   int digit_ = 0;
