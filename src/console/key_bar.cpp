@@ -49,7 +49,8 @@ void RedrawKeyBar(Console& console) {
 // The terminal wakes the wait on a key, on a change of the Ctrl state and on
 // a signal, so the loop needs no polling sleep. When the key arrives with
 // the Ctrl set showing, that set stays until the next call draws the normal one.
-KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels, KeyInput input) {
+KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels, KeyInput input,
+                       KeyBarLabels alt_labels) {
   DrawKeyBar(console, labels);
   console.FlushKeyboard();
   bool ctrl_shown = false;
@@ -59,11 +60,28 @@ KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_
     DrawKeyBar(console, held ? ctrl_labels : labels);
     ctrl_shown = held;
   };
-  while (!console.KeyWaiting(input)) {
-    follow_ctrl();
-    if (console.WaitForEvent() == WaitResult::kCtrlChanged) follow_ctrl();
+  // The layer the layer key chose: 0 none, else the modifier it stands for.
+  int layer = 0;
+  for (;;) {
+    while (!console.KeyWaiting(input)) {
+      if (layer == 0) follow_ctrl();
+      if (console.WaitForEvent() == WaitResult::kCtrlChanged && layer == 0) follow_ctrl();
+    }
+    const KeyCode key = console.ReadKey(input);
+    if (key == key::kLayerKey) {
+      layer = layer == 0 ? kModCtrl : layer == kModCtrl ? kModAlt : 0;
+      DrawKeyBar(console, layer == kModCtrl ? ctrl_labels : layer == kModAlt ? alt_labels : labels);
+      ctrl_shown = layer == kModCtrl;
+      continue;
+    }
+    if (layer == 0) return key;
+    const KeyCode modified = WithModifier(key, layer);
+    if (modified != 0) return modified;
+    console.Beep();
+    layer = 0;
+    ctrl_shown = false;
+    DrawKeyBar(console, labels);
   }
-  return console.ReadKey(input);
 }
 
 }  // namespace vorn

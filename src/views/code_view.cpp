@@ -197,7 +197,8 @@ ViewMode CodeView(Console& console, CodeViewParts parts) {
     EnsurePage(console, parts);
     cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
     SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
-    const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
+    const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()},
+                                         KeyInput::kCommands, {kBookmarkAltLabels, kBookmarkAltFlags.data()});
     if (!CodeMoveKey(console, parts, key, cursor_row)) {
       if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
     }

@@ -181,7 +181,8 @@ ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
 
     SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
     const KeyCode key =
-        ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
+        ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()}, KeyInput::kCommands,
+                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
     if (!MoveKey(key, at, b.length, parts.search.found_offset, parts.pages.hex_page)) {
       if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
     }

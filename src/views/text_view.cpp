@@ -20,6 +20,7 @@
 #include "views/text_line_feed.h"
 #include "views/text_movement.h"
 #include "views/text_scan.h"
+#include "views/view_keys.h"
 #include "views/view_status.h"
 
 namespace vorn {
@@ -95,7 +96,8 @@ ViewMode TextViewLoop::Run() {
       DrawStatusLine();
     }
     redraw_ = kAll;
-    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl());
+    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl(), KeyInput::kCommands,
+                                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
     if (std::optional<ViewMode> next = Act(key)) return *next;
   }
 }
