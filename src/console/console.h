@@ -87,7 +87,30 @@ class Console {
   // The top of the key stack, else the next key of the keyboard that the
   // loop takes (see KeyInput). Every key read sees a flushed picture; an
   // exit signal leaves through ExitProgram.
-  KeyCode ReadKey(KeyInput input = KeyInput::kCommands);
+  KeyCode ReadKey(KeyInput input = KeyInput::kCommands, MouseInput mouse = MouseInput::kIgnored);
+  // What the kMouseKey ReadKey returned last reported.
+  const MouseReport& last_mouse() const { return last_mouse_; }
+  // A loop that acts on clicks in its picture (the views and editors) holds
+  // one while it runs; the key bar read hands it the clicks that are not on
+  // the key bar, as long as no window of a dialog lies over its picture.
+  class ClickScope {
+   public:
+    explicit ClickScope(Console& console);
+    ~ClickScope();
+    ClickScope(const ClickScope&) = delete;
+    ClickScope& operator=(const ClickScope&) = delete;
+
+   private:
+    Console& console_;
+  };
+  bool ClicksTaken() const { return !click_scopes_.empty() && click_scopes_.back() == windows_open(); }
+  // Where the top window lies on the screen now (its whole image, margins
+  // included); all zero when none is open.
+  struct WindowRect {
+    int top = 0, left = 0, height = 0, width = 0;
+    bool Holds(int row, int col) const { return row >= top && row < top + height && col >= left && col < left + width; }
+  };
+  WindowRect TopWindow() const;
   void PushKey(KeyCode key);
   // Whether a key the loop takes is waiting; for a loop of commands, pasted
   // keys at the head of the keyboard's queue are dropped on the way.
@@ -188,6 +211,7 @@ class Console {
   struct TakenKey {
     KeyCode key;
     bool pasted;
+    MouseReport mouse;
   };
   TakenKey TakeTerminalKey();
   // Drops a pasted key that reached a loop of commands; the first of a paste beeps.
@@ -216,6 +240,8 @@ class Console {
   // comes after the key stack, as it would have from the keyboard.
   std::optional<TakenKey> held_key_;
   bool last_pasted_ = false;
+  MouseReport last_mouse_;
+  std::vector<int> click_scopes_;  // the windows open when each scope began
   bool dropping_paste_ = false;  // pasted keys were dropped since the last key returned
   std::vector<WindowEntry> windows_;
   HelpHandler help_handler_ = nullptr;

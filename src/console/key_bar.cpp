@@ -46,6 +46,28 @@ void RedrawKeyBar(Console& console) {
                        shown.flagged ? shown.flags.data() : nullptr});
 }
 
+// Which label a click on the key bar row hit: its six cells and the key
+// number cells in front of it; -1 for none.
+int LabelAtColumn(const Console& console, int col) {
+  const int first_col = console.left_column() + 1;
+  for (int i = 0; i < kLabelCount; ++i) {
+    const int start = first_col + i * kLabelPitch;
+    if (col >= start - 2 && col < start + kLabelWidth) return i;
+  }
+  return -1;
+}
+
+// The key a label stands for in a layer: F1..F10, with Ctrl Ctrl-F1..F10;
+// the Alt labels are those of the digits above which they stand (Alt-1 ..
+// Alt-9, Alt-0).
+KeyCode LabelKey(int label, int layer) {
+  const auto fkey = static_cast<KeyCode>(key::kF1 + label);
+  if (layer == kModAlt) return AltCharKey(label < 9 ? static_cast<char32_t>('1' + label) : U'0');
+  return layer == kModCtrl ? WithModifier(fkey, kModCtrl) : fkey;
+}
+
+constexpr int kWheelLines = 3;
+
 // The terminal wakes the wait on a key, on a change of the Ctrl state and on
 // a signal, so the loop needs no polling sleep. When the key arrives with
 // the Ctrl set showing, that set stays until the next call draws the normal one.
@@ -67,7 +89,23 @@ KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_
       if (layer == 0) follow_ctrl();
       if (console.WaitForEvent() == WaitResult::kCtrlChanged && layer == 0) follow_ctrl();
     }
-    const KeyCode key = console.ReadKey(input);
+    const KeyCode key = console.ReadKey(input, MouseInput::kTaken);
+    if (key == kMouseKey) {
+      const MouseReport& mouse = console.last_mouse();
+      if (mouse.kind != MouseReport::Kind::kClick) {
+        // The wheel: three lines up or down.
+        const KeyCode line = mouse.kind == MouseReport::Kind::kWheelUp ? key::kUp : key::kDown;
+        for (int i = 1; i < kWheelLines; ++i) console.PushKey(line);
+        return line;
+      }
+      if (mouse.row == console.last_row()) {
+        const int label = LabelAtColumn(console, mouse.col);
+        if (label >= 0) return LabelKey(label, layer != 0 ? layer : ctrl_shown ? kModCtrl : 0);
+        continue;
+      }
+      if (console.ClicksTaken()) return kMouseKey;
+      continue;
+    }
     if (key == key::kLayerKey) {
       layer = layer == 0 ? kModCtrl : layer == kModCtrl ? kModAlt : 0;
       DrawKeyBar(console, layer == kModCtrl ? ctrl_labels : layer == kModAlt ? alt_labels : labels);

@@ -25,6 +25,17 @@ KeyCode MessageAnswer(KeyCode key) {
   return static_cast<KeyCode>(key & kMessageKeyMask);
 }
 
+// A click beside the box answers as a key does (as Esc: it says no); a click
+// on the box, or the wheel, is no answer.
+KeyCode ReadBoxKey(Console& console) {
+  for (;;) {
+    const KeyCode key = console.ReadKey(KeyInput::kCommands, MouseInput::kTaken);
+    if (key != kMouseKey) return key;
+    const MouseReport& mouse = console.last_mouse();
+    if (mouse.kind == MouseReport::Kind::kClick && !console.TopWindow().Holds(mouse.row, mouse.col)) return key::kEsc;
+  }
+}
+
 }  // namespace
 
 KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
@@ -33,7 +44,7 @@ KeyCode MessageBox(Console& console, std::string_view text, std::string_view tit
   const std::array<std::string_view, 1> lines{text};
   console.OpenWindow(1, w, BuildFrame(1, w, title, Align::kCenter, bottom, Align::kCenter, lines, Align::kCenter),
                      console.Color(kColorError), row_offset);
-  const KeyCode key = console.ReadKey();
+  const KeyCode key = ReadBoxKey(console);
   console.CloseWindow();
   return MessageAnswer(key);
 }

@@ -90,6 +90,12 @@ void Console::DropWindow() {
   EndFrozenCentre();
 }
 
+Console::WindowRect Console::TopWindow() const {
+  if (windows_.empty()) return {};
+  const WindowEntry& w = windows_.back();
+  return {w.top, w.left, w.height, w.width};
+}
+
 // With the last window closed the places of the size now hold again.
 void Console::EndFrozenCentre() {
   if (!windows_.empty()) return;

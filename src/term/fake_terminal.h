@@ -25,6 +25,7 @@ class FakeTerminal : public Terminal {
     KeyCode key = 0;
     bool pasted = false;
     TermSize size{};
+    MouseReport mouse{};
   };
 
   explicit FakeTerminal(int rows = 25, int cols = 80)
@@ -44,6 +45,12 @@ class FakeTerminal : public Terminal {
     for (unsigned char c : text) {
       if (c >= 0x20 && c != 0x7F) script_.push_back({Event::kKey, c, true});
     }
+  }
+  // A mouse report, as the key kMouseKey.
+  void PushMouse(MouseReport mouse) {
+    Event e{Event::kKey, kMouseKey};
+    e.mouse = mouse;
+    script_.push_back(e);
   }
   void PushCtrl(bool down) { script_.push_back({down ? Event::kCtrlDown : Event::kCtrlUp, 0}); }
   // The window changes to rows x cols: what it showed is gone, as after a
@@ -118,9 +125,13 @@ class FakeTerminal : public Terminal {
     const Event e = script_.front();
     script_.pop_front();
     last_pasted_ = e.pasted;
+    last_mouse_ = e.mouse;
     return e.key;
   }
   bool LastKeyPasted() const override { return last_pasted_; }
+  MouseReport LastMouse() const override { return last_mouse_; }
+  void SetMouseReporting(bool on) override { mouse_reporting_ = on; }
+  bool mouse_reporting() const { return mouse_reporting_; }
   bool CtrlHeld() override { return ctrl_held_; }
   void FlushTypeAhead() override { typed_ahead_.clear(); }
   int ExitSignal() override { return signal_delivered_ ? pending_signal_ : 0; }
@@ -162,6 +173,8 @@ class FakeTerminal : public Terminal {
   CursorShape cursor_shape_ = CursorShape::kOverwrite;
   bool ctrl_held_ = false;
   bool last_pasted_ = false;
+  MouseReport last_mouse_;
+  bool mouse_reporting_ = false;
   bool signal_delivered_ = false;
   int pending_signal_ = 0;
   int beeps_ = 0, flushes_ = 0, shows_ = 0;

@@ -179,6 +179,13 @@ void TtyTerminal::EnterModes() {
   UpdateRestore();
 }
 
+void TtyTerminal::SetMouseReporting(bool on) {
+  if (!on || mouse_on_ || !open_) return;
+  mouse_on_ = true;
+  PushMode(seq::kMouseOn, seq::kMouseOff);
+  WriteOut();
+}
+
 // Asks, DA1 last: terminals answer in order, so DA1's answer means every
 // other answer that is coming has come. Keys typed meanwhile are kept.
 // GNU screen hands a DCS string on to the terminal outside it, which prints

@@ -48,6 +48,7 @@ class CodeEditor {
       rows_ = std::min(console_.content_rows(), kCodeLineOffsets);
       Draw();
     });
+    const Console::ClickScope clicks(console_);
     while (result_ == kEditing) {
       Draw();
       Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
@@ -93,6 +94,7 @@ class CodeEditor {
       case key::kEsc: result_ = kLeftCode; break;
       case key::kAltH: console_.Help(kHelpSection); break;
       case key::kBackspace: Backspace(); break;
+      case kMouseKey: Click(); break;
       default:
         if (!Move(key) && !Type(key)) console_.Beep();
         break;
@@ -118,6 +120,17 @@ class CodeEditor {
       default: return false;
     }
     return true;
+  }
+
+  // A click on a digit of an instruction's bytes puts the cursor on it, on
+  // the instruction's first byte for a click elsewhere on its row.
+  void Click() {
+    const MouseReport& mouse = console_.last_mouse();
+    if (mouse.row > rows_) return;
+    const CodePlace place = CodePlaceAt(parts_.code, console_.content_rows(), b_.length, mouse.row, mouse.col);
+    if (!place.found || place.offset < page_.frame || place.offset - page_.frame > Valid()) return;
+    index_ = place.offset - page_.frame;
+    digit_ = place.digit;
   }
 
   void Left() {

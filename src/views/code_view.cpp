@@ -174,6 +174,7 @@ void RedrawFromScratch(Console& console, CodeViewParts& parts) {
 ViewMode CodeView(Console& console, CodeViewParts parts) {
   ViewPositions& at = parts.view.positions;
   ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
+  const Console::ClickScope clicks(console);
   parts.view.search.exact_match = true;
   FollowHeaderParagraphs(parts);
   RedrawFromScratch(console, parts);
@@ -199,7 +200,12 @@ ViewMode CodeView(Console& console, CodeViewParts parts) {
     SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
     const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()},
                                          KeyInput::kCommands, {kBookmarkAltLabels, kBookmarkAltFlags.data()});
-    if (!CodeMoveKey(console, parts, key, cursor_row)) {
+    if (key == kMouseKey) {
+      const MouseReport& mouse = console.last_mouse();
+      const CodePlace place = CodePlaceAt(parts.code, console.content_rows(), parts.view.files.buffer.length,
+                                          mouse.row, mouse.col);
+      if (place.found) at.current_offset = place.offset;
+    } else if (!CodeMoveKey(console, parts, key, cursor_row)) {
       if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
     }
     if (parts.view.block.state == BlockState::kMarking) parts.view.block.bottom = at.current_offset;

@@ -42,6 +42,7 @@ class HexEditor {
       KeepCursorShown();
       Draw();
     });
+    const Console::ClickScope clicks(console_);
     while (result_ == kEditing) {
       Draw();
       Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
@@ -97,6 +98,7 @@ class HexEditor {
         nibble_ = 0;
         break;
       case key::kBackspace: Backspace(); break;
+      case kMouseKey: Click(); break;
       default:
         if (!Move(key)) Type(key);
         break;
@@ -121,6 +123,19 @@ class HexEditor {
       default: return false;
     }
     return true;
+  }
+
+  // A click on a digit or a character of the copy puts the cursor there,
+  // up to the place just behind the last byte.
+  void Click() {
+    const MouseReport& mouse = console_.last_mouse();
+    const HexPlace place = HexPlaceAt(mouse.col);
+    if (mouse.row < 1 || place.index < 0) return;
+    const std::uint32_t index = static_cast<std::uint32_t>(mouse.row - 1) * kRow + static_cast<std::uint32_t>(place.index);
+    if (index >= ShownBytes() || index > valid_ || page_.frame + index > b_.length) return;
+    index_ = index;
+    column_ = place.in_chars ? Column::kChar : Column::kHex;
+    nibble_ = place.digit;
   }
 
   void Left() {

@@ -1,6 +1,7 @@
 #include "views/text_view.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,9 @@ class TextViewLoop {
   // After a change of size: a page of the new height, wrapped lines as wide
   // as the new content, the frame's line at the top as before.
   void Relayout();
+  // A click on a line of the page makes it the page's first line: the Text
+  // view's position is the offset of its first line.
+  void Click();
   void FollowSearchHit();
   void DrawStatusLine();
   // Acts on a key; the next view mode when the key leaves the view.
@@ -89,6 +93,7 @@ ViewMode TextViewLoop::Run() {
                     at.current_offset);
   frame() = LineStart(source_, at.current_offset);
   const Console::RepaintScope repaint(console_, [this] { Relayout(); });
+  const Console::ClickScope clicks(console_);
   for (;;) {
     if (redraw_ & kFormat) EnsurePage();
     if (redraw_ & kDraw) {
@@ -211,7 +216,21 @@ void TextViewLoop::ToggleWrap() {
   SetTextLabels(bar_, text);
 }
 
+void TextViewLoop::Click() {
+  const MouseReport& mouse = console_.last_mouse();
+  if (mouse.row < 1 || mouse.row > page_.rows) return;
+  std::array<std::uint8_t, kUnwrappedLineWidth> line{};
+  FoundPlace unused{kNoOffset};
+  std::uint32_t o = frame();
+  for (int r = 1; r < mouse.row && o < length(); ++r) o = FormatLine(source_, o, line, unused);
+  if (o < length()) frame() = o;
+}
+
 std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
+  if (key == kMouseKey) {
+    Click();
+    return std::nullopt;
+  }
   TextScroll scroll{scroll_, content_width(), parts_.text.line_width - content_width()};
   if (ScrollKey(key, scroll, page_, parts_.text)) {
     scroll_ = scroll.column;
