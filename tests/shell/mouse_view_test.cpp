@@ -11,6 +11,7 @@
 #include "console/console_fixture.h"
 #include "console/exit.h"
 #include "shell/program.h"
+#include "shell/run_program.h"
 #include "support/temp_dir.h"
 #include "views/hex_page.h"
 
@@ -34,17 +35,7 @@ class MouseViewTest : public ::testing::Test {
     for (size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>(i * 7));
     return bytes;
   }
-  ProgramExit RunProgram(const std::string& file) {
-    CommandLine command_line;
-    command_line.files = {file};
-    program_ = std::make_unique<Program>(terminal_, command_line);
-    try {
-      program_->Run();
-    } catch (const ProgramExit& e) {
-      return e;
-    }
-    return {};
-  }
+  ProgramExit RunProgram(const std::string& file) { return testing::RunProgramOn(terminal_, {file}, program_); }
   const ViewPositions& positions() const { return program_->state().positions; }
 
   RecordingTerminal terminal_{25, 80};

@@ -10,6 +10,7 @@
 #include "console/console_fixture.h"
 #include "console/exit.h"
 #include "shell/program.h"
+#include "shell/run_program.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -48,17 +49,7 @@ class ResizeTest : public ::testing::Test {
 
   void Resize(Size size) { terminal_.PushResize(size.rows, size.cols); }
 
-  ProgramExit RunProgram(const std::string& file) {
-    CommandLine command_line;
-    command_line.files = {file};
-    program_ = std::make_unique<Program>(terminal_, command_line);
-    try {
-      program_->Run();
-    } catch (const ProgramExit& e) {
-      return e;
-    }
-    return {};
-  }
+  ProgramExit RunProgram(const std::string& file) { return testing::RunProgramOn(terminal_, {file}, program_); }
 
   // What the screen settled on at each size the window had, in order: the
   // last picture of each run of waits at one size.
