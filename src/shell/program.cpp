@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -55,6 +56,9 @@ Program::Program(Terminal& terminal, const CommandLine& command_line, const Prog
   // under what the view draws.
   console_.SetGeometryHandler([this] {
     state_.pages = PageSizesFor(console_.content_rows());
+    FileList& list = state_.files.list;
+    list.height = console_.content_rows() - kListRowsReserved;
+    list.first_visible = std::clamp(list.first_visible, std::max(list.current - list.height + 1, 0), list.current);
     DrawTitleLine();
     if (!state_.files.file.name.empty()) ShowLeafName(console_, state_.files.file.name);
   });

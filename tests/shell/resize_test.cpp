@@ -206,5 +206,38 @@ TEST_F(ResizeTest, SearchDialogIsCentredAgain) {
   EXPECT_EQ(settled[3].RowText(20, 2, 9), "00000130:");
 }
 
+// The files list, opened at the large size, opens again at the height of
+// the small one, its frame between the status line and the key bar.
+TEST_F(ResizeTest, FilesListTakesTheNewHeight) {
+  const std::string first = MakeFile(100);
+  const std::string second = temp_.path() + "/s.bin";
+  std::ofstream(second) << "second";
+  Resize(kLarge);
+  terminal_.PushKeys({key::kEnter, key::kF9});
+  Resize(kStart);
+  terminal_.PushCtrl(false);  // a wait, to see the list drawn again
+  terminal_.PushKeys({key::kEsc, key::kF10});
+  testing::RunProgramOn(terminal_, {first, second}, program_);
+
+  ASSERT_EQ(Settled().size(), 3u);
+  // The wait after the change: the first picture at the small size again.
+  size_t at = 0;
+  while (at < terminal_.seen.size() && RowsOf(terminal_.seen[at]) != kLarge.rows) ++at;
+  while (at < terminal_.seen.size() && RowsOf(terminal_.seen[at]) != kStart.rows) ++at;
+  ASSERT_LT(at, terminal_.seen.size());
+  const Snapshot& shot = terminal_.seen[at];
+  auto row_with = [&](std::uint8_t ch) {
+    for (int r = 0; r < RowsOf(shot); ++r) {
+      if (shot.RowText(r, 0, shot.cols).find(static_cast<char>(ch)) != std::string::npos) return r;
+    }
+    return -1;
+  };
+  // 17 names high (23 content rows less 6): the window of 21 rows from row 2.
+  EXPECT_EQ(row_with(0xC9), 3);
+  EXPECT_EQ(row_with(0xC8), 21);
+  EXPECT_NE(shot.RowText(4, 0, 80).find("r.bin"), std::string::npos) << shot.RowText(4, 0, 80);
+  EXPECT_EQ(program_->state().files.list.height, 17);
+}
+
 }  // namespace
 }  // namespace vorn
