@@ -60,6 +60,17 @@ TEST_F(MouseE2E, ClicksInTheViewsTheKeyBarAndAPickList) {
   EXPECT_EQ(Flags(), "00\n") << "mouse reports off again";
 }
 
+// Off on every way out: Ctrl-C ends the program through the same restore.
+TEST_F(MouseE2E, ReportsAreOffAfterCtrlC) {
+  Start(temp_.WritePattern("intr.bin", 100));
+  ASSERT_TRUE(tmux_->WaitForText("LnFeed")) << tmux_->Screen();
+  EXPECT_EQ(Flags(), "11\n");
+  tmux_->SendKeys("C-c");
+  EXPECT_EQ(tmux_->WaitForExit(), 130);
+  EXPECT_EQ(Flags(), "00\n");
+  EXPECT_TRUE(tmux_->TtyRestored());
+}
+
 TEST_F(MouseE2E, TextViewAndHexEditorClicks) {
   const std::string name = temp_.Write("lines.txt", {'a', 'b', '\r', '\n', 'c', 'd', '\r', '\n', 'e', 'f', '\r', '\n'});
   Start(name);
