@@ -28,22 +28,36 @@ KeyCode MessageAnswer(KeyCode key) {
   return key;
 }
 
+constexpr std::string_view kCutFront = "...";
+
+// The detail as it fits a window on the screen (the frame and margins take
+// 8 columns): a long file name keeps its end, where its leaf is.
+std::string FittedDetail(std::string_view detail, int cols) {
+  const std::size_t room = static_cast<std::size_t>(std::max(cols - 8, static_cast<int>(kCutFront.size()) + 1));
+  if (detail.size() <= room) return std::string(detail);
+  return std::string(kCutFront) + std::string(detail.substr(detail.size() - (room - kCutFront.size())));
+}
+
 }  // namespace
 
 KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
-                   int row_offset) {
-  const int w = std::max(static_cast<int>(text.size()), kMessageMinWidth);
-  const std::array<std::string_view, 1> lines{text};
-  console.OpenWindow(1, w, BuildFrame(1, w, title, Align::kCenter, bottom, Align::kCenter, lines, Align::kCenter),
+                   int row_offset, std::string_view detail) {
+  const std::string fitted = FittedDetail(detail, console.cols());
+  const int w = std::max({static_cast<int>(text.size()), static_cast<int>(fitted.size()), kMessageMinWidth});
+  const std::array<std::string_view, 2> lines{text, fitted};
+  const int h = detail.empty() ? 1 : 2;
+  console.OpenWindow(h, w,
+                     BuildFrame(h, w, title, Align::kCenter, bottom, Align::kCenter,
+                                std::span(lines.data(), static_cast<std::size_t>(h)), Align::kCenter),
                      console.Color(kColorError), row_offset);
   const KeyCode key = console.ReadKey();
   console.CloseWindow();
   return MessageAnswer(key);
 }
 
-KeyCode ShowError(Console& console, std::string_view text) {
+KeyCode ShowError(Console& console, std::string_view text, std::string_view detail) {
   console.Beep();
-  return MessageBox(console, text, kMessageTitle, {}, 0);
+  return MessageBox(console, text, kMessageTitle, {}, 0, detail);
 }
 
 KeyCode AskYesNo(Console& console, std::string_view question) {
@@ -61,8 +75,8 @@ void ShowBusy(Console& console, std::string_view text) {
 
 void HideBusy(Console& console) { console.CloseWindow(); }
 
-void FatalError(Console& console, std::string_view message, std::string_view file) {
-  ShowError(console, message);
+void FatalError(Console& console, std::string_view message, std::string_view file, std::string_view detail) {
+  ShowError(console, message, detail);
   ExitProgram(AboutFile(message, file), kExitFailure);
 }
 

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,10 +41,24 @@ void ShowLeafName(Console& console, std::string_view name) {
 
 constexpr std::string_view kFileNotFound = "File not found";
 
+// The second line of a box about a file: which file, and why when the
+// system said so ("data: Is a directory"). A file that is neither a regular
+// file nor a block device has no errno of its own.
+std::string FileDetail(std::string_view name, FileStatus status, int error) {
+  std::string detail(name);
+  if (error != 0) {
+    detail.append(": ").append(std::strerror(error));
+  } else if (status == FileStatus::kCantOpen) {
+    detail.append(": not a regular file");
+  }
+  return detail;
+}
+
 // "C" creates the missing file; any other key abandons the opening, and the
 // program ends as after any failure.
 void OfferToCreate(Console& console, const std::string& name) {
-  const KeyCode key = MessageBox(console, kFileNotFound, kMessageTitle, " Press 'C' for create ", 0);
+  const KeyCode key = MessageBox(console, kFileNotFound, kMessageTitle, " Press 'C' for create ", 0,
+                                 FileDetail(name, FileStatus::kNotFound, ENOENT));
   if (key != 'C') ExitProgram(AboutFile(kFileNotFound, name), kExitFailure);
   close(CreateFileOrExit(console, name));
 }
@@ -82,9 +99,11 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
     OfferToCreate(console, name);
     file.writable_at_open = true;
   }
-  const FileStatus opened = OpenReadOnly(file);
+  int error = 0;
+  FileStatus opened = OpenReadOnly(file, &error);
   // A file that went away after the test can't be opened either.
-  FailOn(console, opened == FileStatus::kNotFound ? FileStatus::kCantOpen : opened, name);
+  if (opened == FileStatus::kNotFound) opened = FileStatus::kCantOpen;
+  if (opened != FileStatus::kOk) FatalError(console, StatusMessage(opened), name, FileDetail(name, opened, error));
   std::uint32_t length = 0;
   FailOn(console, QueryLength(file.handle, length), name);
   if (length <= kBufferSize) files.buffer.top = 0;
@@ -96,13 +115,17 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
 
 int CreateFileOrExit(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  FailOn(console, created.status, name);
+  if (created.status != FileStatus::kOk) {
+    FatalError(console, StatusMessage(created.status), name, FileDetail(name, created.status, created.error));
+  }
   return created.handle;
 }
 
 int CreateFileOrShowError(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  if (created.status != FileStatus::kOk) ShowError(console, StatusMessage(created.status));
+  if (created.status != FileStatus::kOk) {
+    ShowError(console, StatusMessage(created.status), FileDetail(name, created.status, created.error));
+  }
   return created.handle;
 }
 

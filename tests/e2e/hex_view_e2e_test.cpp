@@ -96,6 +96,7 @@ TEST_F(HexViewE2E, NarrowTerminalIsRefused) {
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))), 79, 25);
   EXPECT_EQ(tmux.WaitForExit(), 1);
   EXPECT_TRUE(tmux.WaitForText("Unsupported videomode")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("Vorn needs at least 80 x 21; this terminal is 79 x 25")) << tmux.Screen();
   EXPECT_TRUE(tmux.TtyRestored());
 }
 

@@ -83,6 +83,18 @@ const Row kRows[] = {
        s.wrap_default = TextDefault::kNo;
        s.after_save = AfterSave::kPushF10;
      }},
+    {__LINE__, "the line-end kinds", Ini("LineEnd = LF\n"), {},
+     [](Settings& s) { s.line_end_default = LineEndDefault::kLf; }},
+    {__LINE__, "the line-end kinds, in any case", Ini("LineEnd = crlf\nLineEnd = Cr\n"), {},
+     [](Settings& s) { s.line_end_default = LineEndDefault::kCr; }},
+    {__LINE__, "NUL and NULL are one kind", Ini("LineEnd = NUL\nColorMain = 1\nLineEnd = NULL\n"), {},
+     [](Settings& s) {
+       s.line_end_default = LineEndDefault::kNull;
+       s.colors[0] = 1;
+     }},
+    {__LINE__, "the line end by the file", Ini("LineEnd = Auto\n"), {},
+     [](Settings& s) { s.line_end_default = LineEndDefault::kAuto; }},
+    {__LINE__, "no such line end", Ini("LineEnd = LFCR\n"), {{kValue, 2}}},
     {__LINE__, "words in any case", Ini("bEEP = oFF\nSTARTMODE=hex\nwrap\t=\ton\n"), {},
      [](Settings& s) {
        s.beep = false;

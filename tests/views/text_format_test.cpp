@@ -232,5 +232,39 @@ TEST(ApplyTextDefaults, AutomaticByTheFirstBytesOrAsTheSettingsSay) {
   });
 }
 
+TEST(ApplyTextDefaults, LineEndKindAsTheSettingsSayOrByTheFirstLineEnd) {
+  struct Case {
+    int line;
+    std::string bytes;
+    char line_end_default;
+    LineFeedKind before, want;
+  };
+  using K = LineFeedKind;
+  const std::string long_line = std::string(kBufferSize - 1, 'x') + "\r";  // the window ends on the CR
+  const Case cases[] = {
+      {__LINE__, "one\ntwo\r\n", 'A', K::kCrLf, K::kLf},
+      {__LINE__, "one\r\ntwo\n", 'A', K::kLf, K::kCrLf},
+      {__LINE__, "one\rtwo\r\n", 'A', K::kCrLf, K::kCr},
+      {__LINE__, std::string("one\0two\n", 8), 'A', K::kCrLf, K::kNull},
+      {__LINE__, "no line end at all", 'A', K::kLf, K::kCrLf},
+      {__LINE__, "", 'A', K::kCr, K::kCrLf},
+      {__LINE__, "one\r", 'A', K::kCrLf, K::kCr},  // a CR as the last byte
+      {__LINE__, long_line, 'A', K::kCrLf, K::kCr},
+      {__LINE__, "one\r\ntwo", '2', K::kCrLf, K::kLf},  // a fixed kind, whatever the file holds
+      {__LINE__, "one\ntwo", '0', K::kNull, K::kCrLf},
+      {__LINE__, "one\ntwo", '3', K::kCrLf, K::kNull},
+      {__LINE__, "one\ntwo", 0, K::kCr, K::kCr},  // no default: the kind stays
+      {__LINE__, "one\ntwo", 0, K::kCrLf, K::kCrLf},
+  };
+  test::ForEachRow(__FILE__, cases, [](const Case& c) {
+    const FileBuffer buffer = test::WindowOf(c.bytes);
+    TextSettings settings;
+    settings.line_feed = c.before;
+    settings.line_end_default = c.line_end_default;
+    ApplyTextDefaults(settings, buffer, kContentWidth);
+    EXPECT_EQ(settings.line_feed, c.want);
+  });
+}
+
 }  // namespace
 }  // namespace vorn
