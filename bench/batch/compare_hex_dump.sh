@@ -24,9 +24,11 @@ file=$(mktemp "$dir/vorn-hex-bench.XXXXXX")
 trap 'rm -f "$file"' EXIT
 python3 - "$file" <<'PY'
 import glob, os, sys
-libraries = sorted(p for p in glob.glob("/usr/lib/**/*.so*", recursive=True)
+libraries = sorted(p for p in glob.glob("/usr/lib/x86_64-linux-gnu/*.so*")
                    if os.path.isfile(p) and os.path.getsize(p) > 100_000)[:200]
 part = b"".join(open(p, "rb").read() for p in libraries)
+if not part:
+    sys.exit("no shared libraries in /usr/lib/x86_64-linux-gnu")
 left = 1 << 30
 with open(sys.argv[1], "wb") as out:
     while left > 0:
