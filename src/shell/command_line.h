@@ -10,7 +10,7 @@ namespace vorn {
 
 inline constexpr std::string_view kDefaultSaveStateName = "VORN.SAV";
 
-enum class DumpKind : std::uint8_t { kNone, kHex, kCode16, kCode32 };
+enum class DumpKind : std::uint8_t { kNone, kHex, kCode16, kCode32, kCode64 };
 
 struct CommandLine {
   std::string save_state_name{kDefaultSaveStateName};
