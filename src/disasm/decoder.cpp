@@ -46,13 +46,16 @@ void FinishRelativeTarget(DecoderState& state, InstructionLine& line, const Deco
   state.relative_digits = -1;
   const uint32_t target = source.file_offset + length + static_cast<uint32_t>(state.relative_displacement);
   char* operands = line.chars.data() + kOperandColumn;
-  auto* digits = static_cast<char*>(std::memchr(operands, kRelativePlaceholder, kLineLength - kOperandColumn));
-  if (digits == nullptr) {  // formatted only to be measured
+  char* digits = operands;  // the operands end with a zero before the line does
+  while (*digits != 0 && *digits != kRelativePlaceholder) ++digits;
+  if (*digits == 0) {  // formatted only to be measured
     RecordReferenceAt(line, target, source.file_length, references, -1);
     return;
   }
   HexValueToText(target + static_cast<uint32_t>(source.base_offset), digits, 4);
-  const int end = static_cast<int>(std::strlen(operands)) + kOperandColumn;
+  char* end_of_text = digits + 8;
+  while (*end_of_text != 0) ++end_of_text;
+  const int end = static_cast<int>(end_of_text - line.chars.data());
   RecordReferenceAt(line, target, source.file_length, references, std::max(kMarkerColumn, end + 2));
 }
 

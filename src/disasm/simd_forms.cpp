@@ -13,7 +13,7 @@
 namespace vorn::disasm {
 namespace {
 
-bool Has(const char* operands, const char* letters) { return std::strpbrk(operands, letters) != nullptr; }
+bool Has(const char* operands, const char* letters) { return HasLetter(operands, letters); }
 
 // Which of a row's four instructions the prefixes select, without VEX: F3
 // or F2 when one waits and the row has an instruction for it (which takes
@@ -49,14 +49,13 @@ uint16_t FormatMemory(DecoderState& state, const uint8_t* op) {
 
 // Writes the operands the letters name (simd_map.h) and returns the length
 // from the opcode byte.
-uint16_t SimdOperands(DecodeContext& c, const uint8_t* op, const char* letters) {
+uint16_t SimdOperands(DecodeContext& c, const uint8_t* op, const char* letters, bool has_rm, bool has_immediate) {
   DecoderState& state = c.state;
   const bool wide_gp = (state.rex & 8) != 0 || (state.vex && state.vex_w != 0);
   const uint16_t saved_size = state.operand_size;
   state.operand_size = wide_gp ? 64 : 32;  // general registers of SIMD instructions
   const int gp_row = wide_gp ? 3 : 2;
   const int vector = state.vex && state.vex_l != 0 ? 2 : 1;
-  const bool has_rm = Has(letters, "WUQNEMw");
   uint16_t count = has_rm ? FormatMemory(state, op) : 1;
   const uint8_t* immediate = op + count;
   TextSink out = OperandSink(c.line);
@@ -89,9 +88,16 @@ uint16_t SimdOperands(DecodeContext& c, const uint8_t* op, const char* letters) 
         break;
     }
   }
-  if (Has(letters, "IL")) ++count;
+  if (has_immediate) ++count;
   state.operand_size = saved_size;
   return count;
+}
+
+uint16_t SimdOperands(DecodeContext& c, const uint8_t* op, const char* letters) {
+  return SimdOperands(c, op, letters, Has(letters, kRmLetters), Has(letters, kImmediateLetters));
+}
+uint16_t SimdOperands(DecodeContext& c, const uint8_t* op, const SimdOp& entry) {
+  return SimdOperands(c, op, entry.operands, entry.has_rm, entry.has_immediate);
 }
 
 // An opcode with no instruction: "???  ", measured by its ModRM operand and,
@@ -112,7 +118,7 @@ uint16_t ComparePredicate(DecodeContext& c, const uint8_t* op, const SimdOp& ent
   if (predicate >= (state.vex ? 32 : 8)) {
     std::snprintf(state.name_buffer.data(), state.name_buffer.size(), "cmp%s", entry.alt);
     WriteSimdName(c, state.name_buffer.data(), state.vex);
-    return SimdOperands(c, op, entry.operands);
+    return SimdOperands(c, op, entry);
   }
   std::snprintf(state.name_buffer.data(), state.name_buffer.size(), "cmp%s%s", kComparePredicates[predicate], entry.alt);
   WriteSimdName(c, state.name_buffer.data(), state.vex);
@@ -165,11 +171,11 @@ uint16_t SimdDecode(DecodeContext& c, const uint8_t* op, const SimdMap& map, boo
       name = (op[0] == 0xF3 ? kBitNames : kStateNames)[state.reg];
       if (name == nullptr) return UnknownSimd(c, op, false);
       WriteSimdName(c, name, false);
-      return SimdOperands(c, op, entry.operands);
+      return SimdOperands(c, op, entry);
     }
     case kVexPlain:
       WriteSimdName(c, name, false);
-      return SimdOperands(c, op, entry.operands);
+      return SimdOperands(c, op, entry);
     case kShiftGroup: {
       name = kShiftGroupNames[op[0] - 0x71][state.reg];
       const bool double_quadword = state.reg == 3 || state.reg == 7;
@@ -180,7 +186,7 @@ uint16_t SimdDecode(DecodeContext& c, const uint8_t* op, const SimdMap& map, boo
       break;
   }
   WriteSimdName(c, name, vex && name[0] != 'v');
-  return SimdOperands(c, op, entry.operands);
+  return SimdOperands(c, op, entry);
 }
 
 }  // namespace
@@ -242,6 +248,9 @@ uint16_t VexPrefixForm(DecodeContext& c, const uint8_t* at) {
 // 4 bytes of the prefix, the opcode, its ModRM operand and the immediate of
 // the 0F 3A map and of the 0F opcodes that have one.
 uint16_t EvexPrefixForm(DecodeContext& c, const uint8_t* at) {
+  // Behind three prefixes the longest would be 15 bytes, one more than a
+  // line shows: 62 then stands alone.
+  if (at - c.source.bytes >= 3) return 1;
   const uint8_t* op = at + 4;
   SplitModRmSib(c.state, op[1], op[2]);
   const int map = at[1] & 7;

@@ -41,7 +41,28 @@ struct SimdOp {
   const char* operands = "";
   const char* alt = nullptr;
   SimdAlt alt_kind = kNoAlt;
+  // Filled in from the operands when the map is built: whether one of them
+  // is ModRM's rm, and whether an immediate follows.
+  bool has_rm = false;
+  bool has_immediate = false;
 };
+
+constexpr bool HasLetter(const char* operands, const char* letters) {
+  for (const char* o = operands; *o != 0; ++o) {
+    for (const char* l = letters; *l != 0; ++l) {
+      if (*o == *l) return true;
+    }
+  }
+  return false;
+}
+inline constexpr const char* kRmLetters = "WUQNEMw";
+inline constexpr const char* kImmediateLetters = "IL";
+
+constexpr SimdOp WithFlags(SimdOp op) {
+  op.has_rm = HasLetter(op.operands, kRmLetters);
+  op.has_immediate = HasLetter(op.operands, kImmediateLetters);
+  return op;
+}
 
 constexpr SimdOp Op(const char* name, const char* operands) { return {name, operands, nullptr, kNoAlt}; }
 constexpr SimdOp Reg(const char* name, const char* reg_name, const char* operands) {
@@ -71,7 +92,7 @@ consteval SimdMap ExpandSimdRows(const SimdRow (&rows)[N]) {
   int previous = -1;
   for (const SimdRow& row : rows) {
     if (row.opcode <= previous) throw "SIMD rows out of order";
-    map[row.opcode] = {row.none, row.p66, row.pf3, row.pf2};
+    map[row.opcode] = {WithFlags(row.none), WithFlags(row.p66), WithFlags(row.pf3), WithFlags(row.pf2)};
     previous = row.opcode;
   }
   return map;

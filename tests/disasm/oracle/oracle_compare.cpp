@@ -129,18 +129,15 @@ bool UndefinedGroupMember(const Pair& p) {
   return false;
 }
 
-// Second bytes of 0F that later processors gave an instruction (the
-// reference names them, or reads a longer opcode, 0F 0F, 0F 38, 0F 3A and
-// the 0F A6/A7 cipher instructions, and then gives up); we show each as 2 bytes of "???  ". Undefined second
-// bytes that the reference does not know either need no rule: both give 2
-// bytes, its "(bad)" against our "???  ".
+// Second bytes of 0F that we leave undefined although some processor gave
+// them an instruction: the 3DNow! prefix 0F 0F and femms (0F 0E), getsec
+// (0F 37), jmpe (0F B8 without F3) and VIA's cipher instructions (0F A6, A7),
+// 2 bytes of "???  " where the reference names them or reads on and gives
+// up. Every other 0F instruction the reference names, we name too.
 bool PostThreeEightySixTwoByte(const Pair& p) {
   if (!p.OursIs("???") || p.Op(0) != 0x0F || p.ours.end - p.ours.opcode != 2) return false;
   const uint8_t b = p.Op(1);
-  if (b == 0x08 || b == 0x09 || b == 0x0B || (b >= 0x0D && b <= 0x1F)) return true;
-  if ((b >= 0x28 && b <= 0x35) || b == 0x37 || b == 0x38 || b == 0x3A || (b >= 0x40 && b <= 0x7F)) return true;
-  if (b == 0xA2 || b == 0xA6 || b == 0xA7 || b == 0xAA || b == 0xAE || b == 0xB0 || b == 0xB8 || b == 0xB9 || b >= 0xC0) return true;
-  return false;
+  return b == 0x0E || b == 0x0F || b == 0x37 || b == 0xA6 || b == 0xA7 || b == 0xB8;
 }
 
 bool Listed(const std::string& mnemonic, std::initializer_list<const char*> names) {
@@ -217,8 +214,9 @@ const Rule kIntendedDifferences[] = {
                                 "and length (C0-D3 /6, FE /2-/7, FF /7, FF /3 /5 with a register, 8F and C6/C7 "
                                 "/1-/7, 0F 00 /6 /7, 0F 01 /5 /7, 0F BA /0-/3)",
      Scope::kAny, UndefinedGroupMember},
-    {"post-386 two-byte opcodes", "0F opcodes added after the 80386 are 2 bytes of \"???  \"", Scope::kAny,
-     PostThreeEightySixTwoByte},
+    {"unnamed two-byte opcodes", "0F 0E, 0F 0F (3DNow!), 0F 37 (getsec), 0F B8 without F3 (jmpe) and 0F A6, "
+                                 "0F A7 (VIA) are 2 bytes of \"???  \"",
+     Scope::kAny, PostThreeEightySixTwoByte},
     {"segment register moves", "8C/8E with reg 6 or 7, and 8E into cs, are one byte of \"???  \"", Scope::kAny,
      [](const Pair& p) { return (p.Op(0) == 0x8C || p.Op(0) == 0x8E) && p.OursIs("???"); }},
     {"vector prefixes", "C4, C5 and 62 with a register operand are les, lds and bound, not the later VEX and "
