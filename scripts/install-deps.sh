@@ -13,8 +13,9 @@ case "${1:-test}" in
   # tmux drives the real binary; binutils' objdump is the decoder's reference;
   # grub-pc-bin and seabios give real 16- and 32-bit code to its oracle test;
   # nasm is the reference assembler of the assembler's differential test;
-  # screen and python3 run the terminal end-to-end tests (also under GNU screen).
-  test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm) ;;
+  # screen and python3 run the terminal end-to-end tests (also under GNU screen);
+  # strace ends the real binary with SIGKILL at an exact system call.
+  test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm strace) ;;
   # libcapstone-dev gives compare_dump.sh its third disassembler.
   bench) want+=(libbenchmark-dev python3 libcapstone-dev) ;;
   fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;

@@ -20,7 +20,7 @@
 
 #include "console/console.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "files/file_open.h"
 #include "state/program_state.h"
 #include "term/fake_terminal.h"
@@ -92,6 +92,21 @@ void BM_StepBackOverAPage(benchmark::State& bench) {
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * bound);
 }
 
+// A match shown after a search: the same, decoding again from up to 15
+// later starts while the decoding straddles the offset. Every 997th offset
+// is taken, most of them inside an instruction, where every start is tried.
+void BM_StepBackInStepOverAPage(benchmark::State& bench) {
+  Window w(Code());
+  const FileBuffer& b = w.state.files.buffer;
+  const std::uint32_t bound = w.state.pages.code_page_bound;
+  std::uint32_t offset = bound;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(StepBackInStepInWindow(b, w.state.decoder, offset, 37, bound));
+    offset = offset + 997 < b.length ? offset + 997 : bound;
+  }
+  bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * bound);
+}
+
 std::string ReferFile() {
   if (const char* path = std::getenv("VORN_BENCH_REFER_FILE")) return path;
   const std::string path = (std::filesystem::temp_directory_path() / "vorn-refer-bench.bin").string();
@@ -127,6 +142,7 @@ void BM_Refer64MiB(benchmark::State& bench) {
 
 BENCHMARK(BM_DrawCodePage);
 BENCHMARK(BM_StepBackOverAPage);
+BENCHMARK(BM_StepBackInStepOverAPage);
 BENCHMARK(BM_Refer64MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

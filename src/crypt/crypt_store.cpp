@@ -38,9 +38,11 @@ std::string_view CryptFileMessage(CryptFileStatus status) {
   return {};
 }
 
-CryptFileStatus StoreCryptFile(const std::string& path, const CryptProgram& program) {
+CryptFileStatus StoreCryptFile(const std::string& path, const CryptProgram& program, int* error) {
   const CryptFileBytes bytes = BuildCryptFile(program);
-  switch (ReplaceFile(path, bytes)) {
+  const ReplaceResult written = ReplaceFile(path, bytes);
+  if (error != nullptr) *error = written.error;
+  switch (written.status) {
     case ReplaceStatus::kDone: return CryptFileStatus::kDone;
     case ReplaceStatus::kCannotCreate: return CryptFileStatus::kCannotCreate;
     case ReplaceStatus::kWriteError: return CryptFileStatus::kWriteError;

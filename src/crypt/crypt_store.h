@@ -25,9 +25,10 @@ std::string_view CryptFileMessage(CryptFileStatus status);
 
 // Writes the 424-byte file. The bytes go to a new file beside it, which is
 // synced and then renamed over the old one, so a failed store leaves the file
-// that was there as it was. A name that is a symbolic link stores into the
-// file it points to.
-CryptFileStatus StoreCryptFile(const std::string& path, const CryptProgram& program);
+// that was there as it was (ReplaceFile). A name that is a symbolic link
+// stores into the file it points to; a read-only file is not replaced
+// (kCannotCreate). On kWriteError, error (when given) gets the reason.
+CryptFileStatus StoreCryptFile(const std::string& path, const CryptProgram& program, int* error = nullptr);
 
 // Reads the file and takes the program only when the whole file is valid;
 // otherwise program is unchanged.

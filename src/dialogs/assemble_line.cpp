@@ -92,7 +92,7 @@ int AssembleLine(Console& console, const AsmLineParts& parts, std::span<const st
                            offered.empty() ? nullptr : &original,
                            from_code_view};
   for (;;) {
-    if (!AsmWindow(console, text, row_offset)) return 0;
+    if (!AsmWindow(console, text, row_offset, kAsmHelpSection)) return 0;
     const AsmLineStep step = StepAsmLine(text, input, parts.search, out);
     switch (step.outcome) {
       case AsmLineOutcome::kAssembled: return step.count;

@@ -92,7 +92,8 @@ class PatternEditor {
   int CursorColumn() const { return column_ + (hex() ? 3 * cursor_ : cursor_); }
 
   KeyCode ReadKey() {
-    return ReadKeyWithBar(console_, {kLabels, flags_.data()}, {kBlankLabels, nullptr});
+    // The fields take text, so a paste comes in as typed characters.
+    return ReadKeyWithBar(console_, {kLabels, flags_.data()}, {kBlankLabels, nullptr}, KeyInput::kText);
   }
 
   void Draw() {

@@ -42,7 +42,7 @@ struct CurrentFile {
   std::string name;
   int handle = kNoHandle;
   bool writable_at_open = false;  // the owner's write bit was set (or the file was created)
-  bool mode_changed = false;      // EnsureWritable added the owner's write bit
+  bool mode_changed = false;      // EnsureWritable added the owner's write bit and could not take it off
   SavedFileInfo saved;
   PerFileFlags flags;
   // "Paragraphs in header" of the DOS executable header at the file's start

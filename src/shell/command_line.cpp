@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/version.h"
+#include "console/string_edit.h"
 
 namespace vorn {
 namespace {
@@ -39,7 +40,13 @@ std::string ParseOption(std::string_view arg, CommandLine& cl) {
   for (std::string_view prefix : {"--fs=", "-fs=", "/fs="}) {
     if (StartsWithNoCase(arg, prefix)) {
       cl.save_state_name = std::string(arg.substr(prefix.size()));
-      return cl.save_state_name.empty() ? "the save-state file name is empty" : "";
+      if (cl.save_state_name.empty()) return "the save-state file name is empty";
+      // Saving offers the name in a field of this width and would write to
+      // the name cut there.
+      if (cl.save_state_name.size() > static_cast<std::size_t>(kAskWidth)) {
+        return "the save-state file name is longer than " + std::to_string(kAskWidth) + " characters";
+      }
+      return "";
     }
   }
   if (arg == "--help" || arg == "-h") {

@@ -9,7 +9,7 @@
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
-#include "dialogs/save_state.h"
+#include "commands/save_state.h"
 #include "files/file_open.h"
 #include "persist/program_files.h"
 #include "shell/start_settings.h"

@@ -39,12 +39,18 @@ struct CodeViewState {
   // The page's reference table and count, the alphabet of the markers and
   // the last branch target any decode saw.
   disasm::ReferenceList references;
+  // The bytes from the cursor on drawn in the cursor's colour: the whole
+  // match while Replace asks about it, else the cursor's byte.
+  std::uint32_t cursor_length = 1;
 
   // The places the marker keys jumped from, for "0" to walk back through.
   std::array<CodePosition, kHistorySize> ring{};
   int ring_index = 0;     // next slot to write
   int newest_slot = -1;   // slot of the latest jump; -1 before the first
   int slots_filled = 0;   // slots 0 .. slots_filled - 1 hold a place
+  // The file the places lie in, as its entry in the file list; -1 before
+  // the Code view first shows a file.
+  int ring_file = -1;
 
   // The last search started in this view was the instruction-text search
   // (NextSr repeats it), not the byte-pattern search.

@@ -11,6 +11,9 @@ namespace vorn::seq {
 // leaving restores both (xterm family, VTE, kitty, urxvt, tmux, Linux >= 6.18).
 inline constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
 inline constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
+// Where there is no alternate screen (DEC VTs): the screen is cleared on
+// entry and again at exit, so the exit message stands on an empty screen.
+inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 // Autowrap: off while we run, so writing the bottom-right cell never scrolls.
 inline constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";

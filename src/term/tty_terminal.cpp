@@ -114,8 +114,10 @@ bool TtyTerminal::Start(std::string* error) {
     return false;
   }
   ctrl_polled_ = tty_io::LinuxShiftState(in_fd_) >= 0;
-  const char* term = std::getenv("TERM");
-  render_options_.linux_console = ctrl_polled_ || (term != nullptr && std::strcmp(term, "linux") == 0);
+  capabilities_ = options_.capabilities;
+  // The console's own keyboard state says what it is, whatever TERM says.
+  if (ctrl_polled_) capabilities_ = CapabilitiesOf("linux");
+  render_options_.linux_console = capabilities_.family == TermFamily::kLinuxConsole;
   under_screen_ = UnderGnuScreen();
   render_options_.erase_keeps_background = !under_screen_;
   render_options_.visible_rows = size_.rows;
@@ -124,9 +126,9 @@ bool TtyTerminal::Start(std::string* error) {
   shown_ = target_;
 
   EnterModes();
-  // The Linux console knows none of the queries; the rest ignore what they
-  // do not know and answer DA1.
-  if (options_.query_terminal && !render_options_.linux_console) QueryTerminal();
+  // The Linux console and the DEC terminals know none of the queries; the
+  // rest ignore what they do not know and answer DA1.
+  if (options_.query_terminal && capabilities_.queries) QueryTerminal();
   ApplyReplies();
   WriteOut();
   busy_since_ms_ = tty_io::MonotonicMs();
@@ -157,17 +159,23 @@ void TtyTerminal::PushMode(std::string_view on, std::string_view off) {
 
 // Unwound last pushed first: bracketed paste, xterm meta key, cursor shape,
 // attributes, cursor visibility, autowrap, the scroll region, and the
-// alternate screen last. The Linux console has neither paste nor meta mode.
+// alternate screen last. Each is sent only to a terminal family that has it
+// (terminal_family.h): the Linux console has neither paste nor meta mode, a
+// DEC VT no alternate screen either.
 void TtyTerminal::EnterModes() {
   const bool linux_console = render_options_.linux_console;
-  PushMode(seq::kAltScreenOn, seq::kAltScreenOff);
+  if (capabilities_.alternate_screen) {
+    PushMode(seq::kAltScreenOn, seq::kAltScreenOff);
+  } else {
+    PushMode(seq::kClearScreen, seq::kClearScreen);
+  }
   PushMode("", seq::kScrollRegionReset);
   PushMode(seq::kAutowrapOff, seq::kAutowrapOn);
   PushMode(seq::kCursorHide, seq::kCursorShow);
   PushMode("", seq::kSgrReset);
   cursor_restore_mode_ = modes_.Push("", linux_console ? seq::kLinuxCursorDefault : seq::kCursorDefault, out_);
-  if (!linux_console) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeRestore);
-  if (!linux_console) PushMode(seq::kBracketedPasteOn, seq::kBracketedPasteOff);
+  if (capabilities_.meta_escape) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeRestore);
+  if (capabilities_.bracketed_paste) PushMode(seq::kBracketedPasteOn, seq::kBracketedPasteOff);
   UpdateRestore();
 }
 

@@ -69,6 +69,17 @@ void JumpBack(CodeViewState& code, ViewPositions& at) {
   at.current_offset = back.cursor;
 }
 
+void KeepJumpsOf(CodeViewState& code, int file) {
+  if (code.ring_file == file) return;
+  // A ring not yet tied to a file is the first file's.
+  if (code.ring_file >= 0) {
+    code.ring_index = 0;
+    code.newest_slot = -1;
+    code.slots_filled = 0;
+  }
+  code.ring_file = file;
+}
+
 bool SelectMarker(CodeViewState& code, ViewPositions& at, KeyCode key) {
   const std::uint8_t letter = KeyLetter(key);
   if (letter == kNoLetter) return false;

@@ -30,6 +30,10 @@ bool FollowReference(CodeViewState& code, ViewPositions& at, int index);
 // begins again with the newest. Nothing before the first jump.
 void JumpBack(CodeViewState& code, ViewPositions& at);
 
+// The places jumped from belong to one file: in another (file, its entry
+// in the file list) the walk back starts empty.
+void KeepJumpsOf(CodeViewState& code, int file);
+
 // A character key in the Code view: the back key, a marker of the page, or
 // neither (false: the caller beeps).
 bool SelectMarker(CodeViewState& code, ViewPositions& at, KeyCode key);

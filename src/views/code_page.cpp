@@ -20,6 +20,7 @@ HexPageSource ByteColours(Console& console, const CodeViewParts& parts, const Ed
   const ViewParts& view = parts.view;
   HexPageSource source{view.files.buffer, view.block, view.base_offset, console.colors()};
   source.current_offset = view.positions.current_offset;
+  source.cursor_length = parts.code.cursor_length;
   source.edit = edit;
   return source;
 }
@@ -73,7 +74,10 @@ std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std:
     const std::uint8_t* bytes = nullptr;
     if (offset < buffer.length) bytes = edit != nullptr ? EditedBytes(*edit, at, padded) : BytePointer(buffer, at);
     const disasm::DecodeSource source{bytes, at, buffer.length, view.base_offset};
-    length = disasm::BuildCodeLine(parts.decoder, line, source, &parts.code.references);
+    // While an editor is active no branch is recorded or marked: the editor
+    // takes no marker keys.
+    disasm::ReferenceList* references = edit != nullptr ? nullptr : &parts.code.references;
+    length = disasm::BuildCodeLine(parts.decoder, line, source, references);
     if (draw == Draw::kYes) ColourBytes(ByteColours(console, parts, edit), at, length, attrs);
   }
   if (offset <= cursor && cursor < offset + length) cursor_row = row - 1;

@@ -20,9 +20,11 @@ ScanText ScanTextOf(const disasm::InstructionLine& line) {
   return text;
 }
 
+namespace {
+
 // Greedy, going back to the latest "?" when a plain character fails: the
 // answer is the one of trying every split, in time text x pattern at worst.
-bool MatchesPattern(std::string_view text, std::string_view pattern) {
+bool MatchesWhole(std::string_view text, std::string_view pattern) {
   constexpr std::size_t kNone = std::string_view::npos;
   std::size_t t = 0, p = 0;
   std::size_t star = kNone, resume = 0;  // the latest "?" and where its run ends now
@@ -42,6 +44,24 @@ bool MatchesPattern(std::string_view text, std::string_view pattern) {
   }
   while (p < pattern.size() && pattern[p] == '?') ++p;
   return p == pattern.size();
+}
+
+// The length of the pattern without a final blank and "?" run: the operand
+// field it stands for may be empty, and the text of an instruction without
+// operands ends at its mnemonic, with no blank behind it.
+std::size_t WithoutEmptyOperands(std::string_view pattern) {
+  std::size_t end = pattern.size();
+  while (end > 0 && pattern[end - 1] == '?') --end;
+  if (end == pattern.size() || end == 0 || pattern[end - 1] != ' ') return pattern.size();
+  return end - 1;
+}
+
+}  // namespace
+
+bool MatchesPattern(std::string_view text, std::string_view pattern) {
+  if (MatchesWhole(text, pattern)) return true;
+  const std::size_t shorter = WithoutEmptyOperands(pattern);
+  return shorter < pattern.size() && MatchesWhole(text, pattern.substr(0, shorter));
 }
 
 }  // namespace vorn

@@ -21,7 +21,9 @@ struct ScanText {
 ScanText ScanTextOf(const disasm::InstructionLine& line);
 
 // Whether the whole text matches the whole pattern: "?" matches any run of
-// characters, none included; every other character matches itself.
+// characters, none included; every other character matches itself. A blank
+// and "?" that end the pattern also match no operands at all ("retn ?"
+// matches "retn" as well as "retn 00004").
 bool MatchesPattern(std::string_view text, std::string_view pattern);
 
 }  // namespace vorn

@@ -5,21 +5,26 @@
 #include "base/hex_text.h"
 #include "console/console.h"
 #include "console/messages.h"
+#include "console/status_line.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "disasm/decoder.h"
 #include "views/code_pattern.h"
 
 namespace vorn {
 namespace {
 
-// Where the scan shows the offset it has reached, on the status line.
-constexpr int kProgressColumn = 30;
+// Where the scan shows the offset it has reached, on the status line: a
+// field of its own over the view's short text and the bookmark marks, apart
+// from the current offset (columns 29-36) by the blank behind it. The view
+// draws its status line again when the scan ends.
+constexpr int kProgressColumn = 38;
+constexpr int kProgressWidth = 12;
 
 void ShowProgress(Console& console, std::uint64_t start) {
   char digits[8];
   HexValueToText(static_cast<std::uint32_t>(start), digits, 4);
-  console.PutChars(0, kProgressColumn, std::string_view(digits, sizeof digits), sizeof digits);
+  PutStatus(console, kProgressColumn, kProgressWidth, std::string_view(digits, sizeof digits));
 }
 
 // Whether the instruction at start settles the scan.
@@ -40,7 +45,7 @@ std::int16_t Match(CodeViewParts& parts, const disasm::InstructionLine& line, st
 }
 
 std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
-                  std::optional<std::string_view> pattern) {
+                  std::optional<std::string_view> pattern, ScanFrom from) {
   ViewParts& view = parts.view;
   FileBuffer& buffer = view.files.buffer;
   disasm::ReferenceList& references = parts.code.references;
@@ -52,6 +57,8 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
   const auto first = static_cast<std::uint32_t>(start);
   EnsureRangeOrExit(console, view.files, first, static_cast<std::uint16_t>(view.pages.code_page_bound), first);
   disasm::InstructionLine line;
+  // Resuming behind a found instruction decodes it only to learn its length.
+  bool step_over = from == ScanFrom::kBehind;
   for (int countdown = 0;; countdown = countdown == 0 ? kScanPollInterval - 1 : countdown - 1) {
     if (start >= buffer.length) return ResultCode(SearchResult::kNotFound);
     disasm::SyncOperandSizes(parts.decoder);
@@ -61,7 +68,12 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, view.base_offset};
     const std::uint16_t length =
         disasm::DecodeInstruction(parts.decoder, line, source, &references, disasm::TopLevel::kNo);
-    if (const std::int16_t found = Match(parts, line, start, length, pattern); found > 0) return found;
+    if (step_over) {
+      step_over = false;
+      references.last_branch_target = disasm::kNoTarget;  // the found branch's own target
+    } else if (const std::int16_t found = Match(parts, line, start, length, pattern); found > 0) {
+      return found;
+    }
     if (countdown == 0 && console.EscPending()) return ResultCode(SearchResult::kAborted);
     start += length;
     // The next instruction may run past the window's bytes while the file
@@ -76,14 +88,14 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
 }  // namespace
 
 std::int16_t ScanCode(Console& console, CodeViewParts& parts, std::uint64_t start,
-                      std::optional<std::string_view> pattern) {
+                      std::optional<std::string_view> pattern, ScanFrom from) {
   disasm::DecoderState& decoder = parts.decoder;
   const std::uint16_t last_first_byte = decoder.last_first_byte;
   const std::uint16_t quiet_immediates = decoder.quiet_immediates;
   const SavedPositions saved = BeginSearch(console, parts.view);
   // The text compared is the text without the characters of immediates.
   if (pattern) decoder.quiet_immediates = 1;
-  const std::int16_t result = Scan(console, parts, start, pattern);
+  const std::int16_t result = Scan(console, parts, start, pattern, from);
   decoder.last_first_byte = last_first_byte;
   decoder.quiet_immediates = quiet_immediates;
   EndSearch(console, parts.view, saved, result);
@@ -101,7 +113,9 @@ std::int16_t NextReference(Console& console, CodeViewParts& parts) {
     ShowError(console, "Target not selected");
     return ResultCode(SearchResult::kNotFound);
   }
-  return ScanCode(console, parts, std::uint64_t{search.reference_found} + 1);
+  // Decoding goes on from the end of the branch found last, in step with the
+  // instructions the scan went through to find it.
+  return ScanCode(console, parts, search.reference_found, std::nullopt, ScanFrom::kBehind);
 }
 
 std::int16_t TextSearch(Console& console, CodeViewParts& parts, std::uint64_t start) {

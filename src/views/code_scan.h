@@ -27,6 +27,10 @@ inline constexpr std::int16_t kTextFound = 3;
 // cost the scan little.
 inline constexpr int kScanPollInterval = 32768;
 
+// Where a scan begins: with the instruction at start, or behind it (the
+// instruction is decoded for its length and never matched).
+enum class ScanFrom { kAt, kBehind };
+
 // Decodes from start to the end of the file, instruction by instruction,
 // until a branch targets the search's reference target (without a pattern:
 // kReferenceFound, reference_found set) or an instruction's text matches
@@ -34,11 +38,12 @@ inline constexpr int kScanPollInterval = 32768;
 // the end of the file, kAborted on Esc; then the positions are as before.
 // Shows the busy notice while it runs and the result's message at the end.
 std::int16_t ScanCode(Console& console, CodeViewParts& parts, std::uint64_t start,
-                      std::optional<std::string_view> pattern = std::nullopt);
+                      std::optional<std::string_view> pattern = std::nullopt, ScanFrom from = ScanFrom::kAt);
 
 // F6: the first branch from start on whose target is target.
 std::int16_t Refer(Console& console, CodeViewParts& parts, std::uint32_t start, std::uint32_t target);
-// Ctrl-F6: the next branch to the same target; "Target not selected" and
+// Ctrl-F6: the next branch to the same target, from behind the branch found
+// last; "Target not selected" and
 // kNotFound before any Refer.
 std::int16_t NextReference(Console& console, CodeViewParts& parts);
 // The instruction-text search for the search state's text pattern, from start.

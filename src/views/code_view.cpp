@@ -6,12 +6,12 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
-#include "dialogs/block_dialogs.h"
+#include "commands/block_commands.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "dialogs/pattern_assembler.h"
-#include "dialogs/replace.h"
-#include "dialogs/search_run.h"
+#include "commands/replace.h"
+#include "commands/search_run.h"
 #include "disasm/decoder_state.h"
 #include "views/code_edit.h"
 #include "views/code_markers.h"
@@ -43,6 +43,12 @@ void EnsurePage(Console& console, CodeViewParts& parts) {
   EnsureRangeOrExit(console, parts.view.files, frame, CodePageBound(parts), frame);
 }
 
+// A match is shown on a line of its own: the frame half a page of
+// instructions above it, from which decoding reaches the match.
+std::uint32_t FrameAboveMatch(Console& console, CodeViewParts& parts, std::uint32_t match) {
+  return StepBackInStep(console, parts, match, console.content_rows() / 2);
+}
+
 // A search that found something moves the cursor there, with half a page
 // of instructions above it.
 void FollowSearchResult(Console& console, CodeViewParts& parts) {
@@ -55,7 +61,7 @@ void FollowSearchResult(Console& console, CodeViewParts& parts) {
     case code_result::kTextFound: at.current_offset = search.text_found; break;
     default: at.current_offset = search.found_offset; break;
   }
-  at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
+  at.frame = FrameAboveMatch(console, parts, at.current_offset);
   flags.last_search_result = 0;
 }
 
@@ -67,14 +73,17 @@ void FollowHeaderParagraphs(CodeViewParts& parts) {
 }
 
 // Replace shows each match as a found one is shown: the cursor on it with
-// half a page of instructions above it. The question keeps clear of the
-// cursor's row.
+// half a page of instructions above it, and all its bytes in the cursor's
+// colour. The question keeps clear of the cursor's row.
 int ShowCodeMatch(Console& console, CodeViewParts& parts) {
   ViewPositions& at = parts.view.positions;
   at.current_offset = parts.view.search.found_offset;
-  at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
+  at.frame = FrameAboveMatch(console, parts, at.current_offset);
   EnsurePage(console, parts);
-  return LayoutPage(console, parts, at.frame, Draw::kYes);
+  parts.code.cursor_length = MatchLength(parts.view.search);
+  const int row = LayoutPage(console, parts, at.frame, Draw::kYes);
+  parts.code.cursor_length = 1;
+  return row;
 }
 
 std::int16_t ReplaceInCodeView(Console& console, CodeViewParts& parts) {
@@ -175,6 +184,8 @@ ViewMode CodeView(Console& console, CodeViewParts parts) {
   ViewPositions& at = parts.view.positions;
   ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
   parts.view.search.exact_match = true;
+  // A file switch starts the view afresh; "0" never leads into the file left.
+  KeepJumpsOf(parts.code, parts.view.files.list.current);
   FollowHeaderParagraphs(parts);
   RedrawFromScratch(console, parts);
   for (;;) {

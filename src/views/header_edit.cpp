@@ -85,20 +85,25 @@ void DrawHeaderValues(Console& console, const ExeHeader& header, const ExeHeader
   }
 }
 
-bool HeaderEdit(Console& console, CurrentFile& file, ExeHeader& header, std::uint32_t file_length) {
+bool HeaderEdit(Console& console, CurrentFile& file, ExeHeader& header, const ExeHeader& original,
+                std::uint32_t file_length) {
   if (!EnsureWritableOrShowError(console, file)) return false;
-  const ExeHeader original = header;
   HeaderCursor cursor;
   EditEnd end = EditEnd::kEditing;
   while (end == EditEnd::kEditing) {
     DrawHeaderValues(console, header, original);
     const exehdr::HeaderPlace place = exehdr::CursorPlace(cursor);
     console.SetCursor(ContentRow(console) + place.row, ContentColumn(console) + place.column);
-    const KeyCode key = ReadKeyWithBar(console, {kLabels, kFlags.data()}, {kBlankLabels, nullptr});
+    // Pasted digits come in as typed ones.
+    const KeyCode key = ReadKeyWithBar(console, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText);
     end = Act(console, key, header, original, cursor, file_length);
   }
   console.HideCursor(true);
-  return end == EditEnd::kUpdate;
+  if (end == EditEnd::kUpdate) return true;
+  // Nothing typed outlives Esc: the window and the jumps are the file's again.
+  header = original;
+  DrawHeaderValues(console, header, original);
+  return false;
 }
 
 }  // namespace vorn

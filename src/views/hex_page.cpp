@@ -73,7 +73,10 @@ WideOffset DrawLine(Console& console, const HexPageSource& source, int row, Wide
 
 std::uint8_t ByteAttribute(const HexPageSource& source, std::uint32_t offset) {
   if (source.edit != nullptr) return EditByteAttr(*source.edit, source.buffer, source.colors, offset);
-  if (source.show_cursor && offset == source.current_offset) return source.colors[kColorCurrent];
+  // Unsigned: an offset before the cursor lies far behind it.
+  if (source.show_cursor && offset - source.current_offset < source.cursor_length) {
+    return source.colors[kColorCurrent];
+  }
   if (InBlock(source.block, offset)) return source.colors[kColorBlock];
   return source.colors[kColorNormal];
 }

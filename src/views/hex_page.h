@@ -31,6 +31,9 @@ struct HexPageSource {
   bool show_cursor = true;
   std::uint64_t end = UINT64_MAX;  // bytes at or past it are not shown
   std::uint32_t current_offset = 0;  // where the cursor is drawn
+  // The bytes from the current offset on drawn in the cursor's colour: the
+  // whole match while Replace asks about it.
+  std::uint32_t cursor_length = 1;
   // While an editor is on: the bytes come from its copy and take its colours.
   const EditPage* edit = nullptr;
 };

@@ -6,12 +6,12 @@
 
 #include "console/console.h"
 #include "console/key_bar.h"
-#include "dialogs/block_dialogs.h"
+#include "commands/block_commands.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "dialogs/pattern_assembler.h"
-#include "dialogs/replace.h"
-#include "dialogs/search_run.h"
+#include "commands/replace.h"
+#include "commands/search_run.h"
 #include "views/header_view.h"
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
@@ -72,23 +72,25 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
   return true;
 }
 
-void DrawHexScreen(Console& console, ViewParts& parts) {
+void DrawHexScreen(Console& console, ViewParts& parts, std::uint32_t cursor_length = 1) {
   ViewPositions& at = parts.positions;
   const std::uint32_t page = parts.pages.hex_page;
   EnsureRangeOrExit(console, parts.files, at.frame, static_cast<std::uint16_t>(page), at.frame);
   HexPageSource source{parts.files.buffer, parts.block, parts.base_offset, console.colors()};
   source.current_offset = at.current_offset;
+  source.cursor_length = cursor_length;
   at.page_end = DrawHexPage(console, source, at.frame);
   DrawViewStatus(console, parts, ViewMode::kHex, "", at.page_end);
 }
 
 // Replace shows each match as the view shows a found one: the current
-// offset on it and its line at the top of the page.
+// offset on it and its line at the top of the page; all its bytes take
+// the cursor's colour.
 int ShowHexMatch(Console& console, ViewParts& parts) {
   ViewPositions& at = parts.positions;
   at.current_offset = parts.search.found_offset;
   at.frame = RoundDown16(at.current_offset);
-  DrawHexScreen(console, parts);
+  DrawHexScreen(console, parts, MatchLength(parts.search));
   return 0;
 }
 

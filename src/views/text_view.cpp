@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/key_bar.h"
@@ -10,10 +11,10 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
 #include "dialogs/pattern_assembler.h"
-#include "dialogs/replace.h"
-#include "dialogs/save_state.h"
-#include "dialogs/reread.h"
-#include "dialogs/search_run.h"
+#include "commands/replace.h"
+#include "commands/save_state.h"
+#include "commands/reread.h"
+#include "commands/search_run.h"
 #include "views/select_mode.h"
 #include "views/text_format.h"
 #include "views/text_labels.h"
@@ -64,6 +65,7 @@ class TextViewLoop {
   // brings the page to the line that holds it.
   void SearchKey(KeyCode key);
   void FrameOnMatch();
+  void ReReadFile();
   int ShowMatch();
   // The last byte shown, where a backward search starts; 0 on an empty page.
   std::uint32_t LastShown() const { return parts_.positions.page_end > 0 ? parts_.positions.page_end - 1 : 0; }
@@ -76,6 +78,7 @@ class TextViewLoop {
   FoundPlace found_;
   int scroll_ = 0;
   unsigned redraw_ = kAll;
+  bool to_end_ = false;  // Ctrl-End was taken: the PgUp it pushed shows the last page
 };
 
 ViewMode TextViewLoop::Run() {
@@ -187,6 +190,17 @@ int TextViewLoop::ShowMatch() {
   return std::max(found_.row, 0);
 }
 
+// A file cut shorter than the frame leaves the frame where the Hex view
+// would have it: the page goes to the start of the line that holds it.
+void TextViewLoop::ReReadFile() {
+  FileAccess& files = parts_.files;
+  const std::uint32_t before = frame();
+  ReRead(console_, files, parts_.positions, parts_.block, parts_.search);
+  if (frame() == before) return;
+  EnsureRangeOrExit(console_, files, frame(), static_cast<std::uint16_t>(parts_.text.line_width), frame());
+  frame() = LineStart(source_, frame());
+}
+
 void TextViewLoop::ToggleWrap() {
   TextSettings& text = parts_.text;
   scroll_ = 0;
@@ -196,6 +210,10 @@ void TextViewLoop::ToggleWrap() {
 }
 
 std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
+  if (std::exchange(to_end_, false) && key == key::kPgUp) {
+    frame() = LastPage(source_, page_.rows);
+    return std::nullopt;
+  }
   TextScroll scroll{scroll_, content_width(), parts_.text.line_width - content_width()};
   if (ScrollKey(key, scroll, page_, parts_.text)) {
     scroll_ = scroll.column;
@@ -209,6 +227,7 @@ std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
     case FrameMove::kToEnd:
       // The next pass makes the window cover the end; PgUp then shows the last page.
       redraw_ = kFormat;
+      to_end_ = true;
       console_.PushKey(key::kPgUp);
       return std::nullopt;
   }
@@ -242,7 +261,7 @@ std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
       console_.Help(kHelpSection);
       redraw_ = kNothing;
       break;
-    case key::kCtrlF4: ReRead(console_, files, parts_.positions, parts_.block, parts_.search); break;
+    case key::kCtrlF4: ReReadFile(); break;
     case key::kCtrlF6:
       parts_.text.tabs = !parts_.text.tabs;
       SetTextLabels(bar_, parts_.text);

@@ -56,24 +56,30 @@ TEST(HexEditE2E, UpdateWritesTheBytesAndEscRestoresModeAndTime) {
   EXPECT_EQ(info.st_mtim.tv_nsec, times[1].tv_nsec);
 }
 
-TEST(HexEditE2E, ASignalDuringEditingStillGivesTheModeBack) {
-  test::TempDir temp;
-  const std::string name = temp.WritePattern("ro.bin", 100);
-  ASSERT_EQ(chmod(name.c_str(), 0444), 0);
-  TmuxSession tmux(temp.path(), Quote(VORN_BINARY) + " " + Quote(name));
-  ASSERT_TRUE(ReachHexView(tmux, "00000000:")) << tmux.Screen();
-  tmux.SendKeys("F3");
-  ASSERT_TRUE(tmux.WaitForText("<Editor>")) << tmux.Screen();
-  struct stat info {};
-  ASSERT_EQ(stat(name.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0644u);  // writable while the editor holds it
-  const std::string pid = RunCommand("pgrep -P " + std::to_string(tmux.PanePid()) + " -x vorn");
-  ASSERT_FALSE(pid.empty());
-  ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
-  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGTERM);
-  EXPECT_TRUE(tmux.TtyRestored());
-  ASSERT_EQ(stat(name.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0444u);
+// The mode is given back as soon as the writable handle is open, so no way
+// the process ends, SIGKILL included, leaves the file writable; the handle
+// still writes.
+TEST(HexEditE2E, NoEndingOfTheProcessLeavesAReadOnlyFileWritable) {
+  for (const int signal : {SIGTERM, SIGKILL, SIGSEGV, SIGABRT, SIGBUS}) {
+    SCOPED_TRACE(signal);
+    test::TempDir temp;
+    const std::string name = temp.WritePattern("ro.bin", 100);
+    ASSERT_EQ(chmod(name.c_str(), 0444), 0);
+    TmuxSession tmux(temp.path(), Quote(VORN_BINARY) + " " + Quote(name));
+    ASSERT_TRUE(ReachHexView(tmux, "00000000:")) << tmux.Screen();
+    tmux.SendKeys("F3");
+    ASSERT_TRUE(tmux.WaitForText("<Editor>")) << tmux.Screen();
+    EXPECT_NE(tmux.Line(0).find("W         00000000"), std::string::npos) << tmux.Line(0);
+    struct stat info {};
+    ASSERT_EQ(stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);  // also while the editor holds the file
+    const std::string pid = RunCommand("pgrep -P " + std::to_string(tmux.PanePid()) + " -x vorn");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(kill(std::stoi(pid), signal), 0);
+    EXPECT_EQ(tmux.WaitForExit(), 128 + signal);
+    ASSERT_EQ(stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+  }
 }
 
 }  // namespace

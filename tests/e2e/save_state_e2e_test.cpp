@@ -3,11 +3,14 @@
 // cannot be written whole leaves the old file.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 #include "support/temp_dir.h"
@@ -80,10 +83,10 @@ TEST_F(SaveStateE2E, SavedStateComesBackOnAStartWithoutArguments) {
 }
 
 // Files may not grow past 512 bytes (ulimit -f counts 512-byte blocks), so
-// the save file's 1,014 bytes cannot be written. The write past the limit
-// raises SIGXFSZ, which ends the program in order like every signal whose
-// default ends a process; the old save file is left as it was, and nothing
-// is left beside it.
+// the save file's 1,014 bytes cannot be written. The program ignores
+// SIGXFSZ, so the write past the limit is a write error like any other (a
+// failed save ends the program after its message); the old save file is
+// left as it was, and nothing is left beside it.
 TEST_F(SaveStateE2E, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
   MakeFile("data.bin", 8192);
   const std::string old(1014, 'o');
@@ -96,13 +99,93 @@ TEST_F(SaveStateE2E, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
   tmux.SendKeys("C-F10");
   ASSERT_TRUE(tmux.WaitForText("Filename for savestate")) << tmux.Screen();
   tmux.SendKeys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGXFSZ);
+  ASSERT_TRUE(tmux.WaitForText("Write error")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  EXPECT_EQ(tmux.WaitForExit(), 1);
   EXPECT_TRUE(tmux.TtyRestored());
   std::ifstream in(dir_ + "/VORN.SAV", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), old);
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("VORN.SAV.")) << "left behind: " << entry.path();
   }
+}
+
+// The names in the test's folder besides the tmux wrapper's own files.
+std::vector<std::string> NamesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("stty.") && name != "status" && name != "wrapper.sh") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A save file that is no valid one, so the start is shown it and goes on
+// with the file named.
+const std::string kOldSaveFile(1014, 'o');
+
+// Past the start's "Invalid data in savefile" into the Text view, then
+// Ctrl-F10 and Enter on the proposed name.
+bool SaveUnderTheProposedName(const TmuxSession& tmux) {
+  if (!tmux.WaitForText("Invalid data in savefile")) return false;
+  tmux.SendKeys("Enter");
+  if (!tmux.WaitForText("LnFeed")) return false;
+  tmux.SendKeys("C-F10");
+  if (!tmux.WaitForText("Filename for savestate")) return false;
+  tmux.SendKeys("Enter");
+  return true;
+}
+
+// A save file the user made read-only is not replaced: opening it for
+// writing fails, so the save says "Can't create file" and the view goes on.
+TEST_F(SaveStateE2E, AReadOnlySaveFileIsNotReplaced) {
+  MakeFile("data.bin", 8192);
+  std::ofstream(dir_ + "/VORN.SAV", std::ios::binary) << kOldSaveFile;
+  ASSERT_EQ(chmod((dir_ + "/VORN.SAV").c_str(), 0444), 0);
+  TmuxSession tmux(dir_, InDir(Vorn("data.bin")));
+  ASSERT_TRUE(SaveUnderTheProposedName(tmux)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Can't create file")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("Can't create file") == std::string::npos; }))
+      << tmux.Screen();
+  tmux.SendKeys("F10");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+  EXPECT_EQ(Contents(dir_ + "/VORN.SAV"), kOldSaveFile);
+  struct stat info {};
+  ASSERT_EQ(stat((dir_ + "/VORN.SAV").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+// Killed at the sync of the new save file (strace injects SIGKILL there, so
+// the process ends at exactly that point): the new file had no name yet, so
+// the old one is whole and nothing lies beside it.
+TEST_F(SaveStateE2E, ASaveKilledAtItsSyncLeavesNothingBehind) {
+  MakeFile("data.bin", 8192);
+  std::ofstream(dir_ + "/VORN.SAV", std::ios::binary) << kOldSaveFile;
+  const std::string killed = KilledAtFirstSync();
+  if (killed.empty()) GTEST_SKIP() << "strace can't trace here";
+  TmuxSession tmux(dir_, InDir(killed + Vorn("data.bin")));
+  ASSERT_TRUE(SaveUnderTheProposedName(tmux)) << tmux.Screen();
+  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGKILL);
+  EXPECT_EQ(Contents(dir_ + "/VORN.SAV"), kOldSaveFile);
+  EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"VORN.SAV", "data.bin"}));
+}
+
+// The save dialog's field holds 62 characters; a longer --fs= name would
+// be cut there and the save would land in a file of the cut name.
+TEST_F(SaveStateE2E, AnFsNameLongerThanTheFieldIsRefusedAtTheStart) {
+  MakeFile("data.bin", 100);
+  const std::string name(63, 's');
+  TmuxSession tmux(dir_, InDir(Vorn("--fs=" + name + " data.bin")));
+  EXPECT_EQ(tmux.WaitForExit(), 2);
+  EXPECT_TRUE(tmux.WaitForText("the save-state file name is longer than 62 characters")) << tmux.Screen();
+  EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"data.bin"});
 }
 
 }  // namespace

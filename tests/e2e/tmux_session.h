@@ -118,6 +118,14 @@ class TmuxSession {
   std::string socket_;
 };
 
+// The command line prefix that ends the program with SIGKILL at its first
+// fsync: the point where a new file is complete but not yet in place. Empty
+// when strace can't trace here (no ptrace in this container).
+inline std::string KilledAtFirstSync() {
+  if (test::RunShell("strace -o /dev/null -e trace=fsync true 2>/dev/null").status != 0) return "";
+  return "strace -o /dev/null -e trace=fsync -e inject=fsync:signal=SIGKILL ";
+}
+
 // The program starts in the Text view; Enter goes on to the Hex view, whose
 // screen then shows hex_text.
 inline bool ReachHexView(const TmuxSession& tmux, const std::string& hex_text) {

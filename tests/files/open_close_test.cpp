@@ -188,7 +188,8 @@ TEST(CreateFile, CreatesWithTheUmaskAndNeverTruncates) {
   EXPECT_EQ(CreateFile(dir.Path("no-such-dir/new.bin")).status, FileStatus::kCantCreate);
 }
 
-// EnsureWritable adds only the owner's write bit; closing gives the exact mode back.
+// EnsureWritable adds only the owner's write bit, and only while it opens
+// the writable handle: the file has its exact mode again at once.
 class ReadOnlyModes : public ::testing::TestWithParam<mode_t> {};
 
 TEST_P(ReadOnlyModes, WriteBitAddedThenRestoredExactly) {
@@ -202,8 +203,9 @@ TEST_P(ReadOnlyModes, WriteBitAddedThenRestoredExactly) {
 
   ASSERT_EQ(EnsureWritable(open.file), FileStatus::kOk);
   EXPECT_EQ(open.file.flags.write_state, WriteState::kOpen);
-  EXPECT_EQ(ModeOf(open.file.name), mode | S_IWUSR);
-  EXPECT_EQ(pwrite(open.file.handle, "x", 1, 0), 1);
+  EXPECT_EQ(ModeOf(open.file.name), mode);
+  EXPECT_FALSE(open.file.mode_changed);
+  EXPECT_EQ(pwrite(open.file.handle, "x", 1, 0), 1);  // the handle writes all the same
   open.file.flags.write_state = WriteState::kUpdated;
   // A second call changes nothing.
   EXPECT_EQ(EnsureWritable(open.file), FileStatus::kOk);

@@ -124,7 +124,7 @@ std::string AsNobody(const std::function<std::string()>& body) {
   return body();
 }
 
-TEST(EnsureWritable, AReadOnlyFileInAReadOnlyDirectoryIsWrittenAndGetsItsModeBack) {
+TEST(EnsureWritable, AReadOnlyFileInAReadOnlyDirectoryIsWrittenAndKeepsItsMode) {
   TempDir dir;
   const std::string folder = dir.Path("ro-dir");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
@@ -139,7 +139,7 @@ TEST(EnsureWritable, AReadOnlyFileInAReadOnlyDirectoryIsWrittenAndGetsItsModeBac
   const auto check = [&]() -> std::string {
     Examined open(name);
     if (EnsureWritable(open.file) != FileStatus::kOk) return "not made writable";
-    if (ModeOf(name) != 0644) return "mode while writable " + std::to_string(ModeOf(name));
+    if (ModeOf(name) != 0444) return "mode while writable " + std::to_string(ModeOf(name));
     if (pwrite(open.file.handle, "Z", 1, 0) != 1) return "not written";
     if (CloseFile(open.file, open.block) != FileStatus::kOk) return "close reported a failure";
     return ModeOf(name) == 0444 ? "" : "mode after closing " + std::to_string(ModeOf(name));

@@ -13,6 +13,7 @@ struct Case {
 };
 
 TEST(CommandLine, OptionsAndFileNames) {
+  const std::string fits = "--fs=" + std::string(62, 'n'), too_long = "--fs=" + std::string(63, 'n');
   const Case cases[] = {
       {{"/fs=work.sav", "file.bin"}, {"file.bin"}, "work.sav", false},
       {{"a", "--fs=x.sav", "b"}, {"a", "b"}, "x.sav", false},  // options anywhere; order kept
@@ -23,6 +24,9 @@ TEST(CommandLine, OptionsAndFileNames) {
       {{"/X"}, {"/X"}, "VORN.SAV", false},
       {{"-x", "file"}, {}, "", true},
       {{"--fs="}, {}, "", true},
+      // The name must fit the save dialog's 62-character field whole.
+      {{fits, "f"}, {"f"}, std::string(62, 'n'), false},
+      {{too_long, "f"}, {}, "", true},
       {{"--from=10", "f"}, {}, "", true},  // dump options without --dump
       {{"--at=10", "nop"}, {}, "", true},  // an address without --asm16/--asm32
       {{"--asm16", "--dump=hex", "f"}, {}, "", true},
@@ -48,6 +52,9 @@ TEST(CommandLine, DumpRequest) {
   EXPECT_FALSE(ParseCommandLine({"--dump=code8", "f"}).error.empty());
   EXPECT_FALSE(ParseCommandLine({"--dump=hex", "--from=zz", "f"}).error.empty());
   EXPECT_FALSE(ParseCommandLine({"--dump=hex", "--from=100000000", "f"}).error.empty());  // over 32 bits
+  // A number with trailing junk, or a prefix without digits, is no number.
+  for (const char* bad : {"--from=10z", "--from=0x", "--length=4 ", "--from=-1"})
+    EXPECT_FALSE(ParseCommandLine({"--dump=hex", bad, "f"}).error.empty()) << bad;
   EXPECT_FALSE(ParseCommandLine({"--dump=hex"}).error.empty());
   EXPECT_FALSE(ParseCommandLine({"--dump=hex", "a", "b"}).error.empty());
   EXPECT_TRUE(ParseCommandLine({"--help"}).command_line.help);

@@ -282,6 +282,7 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
   } catch (const ProgramExit&) {
   }
   EXPECT_TRUE(Shows(terminal.at_take[0], "Error in ini-file: invalid keyword on line 9"));
+  EXPECT_TRUE(Shows(terminal.at_take[0], dir_ + "/vorn.INI")) << "the box names the file it read";
   const testing::Snapshot& hex = terminal.at_take[1];
   EXPECT_EQ(hex.RowText(1, 2, 9), "00000000:");  // started in the Hex view
   EXPECT_EQ(hex.RowText(0, 0, 4), "100%");       // the indicator as a percentage
@@ -399,7 +400,7 @@ TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
     Program program(terminal_, command_line);
     FAIL() << "the program started without a file";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.message, "Can't open savefile");
+    EXPECT_EQ(e.message, "Can't open savefile: " + command_line.save_state_name);
     EXPECT_EQ(e.code, kExitFailure);
     EXPECT_EQ(terminal_.KeysLeft(), 0u);
   }

@@ -54,6 +54,9 @@ start() {
     "sh -c 'trap : INT; read go; \"$demo\" \"$work/pid\" \"\$(cat $work/exit_text)\"; echo \$? > \"$work/rc\"; read done'"
   wait_until "tmux_ has-session -t demo 2>/dev/null" || { fail "no tmux session"; return 1; }
   tty=$(pane '#{pane_tty}')
+  # The pane's tty settings are final once its child has become the shell:
+  # before that exec tmux may still be setting them (IUTF8 among them).
+  wait_until "[ \"\$(pane '#{pane_current_command}')\" = sh ]" || { fail "the pane's shell did not start"; return 1; }
   before=$(stty -F "$tty" -g)
   rm -f "$work/out.log"
   tmux_ pipe-pane -t demo -O "cat > '$work/out.log'"
@@ -152,9 +155,11 @@ start && { tmux_ send-keys -t demo C-c; finish 130 "Ctrl-C"; }
 start && { kill -TERM "$pid"; finish 143 "kill -TERM"; }
 start && { kill -HUP "$pid"; finish 129 "kill -HUP"; }
 # Every other signal whose default would end the process ends it in order.
-for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP QUIT RTMIN; do
+for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU SYS TRAP QUIT RTMIN; do
   start && { kill -s "$sig" "$pid"; finish $((128 + $(kill -l "$sig"))) "kill -$sig"; }
 done
+# SIGXFSZ is ignored: a write past the file size limit is a write error, not an end.
+start && { kill -s XFSZ "$pid"; sleep 0.3; tmux_ send-keys -t demo q; finish 0 "kill -XFSZ, then q"; }
 
 # --- a terminal that takes no output ---------------------------------------------------------
 for sig in TERM INT USR1; do

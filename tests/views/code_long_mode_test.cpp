@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "disasm/decoder.h"
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "views/code_fixture.h"
 #include "views/code_scan.h"
 #include "views/code_step_back.h"

@@ -40,6 +40,15 @@ TEST(CodePattern, QuestionMarkMatchesAnyRun) {
       {__LINE__, "", "a", false},
       {__LINE__, "a", "", false},
       {__LINE__, "???", "?", true},                       // "?" in the text is a plain character
+      // A blank and "?" at the end stand for operands, which may be none.
+      {__LINE__, "retn", "retn ?", true},
+      {__LINE__, "retn 00004", "retn ?", true},
+      {__LINE__, "retn", "retn ??", true},
+      {__LINE__, "retn", "?n ?", true},
+      {__LINE__, "ret", "retn ?", false},
+      {__LINE__, "retnx", "retn ?", false},
+      {__LINE__, "retn", "retn x?", false},               // only a "?" run after the blank
+      {__LINE__, "retn", "retn?", true},
   };
   test::ForEachRow(__FILE__, cases, [](const MatchCase& c) {
     EXPECT_EQ(MatchesPattern(c.text, c.pattern), c.matches) << '"' << c.text << "\" ~ \"" << c.pattern << '"';

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "views/code_fixture.h"
 
 namespace vorn {
@@ -45,6 +45,28 @@ TEST_F(CodeScan, BranchInTheLastBytesBehindAFullWindow) {
   EXPECT_EQ(state.files.buffer.bottom, kLength);
 }
 
+// A call and a je right behind it, both to 20h. Decoded from the call's
+// second byte on, 1D 00 74 (sbb ax,07400) and 1B 90 .. take the je's bytes
+// in: NextRf goes on behind the call, where the je begins.
+TEST_F(CodeScan, NextRfGoesOnBehindTheBranchFound) {
+  std::vector<std::uint8_t> bytes = test::Code({{0xE8, 0x1D, 0x00}, {0x74, 0x1B}});
+  bytes.resize(0x30, 0x90);
+  Open(bytes);
+  CodeViewParts parts = Parts();
+  terminal.PushCtrl(false);
+  EXPECT_EQ(Refer(console, parts, 0, 0x20), code_result::kReferenceFound);
+  EXPECT_EQ(state.search.reference_found, 0u);
+  terminal.PushCtrl(false);
+  EXPECT_EQ(NextReference(console, parts), code_result::kReferenceFound);
+  EXPECT_EQ(state.search.reference_found, 3u);
+  // The nops behind the je are no branches to 20h, though the je was the
+  // last branch the scan saw.
+  terminal.PushCtrl(false);
+  terminal.PushKey('x');
+  EXPECT_EQ(NextReference(console, parts), ResultCode(SearchResult::kNotFound));
+  EXPECT_EQ(state.search.reference_found, 3u);
+}
+
 TEST_F(CodeScan, TextSearchFindsAndGoesOn) {
   Open(test::Code({{0x90}, {0xB8, 0x20, 0x20}, {0x90}, {0xBB, 0x20, 0x20}, {0xB8, 0x20, 0x20}, {0x90}}));
   CodeViewParts parts = Parts();
@@ -66,6 +88,19 @@ TEST_F(CodeScan, TextSearchFindsAndGoesOn) {
   terminal.PushKey('x');
   EXPECT_EQ(NextTextSearch(console, parts), ResultCode(SearchResult::kNotFound));
   EXPECT_EQ(state.search.text_found, 8u);
+}
+
+// "retn ?" finds a retn with and without a count.
+TEST_F(CodeScan, TextSearchForOperandsTakesNone) {
+  Open(test::Code({{0x90}, {0xC3}, {0xC2, 0x04, 0x00}}));
+  CodeViewParts parts = Parts();
+  SetTextPattern(state.search, "retn ?");
+  terminal.PushCtrl(false);
+  EXPECT_EQ(TextSearch(console, parts, 0), code_result::kTextFound);
+  EXPECT_EQ(state.search.text_found, 1u);
+  terminal.PushCtrl(false);
+  EXPECT_EQ(NextTextSearch(console, parts), code_result::kTextFound);
+  EXPECT_EQ(state.search.text_found, 2u);
 }
 
 // The assembler line starts the search with its pseudo-key; NextSr repeats

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_bar.h"
 #include "views/code_fixture.h"
 
 namespace vorn {
@@ -61,6 +62,30 @@ TEST_F(CodeSearch, ReplaceAsksBelowTheMatchAndWritesIt) {
   // The view ends on the last match offered.
   EXPECT_EQ(cursor(), 0x300u);
   EXPECT_EQ(frame(), 0x300u - 11);
+}
+
+// While the question is up, both bytes of the match (int3 int3, on two
+// lines) take the cursor's colour, and the key bar is blank: the question
+// takes no function key.
+TEST_F(CodeSearch, ReplaceQuestionShowsTheWholeMatchOverABlankBar) {
+  OpenNops();
+  terminal.PushKeys({key::kCtrlF3, 'c', 'c', 'c', 'c', key::kEnter, '9', '0', key::kEnter});
+  Run({kPause, 'N', kPause, key::kEsc, kPause, key::kEnter});
+  const auto question = std::find_if(terminal.at_take.begin(), terminal.at_take.end(), [](const auto& shot) {
+    return shot.RowText(15, 0, 80).find("(Y)es, (N)o, (A)ll ?") != std::string::npos;
+  });
+  ASSERT_NE(question, terminal.at_take.end());
+  EXPECT_EQ(question->RowText(12, 1, 13), " 00000200: CC");
+  EXPECT_EQ(question->RowText(13, 1, 13), " 00000201: CC");
+  for (const int row : {12, 13}) {
+    EXPECT_EQ(question->At(row, 12).attr, kCurrent) << row;
+    EXPECT_EQ(question->At(row, 13).attr, kCurrent) << row;
+  }
+  EXPECT_NE(question->At(11, 12).attr, kCurrent);  // the nops around it
+  EXPECT_NE(question->At(14, 12).attr, kCurrent);
+  EXPECT_EQ(question->RowText(24, 1, 79), std::string(kKeyNumberLine.substr(1, 79)));
+  // Once the question is answered the cursor is one byte again.
+  EXPECT_EQ(state.code.cursor_length, 1u);
 }
 
 // From the Code view, a "?" line typed into the pattern entry's assembler

@@ -47,6 +47,23 @@ class CodeViewKeys : public test::CodeFixture {
   }
 };
 
+// A match among zeros: stepping back from a code page before it (offset
+// A7h, odd) decodes the zero pairs out of step, and 1FFh: 00E9 would take
+// in the match's first byte. The page starts where decoding reaches it.
+TEST_F(CodeViewKeys, AMatchGetsALineOfItsOwn) {
+  std::vector<std::uint8_t> bytes(1024, 0);
+  bytes[0x200] = 0xE9;
+  bytes[0x201] = bytes[0x202] = 0xFD;
+  Open(bytes);
+  state.search.found_offset = 0x200;
+  state.files.file.flags.last_search_result = 1;
+  Run({});
+  EXPECT_EQ(cursor(), 0x200u);
+  EXPECT_EQ(frame(), 0x200u - 22);  // eleven add [bx+si],al above it
+  EXPECT_EQ(RowAtKey(0, 12).substr(0, 17), " 00000200: E9FDFD");
+  EXPECT_EQ(RowAtKey(0, 11).substr(0, 15), " 000001FE: 0000");
+}
+
 // A 25-row screen: 23 rows, so the page from 0 ends at At(23) = 45.
 TEST_F(CodeViewKeys, Movement) {
   Open(Groups(100));  // 600 bytes, 300 instructions
@@ -281,7 +298,7 @@ TEST_F(CodeViewScans, ReferWithoutABranchToTheCursor) {
   EXPECT_EQ(state.search.reference_target, 70010u);
   // The scan showed its way on the status line: its last look at the keys
   // came less than an interval before the end.
-  const std::string progress = terminal.at_take.at(1).RowText(0, 30, 8);
+  const std::string progress = terminal.at_take.at(1).RowText(0, 38, 8);
   EXPECT_GT(std::stoul(progress, nullptr, 16), 100000u - kScanPollInterval) << progress;
 }
 
@@ -306,8 +323,17 @@ TEST_F(CodeViewScans, EscStopsTheScan) {
   Run({key::kF6, key::kEsc, kPause, 'x'});
   EXPECT_TRUE(Showed("Aborted by hacker"));
   EXPECT_EQ(Now(), before);
-  EXPECT_EQ(terminal.at_take.at(2).RowText(0, 30, 8), "00000000");  // stopped at its first look
+  EXPECT_EQ(terminal.at_take.at(2).RowText(0, 38, 8), "00000000");  // stopped at its first look
   EXPECT_EQ(state.files.file.flags.last_search_result, -1);
+}
+
+// The scan's position has a field of its own, a blank behind the current
+// offset, over the size and the bookmark marks.
+TEST_F(CodeViewScans, TheScanPositionStandsApartFromTheOffset) {
+  Place(70000, 70010);
+  Run({key::kF6, key::kEsc, kPause, 'x'});
+  EXPECT_EQ(terminal.at_take.at(2).RowText(0, 28, 22), " 0001117A 00000000    ");
+  EXPECT_EQ(terminal.at_take.at(2).RowText(0, 50, 9), "   100000");
 }
 
 // Another program cut the file below the place shown; a ReRead brings the

@@ -15,6 +15,8 @@
 #include "support/case_table.h"
 #include "support/temp_dir.h"
 #include "views/code_fixture.h"
+#include "support/child_process.h"
+#include "support/full_disk.h"
 #include "views/view_fixture.h"
 
 namespace vorn {
@@ -169,6 +171,47 @@ TEST_F(HeaderViewTest, FourDigitsMoveToTheNextFieldAndUpdateWritesInFileOrder) {
   EXPECT_EQ(state.files.file.flags.write_state, WriteState::kUpdated);
 }
 
+// A header embedded across the end of the file's one allocated page, on a
+// full disk: the write lands up to the hole and no further, and what landed
+// is put back. The message names the reason, the editor comes back with the
+// typed values, and the file is as it was.
+TEST_F(HeaderViewTest, AHeaderWriteThatFillsTheDiskChangesNothingAndKeepsTheEditor) {
+  const std::string mount_point = dir.Path("fs");
+  ASSERT_EQ(mkdir(mount_point.c_str(), 0755), 0);
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string skip = test::MountSmallTmpfs(mount_point); !skip.empty()) return skip;
+    const std::string name = mount_point + "/prog.exe";
+    const std::uint32_t at = test::kFullDiskPage - 6;  // the relocation count lies in the hole
+    ByteVector first = FileOf(test::kFullDiskPage, 0, {});
+    const ByteVector header = MzHeader(0x20, 0x10, 0x100);
+    std::copy_n(header.begin(), 6, first.begin() + at);
+    if (std::string made = test::MakeFileOnFullDisk(mount_point, name, first, 2 * test::kFullDiskPage); !made.empty())
+      return made;
+    ViewFixture::Open(name);
+    state.positions.current_offset = at;
+    // Signature := 1234 (its fourth digit moves on), Relocations := 0005, Update; then Esc twice.
+    Run({key::kF3, '1', '2', '3', '4', key::kDown, key::kDown, '0', '0', '0', '5', key::kEnter, key::kEsc, key::kEsc,
+         key::kEsc});
+    std::string failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "; ";
+    };
+    std::string box;
+    for (int row = 0; row < 25; ++row) box += AtKey(12).RowText(row, 0, 80);
+    expect(box.find("Header write error: No space left on device; nothing was changed") != std::string::npos,
+           "no box");
+    expect(Row(13, 0) == "Signature               1234" && Row(13, 3) == "Relocations             0005",
+           "the typed values are gone: " + Row(13, 0) + "|" + Row(13, 3));
+    expect(AtKey(13).cursor_visible, "the editor did not come back");
+    ByteVector want = first;
+    want.resize(2 * test::kFullDiskPage, 0);
+    expect(test::TempDir::ReadBytes(name) == want, "the file changed");
+    return failures;
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
+}
+
 TEST_F(HeaderViewTest, UndoGivesTheFieldItsValueBackAndMovesOn) {
   Open(FileOf(0x400, 0, MzHeader(0x20, 0x10, 0x100)));
   const ByteVector before = FileBytes();
@@ -201,21 +244,36 @@ TEST_F(HeaderViewTest, AHeaderWrittenAtTheStartGivesTheNewParagraphCount) {
   EXPECT_EQ(state.files.file.header_paragraphs, 0x40);
 }
 
-TEST_F(HeaderViewTest, EscKeepsTheTypedValuesForTheJumpsButWritesNothing) {
+TEST_F(HeaderViewTest, EscGivesTheFileValuesBackToTheWindowAndTheJumps) {
   Open(FileOf(0x2000, 0, MzHeader(0x20, 0x10, 0x100)));
   const ByteVector before = FileBytes();
-  // CS := 0050: the entry point becomes (0x50 + 0x20) * 16 + 0x100 = 0x800.
+  // CS := 0050 would make the entry point (0x50 + 0x20) * 16 + 0x100 = 0x800;
+  // the file's CS 0010 makes it (0x10 + 0x20) * 16 + 0x100 = 0x400.
+  std::vector<KeyCode> keys{key::kF3};
+  for (int i = 0; i < 11; ++i) keys.push_back(key::kDown);
+  for (char c : std::string("0050")) keys.push_back(static_cast<KeyCode>(c));
+  keys.push_back(key::kEsc);
+  // A second edit, left at once with Update, writes the file's values.
+  keys.push_back(key::kF3);
+  keys.push_back(key::kEnter);
+  EXPECT_EQ(Run(keys), kNoOffset);
+  EXPECT_EQ(Row(16, 12), ">Entry point        00000800");  // typed, as Esc is taken
+  EXPECT_EQ(Row(17, 12), ">Entry point        00000400");  // after Esc
+  EXPECT_EQ(AttrAt(17, 12, 20), console.Color(kColorDialog));
+  EXPECT_EQ(AttrAt(18, 12, 20), console.Color(kColorDialog));  // nothing counts as changed in the second edit
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(state.files.file.header_paragraphs, 0x20);
+}
+
+TEST_F(HeaderViewTest, EscAndThenEntryJumpsToTheFileEntryPoint) {
+  Open(FileOf(0x2000, 0, MzHeader(0x20, 0x10, 0x100)));
   std::vector<KeyCode> keys{key::kF3};
   for (int i = 0; i < 11; ++i) keys.push_back(key::kDown);
   for (char c : std::string("0050")) keys.push_back(static_cast<KeyCode>(c));
   keys.push_back(key::kEsc);
   keys.push_back(key::kF5);
-  EXPECT_EQ(Run(keys), 0x800u);
-  EXPECT_EQ(Row(16, 12), ">Entry point        00000800");
-  EXPECT_EQ(AttrAt(16, 12, 20), console.Color(kColorDialogChanged));
-  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(Run(keys), 0x400u);
   EXPECT_EQ(state.files.file.flags.write_state, WriteState::kOpen);  // made writable, not written
-  EXPECT_EQ(state.files.file.header_paragraphs, 0x20);
 }
 
 // Refer searches from the start of the load image: paragraphs 2 start it at

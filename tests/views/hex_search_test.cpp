@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_bar.h"
 #include "views/hex_view.h"
 #include "views/search_fixture.h"
 
@@ -83,6 +84,21 @@ TEST_F(HexSearch, ReplaceShowsEachMatchAndWritesIt) {
   EXPECT_NE(total.RowText(12, 0, 80).find("Total replaces: 2"), std::string::npos);
   EXPECT_EQ(Last().RowText(1, 1, 20), " 00000150:  42 42 2E");
   EXPECT_EQ(Last().RowText(0, 19, 1), "U");
+}
+
+// The question shows every byte of the match in the cursor's colour, in
+// the digits and the characters, over a blank key bar.
+TEST_F(HexSearch, ReplaceQuestionShowsTheWholeMatchOverABlankBar) {
+  OpenDots(4096, {{0x53, "ABC"}});
+  terminal.PushKeys({key::kCtrlF3, '4', '1', '4', '2', '4', '3', key::kEnter, '4', '4', key::kEnter});
+  Later({'N', key::kEnter});
+  EXPECT_EQ(RunHex({}), ViewMode::kExit);
+  const Snapshot* question = ScreenWith(12, "(Y)es, (N)o, (A)ll ?");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->RowText(1, 1, 30), " 00000050:  2E 2E 2E 41-42 43 ");
+  for (int col : {22, 23, 25, 26, 28, 29, 65, 66, 67}) EXPECT_EQ(question->At(1, col).attr, kCurrent) << col;
+  for (int col : {19, 20, 31, 32, 64, 68}) EXPECT_EQ(question->At(1, col).attr, kNormal) << col;
+  EXPECT_EQ(question->RowText(24, 1, 79), std::string(kKeyNumberLine.substr(1, 79)));
 }
 
 }  // namespace
