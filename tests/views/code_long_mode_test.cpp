@@ -147,5 +147,28 @@ TEST_F(CodeLongMode, MarkersOfRelativeOperandsAndUpOverRexPrefixes) {
   EXPECT_EQ(StepBack(console, parts, 12, 2), 0u);
 }
 
+// The instruction-text search reads the text as the page shows it: a long
+// name with the operands behind it, memory relative to the next instruction
+// with the offset it reaches.
+TEST_F(CodeLongMode, TextSearchMeetsLongNamesAndRelativeOperands) {
+  std::vector<std::uint8_t> bytes = {0x90, 0xC4, 0xE2, 0x7D, 0x58, 0xC1,  // vpbroadcastd ymm0,xmm1
+                                     0x48, 0x8D, 0x05, 0xF9, 0x00, 0x00, 0x00};  // lea rax,[rip=00000106]
+  bytes.resize(0x200, 0x90);
+  Open(bytes);
+  disasm::SelectDefaultSize(state.decoder, 64);
+  CodeViewParts parts = Parts();
+  const auto search = [&](const char* pattern) {
+    state.search.text_pattern.fill(0);
+    std::memcpy(state.search.text_pattern.data(), pattern, std::strlen(pattern));
+    terminal.PushCtrl(false);
+    return TextSearch(console, parts, 0);
+  };
+  EXPECT_EQ(search("vpbroadcastd ymm0,xmm1"), code_result::kTextFound);
+  EXPECT_EQ(state.search.text_found, 1u);
+  EXPECT_EQ(search("lea rax,[rip=00000106]"), code_result::kTextFound);
+  EXPECT_EQ(state.search.text_found, 6u);
+  EXPECT_EQ(state.search.text_found_length, 7);
+}
+
 }  // namespace
 }  // namespace vorn
