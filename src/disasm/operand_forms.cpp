@@ -516,7 +516,7 @@ const X87Name* FindX87(const DecoderState& state, uint8_t opcode, uint8_t modrm,
 
 // Form 39, FF: one r/m operand with its size letter, as form 9. The far
 // call and jump (/3, /5) load a far pointer from memory, 4 bytes under
-// operand size 16 ("d,") and 6 under 32 ("f,"), so that they read apart from
+// operand size 16 ("d,"), 6 under 32 ("f,") and 10 under 64 ("t,"), so that they read apart from
 // the near ones (/2, /4, whose letter is the operand size's). A register
 // holds no far pointer: with one they are undefined.
 [[gnu::flatten]] uint16_t IndirectGroup(DecodeContext& c, const uint8_t* op) {
@@ -533,7 +533,7 @@ const X87Name* FindX87(const DecoderState& state, uint8_t opcode, uint8_t modrm,
   if (c.state.mod == 3) {
     WriteName(c.state, c.line, kUnknown);
   } else {
-    out.Put(c.state.operand_size == 32 ? "f," : "d,");
+    out.Put(c.state.operand_size == 16 ? "d," : c.state.operand_size == 32 ? "f," : "t,");
   }
   return MemOperand(c.state, out, op, 1);
 }

@@ -152,6 +152,8 @@ uint16_t RepeatPrefixForm(DecodeContext& c, const uint8_t* at) {
   const ReferenceSnapshot snapshot(c.references);
   const uint16_t operand_size = state.operand_size;
   const uint16_t address_size = state.address_size;
+  const auto pending_segment = state.pending_segment;  // the next line's, if the prefix stands alone
+  const auto carried_segment = state.carried_segment;
   const uint16_t nested = DecodeAt(c, at + 1);
   if (state.repeat_prefix == 0) return static_cast<uint16_t>(nested + 1);
   ClearColumns(c.line, kBytesColumn, kLineLength);
@@ -159,6 +161,8 @@ uint16_t RepeatPrefixForm(DecodeContext& c, const uint8_t* at) {
   state.repeat_prefix = 0;
   state.operand_size = operand_size;
   state.address_size = address_size;
+  state.pending_segment = pending_segment;
+  state.carried_segment = carried_segment;
   state.last_first_byte = at[0];
   DropDeferredText(state);
   snapshot.Restore();

@@ -100,6 +100,19 @@ uint16_t SimdOperands(DecodeContext& c, const uint8_t* op, const SimdOp& entry) 
   return SimdOperands(c, op, entry.operands, entry.has_rm, entry.has_immediate);
 }
 
+// The length of the r/m operand alone, where the immediate behind it is
+// wanted before the operands are written: formatted into scratch and the
+// override and relative operand it took given back.
+uint16_t MeasureRm(DecoderState& state, const uint8_t* op) {
+  const auto pending_segment = state.pending_segment;
+  const auto carried_segment = state.carried_segment;
+  const uint16_t count = FormatMemory(state, op);
+  state.pending_segment = pending_segment;
+  state.carried_segment = carried_segment;
+  state.relative_digits = -1;
+  return count;
+}
+
 // An opcode with no instruction: "???  ", measured by its ModRM operand and,
 // in the 0F 3A map, its immediate.
 uint16_t UnknownSimd(DecodeContext& c, const uint8_t* op, bool immediate) {
@@ -113,8 +126,7 @@ uint16_t UnknownSimd(DecodeContext& c, const uint8_t* op, bool immediate) {
 // that goes into the name (cmpltps), and is not shown again.
 uint16_t ComparePredicate(DecodeContext& c, const uint8_t* op, const SimdOp& entry) {
   DecoderState& state = c.state;
-  const uint16_t count = FormatMemory(state, op);
-  const uint8_t predicate = op[count];
+  const uint8_t predicate = op[MeasureRm(state, op)];
   if (predicate >= (state.vex ? 32 : 8)) {
     std::snprintf(state.name_buffer.data(), state.name_buffer.size(), "cmp%s", entry.alt);
     WriteSimdName(c, state.name_buffer.data(), state.vex);
@@ -124,7 +136,6 @@ uint16_t ComparePredicate(DecodeContext& c, const uint8_t* op, const SimdOp& ent
   WriteSimdName(c, state.name_buffer.data(), state.vex);
   char letters[8] = {};
   for (int i = 0; entry.operands[i] != 0 && entry.operands[i] != 'I' && i < 7; ++i) letters[i] = entry.operands[i];
-  state.relative_digits = -1;  // formatted again below
   return static_cast<uint16_t>(SimdOperands(c, op, letters) + 1);
 }
 
@@ -158,8 +169,7 @@ uint16_t SimdDecode(DecodeContext& c, const uint8_t* op, const SimdMap& map, boo
     case kComparePredicate:
       return ComparePredicate(c, op, entry);
     case kClmulHalves: {  // the immediates 00, 01, 10, 11 name their pseudo-instruction
-      const uint8_t halves = op[FormatMemory(state, op)];
-      state.relative_digits = -1;  // formatted again below
+      const uint8_t halves = op[MeasureRm(state, op)];
       if ((halves & 0xEE) != 0) break;
       WriteSimdName(c, kClmulNames[(halves & 1) | (halves >> 3 & 2)], vex);
       return static_cast<uint16_t>(SimdOperands(c, op, vex ? "VHW" : "VW") + 1);
