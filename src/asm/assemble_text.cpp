@@ -17,7 +17,7 @@ AsmResult AssembleText(std::string_view text, const AsmTarget& target) {
 AsmResult AssembleInPlace(std::string& line, const AsmTarget& target) {
   SqueezeBlanks(line);
   ParsedLine parsed;
-  if (const std::optional<AsmFault> fault = ParseLine(line, parsed)) return AsmResult(*fault);
+  if (const std::optional<AsmFault> fault = ParseLine(line, parsed, target.code_size)) return AsmResult(*fault);
   return EncodeInstruction(line, parsed, target);
 }
 
