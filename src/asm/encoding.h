@@ -84,7 +84,9 @@ class Emitter {
     if (rip_form_ == RipForm::kTarget) {
       displacement = rip_value_ - static_cast<uint32_t>(base_offset) - (address + code_.length);
     }
-    for (int i = 0; i < 4; ++i) code_.bytes[rip_place_ + static_cast<std::size_t>(i)] = static_cast<uint8_t>(displacement >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) {
+      code_.bytes[rip_place_ + i] = static_cast<uint8_t>(displacement >> (8 * i));
+    }
   }
 
  private:

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "oracle/oracle_cases.h"
 
 namespace vorn::assembler::oracle {
 
@@ -51,5 +54,26 @@ inline Operand Sized(const Operand& memory, int size) {
     default: return memory;
   }
 }
+
+// The table being written: an instruction from its mnemonics and operands in
+// both syntaxes, or a jump to a target at a distance from the case.
+class CaseWriter {
+ protected:
+  void Add(const std::string& form, const std::string& mnemonic, const std::vector<Operand>& operands,
+           const std::string& nasm_mnemonic = "") {
+    std::string ours = mnemonic, nasm = nasm_mnemonic.empty() ? mnemonic : nasm_mnemonic;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+      ours += (i == 0 ? " " : ",") + operands[i].ours;
+      nasm += (i == 0 ? " " : ",") + operands[i].nasm;
+    }
+    cases_.push_back({form, ours, nasm});
+  }
+  void AddJump(const std::string& form, const std::string& ours_mnemonic, const std::string& nasm_mnemonic,
+               int64_t delta) {
+    cases_.push_back({form, ours_mnemonic + " {T}", nasm_mnemonic + " {T}", true, delta});
+  }
+
+  std::vector<OracleCase> cases_;
+};
 
 }  // namespace vorn::assembler::oracle

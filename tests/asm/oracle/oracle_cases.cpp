@@ -78,7 +78,7 @@ std::vector<Operand> MemoryOverrides() {
   return forms;
 }
 
-class Generator {
+class Generator : public CaseWriter {
  public:
   explicit Generator(uint16_t code_size) : code32_(code_size == 32) {
     const std::vector<Operand> own = code32_ ? Memory32All() : Memory16All();
@@ -123,20 +123,6 @@ class Generator {
   }
 
  private:
-  void Add(const std::string& form, const std::string& mnemonic, const std::vector<Operand>& operands,
-           const std::string& nasm_mnemonic = "") {
-    std::string ours = mnemonic, nasm = nasm_mnemonic.empty() ? mnemonic : nasm_mnemonic;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-      ours += (i == 0 ? " " : ",") + operands[i].ours;
-      nasm += (i == 0 ? " " : ",") + operands[i].nasm;
-    }
-    cases_.push_back({form, ours, nasm});
-  }
-  void AddJump(const std::string& form, const std::string& ours_mnemonic, const std::string& nasm_mnemonic,
-               int64_t delta) {
-    cases_.push_back({form, ours_mnemonic + " {T}", nasm_mnemonic + " {T}", true, delta});
-  }
-
   const std::array<const char*, 8>& RegsOf(int size) const {
     return size == 1 ? kReg8 : size == 2 ? kReg16 : kReg32;
   }
@@ -466,7 +452,6 @@ class Generator {
   bool code32_;
   std::vector<Operand> memory_all_;
   std::vector<Operand> memory_few_;
-  std::vector<OracleCase> cases_;
 };
 
 }  // namespace

@@ -69,7 +69,7 @@ std::vector<Operand> Memory64All() {
   return forms;
 }
 
-class Generator64 {
+class Generator64 : public CaseWriter {
  public:
   Generator64() {
     memory_all_ = Memory64All();
@@ -90,18 +90,6 @@ class Generator64 {
   }
 
  private:
-  void Add(const std::string& form, const std::string& mnemonic, const std::vector<Operand>& operands,
-           const std::string& nasm_mnemonic = "") {
-    std::string ours = mnemonic, nasm = nasm_mnemonic.empty() ? mnemonic : nasm_mnemonic;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-      ours += (i == 0 ? " " : ",") + operands[i].ours;
-      nasm += (i == 0 ? " " : ",") + operands[i].nasm;
-    }
-    cases_.push_back({form, ours, nasm});
-  }
-  void AddJump(const std::string& form, const std::string& ours, const std::string& nasm, int64_t delta) {
-    cases_.push_back({form, ours + " {T}", nasm + " {T}", true, delta});
-  }
   static std::vector<int64_t> Boundaries(int size) {
     if (size == 1) return {0, 1, 0x7F, 0x80, 0xFF, -1, -0x7F, -0x80};
     if (size == 2) return {0, 0x7F, 0x80, -0x7F, -0x80, -0x81, 0x7FFF, 0x8000, 0xFFFF, -0x8000};
@@ -334,7 +322,6 @@ class Generator64 {
 
   std::vector<Operand> memory_all_;
   std::vector<Operand> memory_few_;
-  std::vector<OracleCase> cases_;
 };
 
 }  // namespace
