@@ -73,8 +73,7 @@ class Emitter {
   void Finish(uint32_t address, int32_t base_offset) {
     if (rex_ != 0) {
       Require(code_.length < kMaxInstructionLength, kInvalidOperand);
-      std::copy_backward(code_.bytes.begin() + prefix_length_, code_.bytes.begin() + code_.length,
-                         code_.bytes.begin() + code_.length + 1);
+      for (std::size_t i = code_.length; i > prefix_length_; --i) code_.bytes[i] = code_.bytes[i - 1];
       code_.bytes[prefix_length_] = rex_;
       ++code_.length;
       if (rip_form_ != RipForm::kNone) ++rip_place_;
