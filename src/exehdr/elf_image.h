@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exehdr/image_bytes.h"
 #include "exehdr/image_map.h"
 
 namespace vorn::exehdr {
@@ -102,5 +103,14 @@ struct ElfSymbol {
 // when a symbol table or its string table lies outside the file (that table
 // is left out).
 std::vector<ElfSymbol> ReadElfSymbols(std::span<const std::uint8_t> file, const ElfImage& image, bool& damaged);
+
+}  // namespace vorn::exehdr
+
+namespace vorn::exehdr {
+
+// The byte order of the file's fields, from EI_DATA.
+inline ByteOrder ElfByteOrder(const ElfHeader& header) {
+  return header.data == 2 ? ByteOrder::kBig : ByteOrder::kLittle;
+}
 
 }  // namespace vorn::exehdr

@@ -7,6 +7,7 @@
 #include "base/version.h"
 #include "console/exit.h"
 #include "console/messages.h"
+#include "disasm/decoder.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
 #include "dialogs/save_state.h"
@@ -46,6 +47,14 @@ static_assert(BannerLength() <= kBannerWidth, "the version is too long for the b
 constexpr std::array<char, kBannerColumn + kBannerWidth> kTitleCells = TitleText();
 constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 
+// The code size follows the header of the file being opened: 32 for i386
+// code. x86-64 code (64) has no decoder size yet and keeps the size as it
+// is, as every file does whose header decides nothing; the 16/32 key still
+// changes it.
+void FollowHeaderCodeSize(disasm::DecoderState& decoder, std::uint16_t header_code_size) {
+  if (header_code_size == 32) disasm::SelectDefaultSize(decoder, 32);
+}
+
 }  // namespace
 
 Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
@@ -83,6 +92,7 @@ void Program::Run() {
       const std::string& name =
           resumed_ ? resumed_file_ : state_.files.list.names[static_cast<size_t>(file_number - 1)];
       OpenFile(console_, state_.files, state_.positions, state_.block, state_.search, name);
+      FollowHeaderCodeSize(state_.decoder, state_.files.file.header_code_size);
       // A resumed state keeps the Text view's settings it saved.
       if (!resumed_) ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
       RunModes();

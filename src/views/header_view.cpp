@@ -12,8 +12,11 @@
 #include "dialogs/info_screen.h"
 #include "dialogs/write_dialogs.h"
 #include "exehdr/header_layout.h"
+#include "dialogs/exe_file.h"
 #include "files/file_io.h"
+#include "views/elf_header_view.h"
 #include "views/header_edit.h"
+#include "views/pe_header_view.h"
 
 namespace vorn {
 namespace {
@@ -76,9 +79,27 @@ void OpenHeaderWindow(Console& console) {
 
 }  // namespace
 
-std::uint32_t HeaderView(Console& console, ViewParts parts) {
+std::uint32_t HeaderView(Console& console, ViewParts parts, bool* to_code) {
   FileAccess& files = parts.files;
   const std::uint32_t position = FindHeader(console, files, parts.positions.current_offset);
+  // A DOS header at the cursor is shown as such; at the file's start the
+  // kind of header decides the view.
+  if (position == 0) {
+    HeaderJump jump;
+    switch (ReadExeIdentity(files.file, files.buffer.length).kind) {
+      case exehdr::ExeKind::kNone: ShowError(console, kNoExecutableHeader); return kNoOffset;
+      case exehdr::ExeKind::kElf: jump = ElfHeaderView(console, parts); break;
+      case exehdr::ExeKind::kPe: jump = PeHeaderView(console, parts); break;
+      case exehdr::ExeKind::kMz: return MzHeaderView(console, parts, position);
+    }
+    if (to_code != nullptr) *to_code = jump.to_code;
+    return jump.offset;
+  }
+  return MzHeaderView(console, parts, position);
+}
+
+std::uint32_t MzHeaderView(Console& console, ViewParts parts, std::uint32_t position) {
+  FileAccess& files = parts.files;
   ExeHeader header;
   if (const HeaderStatus read = ReadHeader(files, position, header); read != HeaderStatus::kDone) {
     ShowError(console, exehdr::HeaderMessage(read));

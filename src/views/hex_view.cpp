@@ -115,9 +115,18 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
         at.frame = RoundDown16(at.current_offset);
       }
       break;
-    case key::kF8:
-      if (HeaderView(console, parts) != kNoOffset) at.frame = RoundDown16(at.current_offset);
+    case key::kF8: {
+      bool to_code = false;
+      if (HeaderView(console, parts, &to_code) == kNoOffset) break;
+      // The entry point of an ELF or PE file is shown as code, from its
+      // first instruction.
+      if (to_code) {
+        at.frame = at.current_offset;
+        return ViewMode::kCode;
+      }
+      at.frame = RoundDown16(at.current_offset);
       break;
+    }
     case key::kF3:
       HexEdit(console, parts);
       break;

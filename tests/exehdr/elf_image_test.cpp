@@ -10,6 +10,7 @@
 
 #include "exehdr/elf_image.h"
 #include "exehdr/exe_names.h"
+#include "support/binutils_text.h"
 #include "support/real_code.h"
 #include "support/real_executables.h"
 #include "support/temp_dir.h"
@@ -19,17 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint64_t Hex(const std::string& text) { return std::stoull(text, nullptr, 16); }
-
-// The value readelf -h prints after "label:".
-std::string HeaderValue(const std::string& readelf, const std::string& label) {
-  const std::size_t at = readelf.find("  " + label + ":");
-  if (at == std::string::npos) return {};
-  std::istringstream line(readelf.substr(at + label.size() + 3));
-  std::string value;
-  line >> value;
-  return value;
-}
+using test::HexValue;
 
 std::vector<std::vector<std::string>> Rows(const std::string& text, const std::string& after,
                                            const std::string& until) {
@@ -53,10 +44,10 @@ void ExpectSegmentsAsReadelf(const ElfImage& image, const std::string& path) {
     const auto& row = rows[i];
     SCOPED_TRACE("segment " + std::to_string(i));
     EXPECT_EQ(ElfSegmentTypeName(s.type), row[0]);
-    EXPECT_EQ(s.offset, Hex(row[1]));
-    EXPECT_EQ(s.vaddr, Hex(row[2]));
-    EXPECT_EQ(s.filesz, Hex(row[4]));
-    EXPECT_EQ(s.memsz, Hex(row[5]));
+    EXPECT_EQ(s.offset, HexValue(row[1]));
+    EXPECT_EQ(s.vaddr, HexValue(row[2]));
+    EXPECT_EQ(s.filesz, HexValue(row[4]));
+    EXPECT_EQ(s.memsz, HexValue(row[5]));
     std::string flags;
     for (std::size_t w = 6; w + 1 < row.size(); ++w) flags += row[w];
     EXPECT_EQ(flags, std::string((s.flags & 4) ? "R" : "") + ((s.flags & 2) ? "W" : "") + ((s.flags & 1) ? "E" : ""));
@@ -81,9 +72,9 @@ void ExpectSectionsAsReadelf(const ElfImage& image, const std::string& path) {
     SCOPED_TRACE("section " + std::to_string(index));
     EXPECT_EQ(s.name, row[0]);
     EXPECT_EQ(ElfSectionTypeName(s.type), row[1]);
-    EXPECT_EQ(s.addr, Hex(row[2]));
-    EXPECT_EQ(s.offset, Hex(row[3]));
-    EXPECT_EQ(s.size, Hex(row[4]));
+    EXPECT_EQ(s.addr, HexValue(row[2]));
+    EXPECT_EQ(s.offset, HexValue(row[3]));
+    EXPECT_EQ(s.size, HexValue(row[4]));
     ++seen;
   }
   EXPECT_EQ(seen, image.sections.size());
@@ -92,18 +83,18 @@ void ExpectSectionsAsReadelf(const ElfImage& image, const std::string& path) {
 void ExpectHeaderAsReadelf(const ElfImage& image, const std::string& path) {
   const std::string out = test::RunShell("readelf -hW '" + path + "'").out;
   const ElfHeader& h = image.header;
-  EXPECT_EQ(h.entry, Hex(HeaderValue(out, "Entry point address")));
-  EXPECT_EQ(h.phoff, std::stoull(HeaderValue(out, "Start of program headers")));
-  EXPECT_EQ(h.shoff, std::stoull(HeaderValue(out, "Start of section headers")));
-  EXPECT_EQ(h.flags, Hex(HeaderValue(out, "Flags")));
-  EXPECT_EQ(h.ehsize, std::stoull(HeaderValue(out, "Size of this header")));
-  EXPECT_EQ(h.phentsize, std::stoull(HeaderValue(out, "Size of program headers")));
-  EXPECT_EQ(h.phnum, std::stoull(HeaderValue(out, "Number of program headers")));
-  EXPECT_EQ(h.shentsize, std::stoull(HeaderValue(out, "Size of section headers")));
-  EXPECT_EQ(h.shnum, std::stoull(HeaderValue(out, "Number of section headers")));
-  EXPECT_EQ(h.shstrndx, std::stoull(HeaderValue(out, "Section header string table index")));
-  EXPECT_EQ(ElfClassName(h.elf_class), HeaderValue(out, "Class"));
-  EXPECT_EQ(ElfTypeName(h.type), HeaderValue(out, "Type"));
+  EXPECT_EQ(h.entry, HexValue(test::ReadelfValue(out, "Entry point address")));
+  EXPECT_EQ(h.phoff, std::stoull(test::ReadelfValue(out, "Start of program headers")));
+  EXPECT_EQ(h.shoff, std::stoull(test::ReadelfValue(out, "Start of section headers")));
+  EXPECT_EQ(h.flags, HexValue(test::ReadelfValue(out, "Flags")));
+  EXPECT_EQ(h.ehsize, std::stoull(test::ReadelfValue(out, "Size of this header")));
+  EXPECT_EQ(h.phentsize, std::stoull(test::ReadelfValue(out, "Size of program headers")));
+  EXPECT_EQ(h.phnum, std::stoull(test::ReadelfValue(out, "Number of program headers")));
+  EXPECT_EQ(h.shentsize, std::stoull(test::ReadelfValue(out, "Size of section headers")));
+  EXPECT_EQ(h.shnum, std::stoull(test::ReadelfValue(out, "Number of section headers")));
+  EXPECT_EQ(h.shstrndx, std::stoull(test::ReadelfValue(out, "Section header string table index")));
+  EXPECT_EQ(ElfClassName(h.elf_class), test::ReadelfValue(out, "Class"));
+  EXPECT_EQ(ElfTypeName(h.type), test::ReadelfValue(out, "Type"));
 }
 
 void ExpectAsReadelf(const std::string& path) {
@@ -141,7 +132,7 @@ TEST(ElfImage, ProgramFor386ReadsAsReadelfShowsItWithItsSymbols) {
   for (const ElfSymbol& symbol : symbols) {
     if (symbol.name == "helper") {
       found = true;
-      EXPECT_EQ(symbol.value, Hex(nm.substr(0, nm.find(' '))));
+      EXPECT_EQ(symbol.value, HexValue(nm.substr(0, nm.find(' '))));
       EXPECT_EQ(symbol.info & 0xF, 2);  // a function
     }
   }

@@ -11,6 +11,7 @@
 
 #include "exehdr/exe_names.h"
 #include "exehdr/pe_image.h"
+#include "support/binutils_text.h"
 #include "support/real_code.h"
 #include "support/real_executables.h"
 
@@ -19,17 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint64_t Hex(const std::string& text) { return std::stoull(text, nullptr, 16); }
-
-// The first word objdump -x prints after a line's label.
-std::string Value(const std::string& objdump, const std::string& label) {
-  const std::size_t at = objdump.find("\n" + label);
-  if (at == std::string::npos) return {};
-  std::istringstream line(objdump.substr(at + label.size() + 1));
-  std::string value;
-  line >> value;
-  return value;
-}
+using test::HexValue;
 
 void ExpectAsObjdump(const std::string& path, std::uint16_t machine, std::uint16_t magic) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing (scripts/install-deps.sh test installs it)";
@@ -41,13 +32,13 @@ void ExpectAsObjdump(const std::string& path, std::uint16_t machine, std::uint16
   const std::string out = test::RunShell("objdump -x '" + path + "'").out;
   EXPECT_EQ(pe.machine, machine);
   EXPECT_EQ(pe.magic, magic);
-  EXPECT_EQ(pe.characteristics, Hex(Value(out, "Characteristics")));
-  EXPECT_EQ(pe.magic, Hex(Value(out, "Magic\t\t\t")));
-  EXPECT_EQ(pe.entry_rva, Hex(Value(out, "AddressOfEntryPoint")));
-  EXPECT_EQ(pe.image_base, Hex(Value(out, "ImageBase")));
-  EXPECT_EQ(pe.subsystem, Hex(Value(out, "Subsystem")));
-  EXPECT_EQ(pe.dll_characteristics, Hex(Value(out, "DllCharacteristics")));
-  EXPECT_EQ(pe.directory_count, Hex(Value(out, "NumberOfRvaAndSizes")));
+  EXPECT_EQ(pe.characteristics, HexValue(test::ObjdumpValue(out, "Characteristics")));
+  EXPECT_EQ(pe.magic, HexValue(test::ObjdumpValue(out, "Magic\t\t\t")));
+  EXPECT_EQ(pe.entry_rva, HexValue(test::ObjdumpValue(out, "AddressOfEntryPoint")));
+  EXPECT_EQ(pe.image_base, HexValue(test::ObjdumpValue(out, "ImageBase")));
+  EXPECT_EQ(pe.subsystem, HexValue(test::ObjdumpValue(out, "Subsystem")));
+  EXPECT_EQ(pe.dll_characteristics, HexValue(test::ObjdumpValue(out, "DllCharacteristics")));
+  EXPECT_EQ(pe.directory_count, HexValue(test::ObjdumpValue(out, "NumberOfRvaAndSizes")));
   // "Entry N rva size name" for each of the sixteen directories.
   for (int i = 0; i < kPeDirectoryCount; ++i) {
     std::ostringstream label;
@@ -55,8 +46,8 @@ void ExpectAsObjdump(const std::string& path, std::uint16_t machine, std::uint16
     std::istringstream words(out.substr(out.find(label.str()) + label.str().size()));
     std::string rva, size;
     words >> rva >> size;
-    EXPECT_EQ(pe.directories[static_cast<std::size_t>(i)].rva, Hex(rva)) << label.str();
-    EXPECT_EQ(pe.directories[static_cast<std::size_t>(i)].size, Hex(size)) << label.str();
+    EXPECT_EQ(pe.directories[static_cast<std::size_t>(i)].rva, HexValue(rva)) << label.str();
+    EXPECT_EQ(pe.directories[static_cast<std::size_t>(i)].size, HexValue(size)) << label.str();
   }
   // Sections: Idx Name Size VMA LMA File-off Algn.
   std::istringstream in(out.substr(out.find("Idx Name")));
@@ -71,9 +62,9 @@ void ExpectAsObjdump(const std::string& path, std::uint16_t machine, std::uint16
     const PeSection& s = pe.sections[std::stoul(index)];
     SCOPED_TRACE(name);
     EXPECT_EQ(s.name, name);
-    EXPECT_EQ(pe.image_base + s.virtual_address, Hex(vma));
-    EXPECT_EQ(s.raw_offset, Hex(offset));
-    EXPECT_EQ(s.raw_size, Hex(size));
+    EXPECT_EQ(pe.image_base + s.virtual_address, HexValue(vma));
+    EXPECT_EQ(s.raw_offset, HexValue(offset));
+    EXPECT_EQ(s.raw_size, HexValue(size));
     ++seen;
     std::getline(in, line);  // the flags line
   }

@@ -4,27 +4,18 @@
 // must lie inside the file.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <span>
 
 #include "exehdr/elf_image.h"
 #include "exehdr/image_bytes.h"
-
-namespace {
+#include "exehdr/fuzz/fuzz_input.h"
 
 using namespace vorn::exehdr;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using vorn::exehdr::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto copy = std::make_unique<std::uint8_t[]>(size);
-  if (size != 0) std::memcpy(copy.get(), data, size);
-  const std::span<const std::uint8_t> file(copy.get(), size);
+  const vorn::exehdr::fuzz::FuzzFile input(data, size);
+  const std::span<const std::uint8_t> file = input.bytes();
   const std::optional<ElfImage> image = ReadElf(file);
   Check(image.has_value() == IsElf(file));
   if (!image) return 0;

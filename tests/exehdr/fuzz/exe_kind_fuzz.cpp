@@ -1,30 +1,22 @@
 // libFuzzer target: which header any bytes begin with and the code size that
 // follows it; the two-piece form, fed the file's start and the bytes at
 // e_lfanew, must agree with the whole-file form.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <span>
 
 #include "exehdr/elf_image.h"
 #include "exehdr/exe_kind.h"
 #include "exehdr/pe_image.h"
-
-namespace {
+#include "exehdr/fuzz/fuzz_input.h"
 
 using namespace vorn::exehdr;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using vorn::exehdr::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto copy = std::make_unique<std::uint8_t[]>(size);
-  if (size != 0) std::memcpy(copy.get(), data, size);
-  const std::span<const std::uint8_t> file(copy.get(), size);
+  const vorn::exehdr::fuzz::FuzzFile input(data, size);
+  const std::span<const std::uint8_t> file = input.bytes();
   const ExeIdentity whole = IdentifyExe(file);
   const std::uint16_t code_size = CodeSizeFor(whole);
   Check(code_size == kKeepCodeSize || code_size == 32 || code_size == 64);

@@ -3,26 +3,17 @@
 // AddressSanitizer reports any read past the file.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <span>
 
 #include "exehdr/pe_image.h"
-
-namespace {
+#include "exehdr/fuzz/fuzz_input.h"
 
 using namespace vorn::exehdr;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using vorn::exehdr::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto copy = std::make_unique<std::uint8_t[]>(size);
-  if (size != 0) std::memcpy(copy.get(), data, size);
-  const std::span<const std::uint8_t> file(copy.get(), size);
+  const vorn::exehdr::fuzz::FuzzFile input(data, size);
+  const std::span<const std::uint8_t> file = input.bytes();
   const std::optional<PeImage> image = ReadPe(file);
   Check(image.has_value() == IsPe(file));
   if (!image) return 0;
