@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "console/messages.h"
 #include "exehdr/pe_image.h"
 #include "files/file_io.h"
 
@@ -28,6 +29,15 @@ std::vector<std::uint8_t> ReadImageBytes(const CurrentFile& file, std::uint32_t 
   if (ReadFully(file.handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0, got) != 0) got = 0;
   bytes.resize(got);
   return bytes;
+}
+
+void LoadExeImage(Console& console, const FileAccess& files, exehdr::ExeImage& image) {
+  image = {};
+  const std::uint32_t length = files.buffer.length;
+  const exehdr::ExeKind kind = ReadExeIdentity(files.file, length).kind;
+  if (kind != exehdr::ExeKind::kElf && kind != exehdr::ExeKind::kPe) return;
+  image = exehdr::ReadExeImage(ReadImageBytes(files.file, length), length);
+  if (image.damaged) ShowError(console, kDamagedTable);
 }
 
 }  // namespace vorn

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "exehdr/exe_image.h"
 #include "exehdr/exe_kind.h"
-#include "files/current_file.h"
+#include "files/file_access.h"
 
 namespace vorn {
 
@@ -22,5 +23,14 @@ inline constexpr std::uint32_t kImageReadLimit = 64u << 20;
 // The file's bytes from offset 0, up to kImageReadLimit; empty when the read
 // fails.
 std::vector<std::uint8_t> ReadImageBytes(const CurrentFile& file, std::uint32_t length);
+
+inline constexpr const char* kDamagedTable = "Damaged header table ignored";
+
+class Console;
+
+// The offsets, addresses and names of the open file (an image that maps
+// nothing for a file without an ELF or PE header); a symbol or export table
+// that lies outside the file is left out with one message.
+void LoadExeImage(Console& console, const FileAccess& files, exehdr::ExeImage& image);
 
 }  // namespace vorn

@@ -8,6 +8,7 @@
 #include "console/exit.h"
 #include "console/messages.h"
 #include "disasm/decoder.h"
+#include "dialogs/exe_file.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
 #include "dialogs/save_state.h"
@@ -93,6 +94,7 @@ void Program::Run() {
           resumed_ ? resumed_file_ : state_.files.list.names[static_cast<size_t>(file_number - 1)];
       OpenFile(console_, state_.files, state_.positions, state_.block, state_.search, name);
       FollowHeaderCodeSize(state_.decoder, state_.files.file.header_code_size);
+      LoadExeImage(console_, state_.files, state_.exe_image);
       // A resumed state keeps the Text view's settings it saved.
       if (!resumed_) ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
       RunModes();

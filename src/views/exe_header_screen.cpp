@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
+#include "dialogs/exe_file.h"
 #include "dialogs/info_screen.h"
 
 namespace vorn {

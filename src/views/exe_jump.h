@@ -21,7 +21,6 @@ struct HeaderJump {
 
 inline constexpr const char* kOutsideFile = "Offset outside the file";
 inline constexpr const char* kEntryOutsideFile = "Entry point outside the file";
-inline constexpr const char* kDamagedTable = "Damaged header table ignored";
 
 // The offset when it lies inside a file of length bytes; otherwise shows
 // kOutsideFile and gives none.

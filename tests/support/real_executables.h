@@ -34,6 +34,20 @@ inline constexpr const char* kElf32Source =
     ".data\n"
     "value: .long 5\n";
 
+// _start calls far_away in a section linked at 09000000, in a segment of
+// its own at file offset 2000, and then an address no segment holds.
+inline constexpr const char* kTwoSegmentsSource =
+    ".globl _start\n"
+    ".text\n"
+    "_start:\n"
+    "  call far_away\n"
+    "  call 0x12345678\n"
+    "  ret\n"
+    ".section .other,\"ax\"\n"
+    ".type far_away, @function\n"
+    "far_away:\n"
+    "  ret\n";
+
 // Copies ls into dir; the path, or empty when the copy failed.
 inline std::string CopySystemLs(const std::string& dir) {
   const std::string target = dir + "/ls";
@@ -43,12 +57,18 @@ inline std::string CopySystemLs(const std::string& dir) {
 }
 
 // Builds the 32-bit ELF in dir; the path, or empty when as or ld failed.
-inline std::string BuildElf32(const std::string& dir) {
-  const std::string source = dir + "/prog32.s", object = dir + "/prog32.o", program = dir + "/prog32";
-  std::ofstream(source) << kElf32Source;
-  const std::string command = "as --32 -o '" + object + "' '" + source + "' && ld -m elf_i386 -o '" + program +
-                              "' '" + object + "' 2>&1";
+inline std::string BuildElf32(const std::string& dir, const std::string& name = "prog32",
+                              const char* source_text = kElf32Source, const std::string& link_options = "") {
+  const std::string source = dir + "/" + name + ".s", object = dir + "/" + name + ".o", program = dir + "/" + name;
+  std::ofstream(source) << source_text;
+  const std::string command = "as --32 -o '" + object + "' '" + source + "' && ld -m elf_i386 " + link_options +
+                              " -o '" + program + "' '" + object + "' 2>&1";
   return RunShell(command).status == 0 ? program : std::string();
+}
+
+// The program of kTwoSegmentsSource, built in dir.
+inline std::string BuildElf32TwoSegments(const std::string& dir) {
+  return BuildElf32(dir, "two", kTwoSegmentsSource, "--section-start=.other=0x9000000");
 }
 
 }  // namespace vorn::test

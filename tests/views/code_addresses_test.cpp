@@ -1,0 +1,81 @@
+// The Code view of ELF files in 32-bit code through the scripted terminal:
+// branch targets in another segment shown, marked and found by Refer at the
+// file offset they reach, targets outside the file as their address with a
+// mark, and the names of the symbol table at calls and where functions start.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/exe_file.h"
+#include "dialogs/search_progress.h"
+#include "disasm/decoder.h"
+#include "support/real_executables.h"
+#include "views/code_fixture.h"
+#include "views/code_scan.h"
+
+namespace vorn {
+namespace {
+
+class CodeAddressesTest : public test::CodeFixture {
+ protected:
+  // Opens the program as the shell does, in 32-bit code.
+  bool OpenBuilt(const std::string& program) {
+    if (program.empty()) return false;
+    OpenPath(program);
+    LoadExeImage(console, state.files, state.exe_image);
+    disasm::SelectDefaultSize(state.decoder, 32);
+    return true;
+  }
+  // The operands of a row, from the mnemonic column (41) on, cut to count.
+  std::string Text(int row, std::size_t count) const { return Row(row).substr(40, count); }
+};
+
+TEST_F(CodeAddressesTest, ACallIntoAnotherSegmentShowsTheOffsetItReachesAndItsName) {
+  ASSERT_TRUE(OpenBuilt(test::BuildElf32TwoSegments(dir.path()))) << "as --32 and ld -m elf_i386 (binutils) build the program";
+  Place(0x1000, 0x1000);
+  Run({'1'});  // the first marker follows the call
+  EXPECT_EQ(RowAtKey(0, 1).substr(0, 21), " 00001000: E8FB6FFB00");
+  EXPECT_EQ(RowAtKey(0, 1).substr(40, 31), "call   00002000  far_away-- (1)");
+  // An address no segment holds: the address itself with a mark, no marker.
+  EXPECT_EQ(RowAtKey(0, 2).substr(40, 32), "call   12345678*                ");
+  // The marker jumped to the offset far_away lies at, which shows its name.
+  EXPECT_EQ(cursor(), 0x2000u);
+  EXPECT_EQ(Text(1, 19), "retn     <far_away>");
+}
+
+TEST_F(CodeAddressesTest, ReferFindsTheCallThroughTheMap) {
+  ASSERT_TRUE(OpenBuilt(test::BuildElf32TwoSegments(dir.path())));
+  CodeViewParts parts = Parts();
+  terminal.PushCtrl(false);  // nothing typed during the scan
+  EXPECT_EQ(Refer(console, parts, 0x1000, 0x2000), code_result::kReferenceFound);
+  EXPECT_EQ(state.search.reference_found, 0x1000u);
+  // The decoder's own arithmetic lands at FB8000, which the call does not reach.
+  terminal.PushCtrl(false);
+  terminal.PushKey('x');  // closes the message
+  EXPECT_EQ(Refer(console, parts, 0x1000, 0xFB8000), ResultCode(SearchResult::kNotFound));
+}
+
+TEST_F(CodeAddressesTest, ACallInsideOneSegmentKeepsItsTargetAndShowsTheName) {
+  ASSERT_TRUE(OpenBuilt(test::BuildElf32(dir.path())));
+  Place(0x1000, 0x1000);
+  Run({});
+  EXPECT_EQ(Text(1, 31), "call   0000100E  helper---- (1)");
+  EXPECT_EQ(Text(1, 60).find("<_start>"), std::string::npos);  // _start is no function
+  EXPECT_NE(Row(5).find("mov    ecx,"), std::string::npos);
+  EXPECT_NE(Row(5).find("  <helper>"), std::string::npos);
+}
+
+// A DOS program is decoded as it always was, names and all.
+TEST_F(CodeAddressesTest, FilesWithoutTheseHeadersAreLeftAlone) {
+  const std::vector<std::uint8_t> bytes{0xE8, 0xFB, 0x6F, 0xFB, 0x00};
+  Open(bytes);
+  LoadExeImage(console, state.files, state.exe_image);
+  disasm::SelectDefaultSize(state.decoder, 32);
+  Place(0, 0);
+  Run({});
+  EXPECT_FALSE(state.exe_image.mapped);
+  EXPECT_EQ(Text(1, 15), "call   00FB7000");
+}
+
+}  // namespace
+}  // namespace vorn
