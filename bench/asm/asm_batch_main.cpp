@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "asm/batch.h"
+#include "batch/asm_batch.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

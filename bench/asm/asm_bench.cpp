@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "asm/assemble_text.h"
-#include "asm/batch.h"
+#include "batch/asm_batch.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "console/console.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "files/file_open.h"
 #include "state/program_state.h"
 #include "term/fake_terminal.h"

@@ -19,6 +19,13 @@ struct ProgramExit {
   int code = kExitOk;
 };
 
+// An exit message about a file: "message: file", or the message alone.
+inline std::string AboutFile(std::string_view message, std::string_view file) {
+  std::string text(message);
+  if (!file.empty()) text.append(": ").append(file);
+  return text;
+}
+
 // The one orderly way out: never returns.
 [[noreturn]] inline void ExitProgram(std::string_view message = {}, int code = kExitOk) {
   throw ProgramExit{std::string(message), code};

@@ -14,6 +14,9 @@ constexpr size_t kStateFieldWidth = 41;
 // Where the view's short text lies in the state field, and its least width.
 constexpr size_t kShortTextStart = 19;
 constexpr size_t kShortTextCells = 3;
+// The blanks between the state letter and the "*".
+constexpr size_t kLetterGapStart = 1;
+constexpr size_t kLetterGapEnd = 9;
 constexpr int kPercentWidth = 4;
 constexpr std::uint8_t kBarFull = 0xB2, kBarEmpty = 0xB0;
 
@@ -40,19 +43,22 @@ void DrawStatus(Console& console, const StatusFields& fields) {
                 view_text.c_str(), marks.c_str(), static_cast<unsigned long>(fields.file_length));
   // A length of ten digits makes the text one longer than the field. The
   // blank cells of the short text give way (all three are blank in the Hex
-  // view), then the blank behind it, so that the state letter, the "*" and
-  // the offset stay where they always are and no digit is lost.
-  const std::string_view formatted(field);
-  size_t excess = formatted.size() > kStateFieldWidth ? formatted.size() - kStateFieldWidth : 0;
-  const size_t give_way_end = kShortTextStart + std::max(view_text.size(), kShortTextCells) + 1;
-  std::string text;
-  for (size_t i = 0; i < formatted.size(); ++i) {
-    const bool gives_way = i >= kShortTextStart && i < give_way_end && formatted[i] == ' ';
-    if (gives_way && excess > 0) {
+  // view), so that the state letter, the "*" and the offset stay where they
+  // always are and no digit is lost. A short text without a blank keeps the
+  // blanks on either side of it: the last blank behind the state letter
+  // gives way then, and the "*" and the offset move one cell left.
+  std::string text(field);
+  size_t excess = text.size() > kStateFieldWidth ? text.size() - kStateFieldWidth : 0;
+  const size_t short_text_end = kShortTextStart + std::max(view_text.size(), kShortTextCells);
+  for (size_t i = short_text_end; i-- > kShortTextStart && excess > 0;) {
+    if (text[i] == ' ') {
+      text.erase(i, 1);
       --excess;
-    } else {
-      text.push_back(formatted[i]);
     }
+  }
+  for (size_t i = kLetterGapEnd; i-- > kLetterGapStart && excess > 0;) {
+    text.erase(i, 1);
+    --excess;
   }
   PutStatus(console, kStateFieldColumn, static_cast<int>(kStateFieldWidth), text);
 }

@@ -9,7 +9,6 @@ namespace vorn {
 namespace {
 
 constexpr std::uint8_t kFreeCell = 0xB0;  // light shade marks the field's free cells
-constexpr std::string_view kEditHelpSection = "[StringEdit]";
 
 enum EditResult : int { kEditing = -1, kEscaped = 0, kEntered = 1 };
 
@@ -88,7 +87,7 @@ bool EditKey(EditState& s, KeyCode key) {
 }  // namespace
 
 int StringEdit(Console& console, int row, int col, std::string& text, int max, std::string_view filter,
-               std::uint8_t edit_attr, std::uint8_t done_attr) {
+               std::uint8_t edit_attr, std::uint8_t done_attr, std::string_view help_section) {
   max = std::max(max, 0);
   if (static_cast<int>(text.size()) > max) text.resize(static_cast<size_t>(max));
   EditState s{text, max, filter};
@@ -102,7 +101,7 @@ int StringEdit(Console& console, int row, int col, std::string& text, int max, s
     if (console.LastKeyPasted()) {
       TypeCharacter(s, key);  // a pasted character is text, whatever its code
     } else if (key == key::kAltH) {
-      console.Help(kEditHelpSection);
+      console.Help(help_section);
     } else if (!EditKey(s, key)) {
       TypeCharacter(s, key);
     }

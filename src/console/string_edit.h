@@ -14,10 +14,13 @@ inline constexpr std::string_view kFilterTable = "*+-abcdef0123456789ABCDEF";
 inline constexpr std::string_view kHexFilter = kFilterTable.substr(3);
 inline constexpr std::string_view kOffsetFilter = kFilterTable.substr(1);
 
+inline constexpr std::string_view kEditHelpSection = "[StringEdit]";
+
 // Edits text in place in a field of max cells; filter empty means any
-// character. Returns 1 for Enter, 0 for Esc.
+// character. Alt-H shows the help section named (the line editor's own
+// unless a field has one of its own). Returns 1 for Enter, 0 for Esc.
 int StringEdit(Console& console, int row, int col, std::string& text, int max, std::string_view filter,
-               std::uint8_t edit_attr, std::uint8_t done_attr);
+               std::uint8_t edit_attr, std::uint8_t done_attr, std::string_view help_section = kEditHelpSection);
 // The width of AskString's field: the longest text it edits whole.
 inline constexpr int kAskWidth = 62;
 

@@ -128,12 +128,15 @@ CryptLineResult CompileParsedCryptLine(const ParsedCryptLine& parsed, int line, 
 CryptLineResult TakeCryptLine(CryptProgram& program, int line, std::string_view text,
                               const ParsedCryptLine& parsed) {
   if (line < 0 || line >= kCryptLineCount) return CryptLineResult::kInvalidOperand;
-  if (text.size() > static_cast<std::size_t>(kCryptTextLength)) {
-    return CryptLineResult::kInvalidOperand;
-  }
+  // A line that would not compile says why first; one that would is
+  // refused only for its length, which the line keeps no more of.
+  CryptRecord record;
+  const CryptLineResult result = CompileParsedCryptLine(parsed, line, record);
+  if (result != CryptLineResult::kDone) return result;
+  if (text.size() > static_cast<std::size_t>(kCryptTextLength)) return CryptLineResult::kLineTooLong;
   const auto index = static_cast<std::size_t>(line);
-  const CryptLineResult result = CompileParsedCryptLine(parsed, line, program.records[index]);
-  if (result == CryptLineResult::kDone) SetLineText(program.texts[index], text);
+  program.records[index] = record;
+  SetLineText(program.texts[index], text);
   return result;
 }
 

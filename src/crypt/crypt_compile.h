@@ -22,6 +22,7 @@ enum class CryptLineResult : std::int8_t {
   kIllegalInstruction = -2, // "Illegal instruction"
   kJumpOutOfRange = -3,     // "Jump out of range"
   kSizeMismatch = -4,       // "Operand size do not match or missing"
+  kLineTooLong = -5,        // more characters than a line keeps (kLineTooLongMessage)
 };
 
 // What the operands of a mnemonic may be.

@@ -46,42 +46,57 @@ void WriteRecord(const CryptRecord& record, std::span<std::uint8_t> bytes) {
 // word forms of xchg .. ror.
 bool IsOperationByte(std::uint8_t byte) { return byte == 0 || byte == 2 || (byte >= 16 && byte <= 35); }
 
-bool IsForm(std::uint8_t byte) {
-  return byte == static_cast<std::uint8_t>(CryptForm::kNone) ||
-         byte == static_cast<std::uint8_t>(CryptForm::kRegisterRegister) ||
-         byte == static_cast<std::uint8_t>(CryptForm::kRegisterImmediate);
+bool IsRegister(std::uint8_t number) { return number <= 7; }
+
+// The fields an operation reads are checked; the others mean nothing to it
+// (the form of a neg, the register of a loop) and are taken as they are.
+bool UsedFieldsValid(const CryptRecord& record, int line_count) {
+  switch (record.operation) {
+    case CryptOperation::kEmpty: return true;
+    case CryptOperation::kLoop: return record.value >= 1 && record.value <= line_count;
+    case CryptOperation::kNeg:
+    case CryptOperation::kMul:
+    case CryptOperation::kDiv: return IsRegister(record.first);
+    case CryptOperation::kXchg: return IsRegister(record.first) && IsRegister(record.second);
+    case CryptOperation::kMov:
+    case CryptOperation::kXor:
+    case CryptOperation::kAdd:
+    case CryptOperation::kSub:
+    case CryptOperation::kRol:
+    case CryptOperation::kRor:
+      if (record.form == CryptForm::kRegisterImmediate) return IsRegister(record.first);
+      return record.form == CryptForm::kRegisterRegister && IsRegister(record.first) &&
+             IsRegister(record.second);
+  }
+  return false;
 }
 
-// A record as a line compiles it: known operation and form, register numbers
-// 0..7, a loop to a line from 1 to highest_target.
-std::optional<CryptRecord> ReadRecord(std::span<const std::uint8_t> bytes, int highest_target) {
-  const std::uint8_t operation = bytes[2];
-  const std::uint8_t form = bytes[3];
+// A record as the file holds it, every byte kept, so that storing it again
+// gives the same bytes.
+CryptRecord ReadRecord(std::span<const std::uint8_t> bytes) {
   CryptRecord record;
   record.value = Get16(bytes, 0);
+  record.operation = static_cast<CryptOperation>(bytes[2] & 0xFE);
+  record.width = (bytes[2] & 1) != 0 ? CryptWidth::kWord : CryptWidth::kByte;
+  record.form = static_cast<CryptForm>(bytes[3]);
   record.first = bytes[4];
   record.second = bytes[5];
-  if (!IsOperationByte(operation) || !IsForm(form) || record.first > 7 || record.second > 7) {
-    return std::nullopt;
-  }
-  record.operation = static_cast<CryptOperation>(operation & 0xFE);
-  record.width = (operation & 1) != 0 ? CryptWidth::kWord : CryptWidth::kByte;
-  record.form = static_cast<CryptForm>(form);
-  if (record.operation == CryptOperation::kLoop &&
-      (record.value < 1 || record.value > highest_target)) {
-    return std::nullopt;
-  }
   return record;
 }
 
+// Only the program's own lines are ever run: they hold known operations whose
+// fields are in range and loops to a line of the program. The records after
+// them (the closing loop's place, lines deleted or never written) are not
+// run and are overwritten before a line there is used, so nothing in them
+// is checked.
 bool ReadRecords(Body body, CryptProgram& program) {
   for (int i = 0; i < kCryptRecordCount; ++i) {
-    // Lines of the program loop inside it; records past it are never run,
-    // but stay inside the table.
-    const int highest_target = i < program.line_count ? program.line_count : kCryptLineCount;
-    const auto record = ReadRecord(body.subspan(kRecordsAt + kRecordSize * i, kRecordSize), highest_target);
-    if (!record) return false;
-    program.records[static_cast<std::size_t>(i)] = *record;
+    const auto bytes = body.subspan(kRecordsAt + kRecordSize * i, kRecordSize);
+    const CryptRecord record = ReadRecord(bytes);
+    if (i < program.line_count && (!IsOperationByte(bytes[2]) || !UsedFieldsValid(record, program.line_count))) {
+      return false;
+    }
+    program.records[static_cast<std::size_t>(i)] = record;
   }
   return true;
 }

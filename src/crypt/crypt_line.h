@@ -22,9 +22,13 @@ CryptOperand CryptOperandOf(const assembler::AsmOperand& operand);
 // but kDone the program is untouched.
 CryptLineResult CompileCryptLine(CryptProgram& program, std::string& text, int line);
 
-// The assembler's message for a refused line; empty for kDone.
+inline constexpr std::string_view kLineTooLongMessage = "Line too long: at most 15 characters";
+
+// The message for a refused line: the assembler's, or that the line is too
+// long to keep; empty for kDone.
 constexpr std::string_view CryptLineMessage(CryptLineResult result) {
-  return assembler::AsmMessage(static_cast<int>(result));
+  if (result == CryptLineResult::kLineTooLong) return kLineTooLongMessage;
+  return assembler::AsmMessage(static_cast<assembler::AsmError>(result));
 }
 
 }  // namespace vorn::crypt

@@ -150,8 +150,10 @@ CryptRunResult CryptRun(CryptProgram& program, std::span<std::uint8_t> copy, std
   const std::uint64_t width = static_cast<std::uint64_t>(program.width);
   const std::uint64_t end = std::min<std::uint64_t>(valid, copy.size());
   const bool forward = program.direction == CryptDirection::kForward;
-  const std::uint64_t limit = forward ? end : copy.size();
-  if (index + width > limit) return {CryptRunStatus::kOutside, 0};
+  // In either direction only a unit wholly inside the file's bytes: a word on
+  // the last byte would take in a byte from past the end of the file, and
+  // storing it would throw the file's byte away.
+  if (index + width > end) return {CryptRunStatus::kOutside, 0};
 
   switch (CryptStep(program, copy.subspan(index, static_cast<std::size_t>(width)))) {
     case CryptStepResult::kDivideByZero: return {CryptRunStatus::kDivideByZero, 0};
@@ -161,6 +163,28 @@ CryptRunResult CryptRun(CryptProgram& program, std::span<std::uint8_t> copy, std
   const int step = static_cast<int>(width);
   if (forward) return {CryptRunStatus::kDone, index + width < end ? step : 0};
   return {CryptRunStatus::kDone, index >= width ? -step : 0};
+}
+
+CryptRunResult CryptWalk(CryptProgram& program, CryptWalkEnd& walk_end, std::span<std::uint8_t> copy,
+                         std::uint32_t frame, std::uint32_t index, std::uint32_t valid) {
+  const auto unit_bytes = [&](CryptWidth width) {
+    const std::size_t size = static_cast<std::size_t>(width);
+    std::array<std::uint8_t, 2> bytes{};
+    if (index < copy.size() && size <= copy.size() - index) std::copy_n(copy.begin() + index, size, bytes.begin());
+    return bytes;
+  };
+  const std::uint64_t offset = static_cast<std::uint64_t>(frame) + index;
+  if (walk_end.reached && walk_end.offset == offset && walk_end.width == program.width &&
+      walk_end.bytes == unit_bytes(program.width)) {
+    return {CryptRunStatus::kWalkEnded, 0};
+  }
+  const CryptRunResult run = CryptRun(program, copy, index, valid);
+  if (run.status != CryptRunStatus::kDone) return run;
+  walk_end = {};
+  if (run.step == 0) {
+    walk_end = {true, static_cast<std::uint32_t>(offset), program.width, unit_bytes(program.width)};
+  }
+  return run;
 }
 
 std::string_view CryptRunMessage(CryptRunStatus status) {

@@ -150,8 +150,8 @@ class CryptWindowLoop {
       case key::kF5: crypt::ClearCryptRegisters(program_); break;
       case key::kF9: StoreCrypt(console_, parts_.crypt, parts_.files); break;
       case key::kF10:
-        // What was read is not taken; the program is cleared as by Clear.
-        if (LoadCrypt(console_, parts_.crypt)) console_.PushKey(key::kF4);
+        // A file that is refused leaves the program as it was.
+        LoadCrypt(console_, parts_.crypt);
         break;
       case key::kAltH: console_.Help(kHelpSection); break;
       case key::kEnter: Enter(); break;
@@ -197,7 +197,12 @@ class CryptWindowLoop {
 
 }  // namespace
 
-int CryptWindow(Console& console, const CryptWindowParts& parts) { return CryptWindowLoop(console, parts).Run(); }
+// The program may change here (its registers, its direction): the next
+// Crypt press starts a new walk.
+int CryptWindow(Console& console, const CryptWindowParts& parts) {
+  parts.crypt.walk_end = {};
+  return CryptWindowLoop(console, parts).Run();
+}
 
 bool EditCryptLine(Console& console, CryptProgram& program, int line) {
   std::string text(crypt::LineText(program.texts[static_cast<std::size_t>(line)]));
@@ -236,10 +241,17 @@ bool LoadCrypt(Console& console, CryptState& crypt) {
 
 int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy,
                   std::uint32_t index, std::uint32_t valid) {
-  const crypt::CryptRunResult run = crypt::CryptRun(parts.crypt.program, copy, index, valid);
-  if (run.status == crypt::CryptRunStatus::kEmptyProgram) {
-    CryptWindow(console, parts);
-    return 0;
+  const crypt::CryptRunResult run =
+      crypt::CryptWalk(parts.crypt.program, parts.crypt.walk_end, copy, parts.frame, index, valid);
+  switch (run.status) {
+    case crypt::CryptRunStatus::kEmptyProgram:
+      CryptWindow(console, parts);
+      return 0;
+    case crypt::CryptRunStatus::kOutside:
+    case crypt::CryptRunStatus::kWalkEnded:
+      console.Beep();
+      return 0;
+    default: break;
   }
   const std::string_view message = crypt::CryptRunMessage(run.status);
   if (!message.empty()) ShowError(console, message);

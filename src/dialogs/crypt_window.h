@@ -40,13 +40,15 @@ bool EditCryptLine(Console& console, crypt::CryptProgram& program, int line);
 void StoreCrypt(Console& console, CryptState& crypt, const FileAccess& files);
 
 // Load (F10). True when the file was read but held no valid crypt program;
-// the program is then unchanged and the window clears it.
+// the program is then unchanged (the window keeps it as it was).
 bool LoadCrypt(Console& console, CryptState& crypt);
 
 // Crypt (F7) of the editors: runs the program on the unit at copy[index]
 // and returns how far the cursor moves (one unit forward or back, or 0).
 // valid is the number of bytes of the copy that lie in the file. An empty
-// program opens the window instead; a division error shows its message.
+// program opens the window instead; a division error shows its message; a
+// unit outside the file's bytes, or the last unit of a walk once processed,
+// beeps and changes nothing.
 int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy,
                   std::uint32_t index, std::uint32_t valid);
 

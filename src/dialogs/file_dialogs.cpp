@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,22 +34,32 @@ constexpr int kCutMarkColumn = 17;
 constexpr std::string_view kCutMark = "\x10";
 constexpr std::string_view kGrownTooLarge = "File too large: only its first 4294967295 bytes are shown";
 
-void ShowLeafName(Console& console, std::string_view name) {
-  const std::string leaf = DisplayLeafName(name);
-  PutStatus(console, kNameColumn, kNameCells, leaf);
-  if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
+constexpr std::string_view kFileNotFound = "File not found";
+
+// The second line of a box about a file: which file, and why when the
+// system said so ("data: Is a directory"). A file that is neither a regular
+// file nor a block device has no errno of its own.
+std::string FileDetail(std::string_view name, FileStatus status, int error) {
+  std::string detail(name);
+  if (error != 0) {
+    detail.append(": ").append(std::strerror(error));
+  } else if (status == FileStatus::kCantOpen) {
+    detail.append(": not a regular file");
+  }
+  return detail;
 }
 
-// "C" creates the missing file; any other key ends the program.
+// "C" creates the missing file; any other key abandons the opening, and the
+// program ends as after any failure.
 void OfferToCreate(Console& console, const std::string& name) {
-  const KeyCode key =
-      MessageBox(console, "File not found", kMessageTitle, " Press 'C' for create ", 0);
-  if (key != 'C') ExitProgram();
+  const KeyCode key = MessageBox(console, kFileNotFound, kMessageTitle, " Press 'C' for create ", 0,
+                                 FileDetail(name, FileStatus::kNotFound, ENOENT));
+  if (key != 'C') ExitProgram(AboutFile(kFileNotFound, name), kExitFailure);
   close(CreateFileOrExit(console, name));
 }
 
-void FailOn(Console& console, FileStatus status) {
-  if (status != FileStatus::kOk) FatalError(console, StatusMessage(status));
+void FailOn(Console& console, FileStatus status, std::string_view name) {
+  if (status != FileStatus::kOk) FatalError(console, StatusMessage(status), name);
 }
 
 // The header paragraph count from the file's first bytes, read from the file
@@ -67,6 +80,12 @@ void ReadHeaderParagraphs(FileAccess& files) {
 
 }  // namespace
 
+void ShowLeafName(Console& console, std::string_view name) {
+  const std::string leaf = DisplayLeafName(name);
+  PutStatus(console, kNameColumn, kNameCells, leaf);
+  if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
+}
+
 void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& block, SearchState& search,
               const std::string& name) {
   CurrentFile& file = files.file;
@@ -81,11 +100,13 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
     OfferToCreate(console, name);
     file.writable_at_open = true;
   }
-  const FileStatus opened = OpenReadOnly(file);
+  int error = 0;
+  FileStatus opened = OpenReadOnly(file, &error);
   // A file that went away after the test can't be opened either.
-  FailOn(console, opened == FileStatus::kNotFound ? FileStatus::kCantOpen : opened);
+  if (opened == FileStatus::kNotFound) opened = FileStatus::kCantOpen;
+  if (opened != FileStatus::kOk) FatalError(console, StatusMessage(opened), name, FileDetail(name, opened, error));
   std::uint32_t length = 0;
-  FailOn(console, QueryLength(file.handle, length));
+  FailOn(console, QueryLength(file.handle, length), name);
   if (length <= kBufferSize) files.buffer.top = 0;
   ValidatePositions(files.buffer, at, block, search, length);
   FillBufferOrExit(console, files);
@@ -96,13 +117,17 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
 
 int CreateFileOrExit(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  FailOn(console, created.status);
+  if (created.status != FileStatus::kOk) {
+    FatalError(console, StatusMessage(created.status), name, FileDetail(name, created.status, created.error));
+  }
   return created.handle;
 }
 
 int CreateFileOrShowError(Console& console, const std::string& name) {
   const CreateResult created = CreateFile(name);
-  if (created.status != FileStatus::kOk) ShowError(console, StatusMessage(created.status));
+  if (created.status != FileStatus::kOk) {
+    ShowError(console, StatusMessage(created.status), FileDetail(name, created.status, created.error));
+  }
   return created.handle;
 }
 
@@ -113,12 +138,12 @@ bool EnsureWritableOrShowError(Console& console, CurrentFile& file) {
 }
 
 void FillBufferOrExit(Console& console, FileAccess& files) {
-  FailOn(console, FillBuffer(files.buffer, files.file.handle));
+  FailOn(console, FillBuffer(files.buffer, files.file.handle), files.file.name);
 }
 
 void EnsureRangeOrExit(Console& console, FileAccess& files, std::uint32_t offset, std::uint16_t span,
                        std::uint32_t frame) {
-  FailOn(console, EnsureRange(files.buffer, files.file.handle, offset, span, frame));
+  FailOn(console, EnsureRange(files.buffer, files.file.handle, offset, span, frame), files.file.name);
 }
 
 void ReloadAroundFrameOrExit(Console& console, FileAccess& files, std::uint32_t frame) {
@@ -128,7 +153,7 @@ void ReloadAroundFrameOrExit(Console& console, FileAccess& files, std::uint32_t 
   if (status == FileStatus::kTooLarge) {
     ShowError(console, kGrownTooLarge);
   } else {
-    FailOn(console, status);
+    FailOn(console, status, files.file.name);
   }
 }
 
@@ -138,7 +163,8 @@ void ShowFileList(Console& console, FileList& list) {
   int highlighted = list.current;
   const int chosen = PickList(
       console, items, list.height, list.width, list.first_visible, highlighted, {}, {}, FKeys::kIgnored,
-      console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent));
+      console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent),
+      [&] { return list.height; });  // the height follows the screen's (set by the program)
   // Enter switches even to the file already open, which is then read afresh.
   if (chosen >= 0 && chosen < list.count()) SwitchTo(list, {chosen, list.first_visible});
   // Esc: the list keeps its scrolling, but the current entry stays the open

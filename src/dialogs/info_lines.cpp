@@ -1,6 +1,8 @@
 // The Info screen's lines, formatted from values already gathered.
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "dialogs/info_screen.h"
@@ -13,6 +15,8 @@ constexpr std::size_t kNameField = 57;
 constexpr std::size_t kLeftField = 22;  // puts the bar in column 33 of every line
 constexpr std::size_t kSystemField = 10;
 constexpr char kCutMark = '\x10';
+// Where the terminal reports no lone Ctrl or Alt, F12 shows those labels.
+constexpr std::string_view kLayerHint = "F12: Ctrl, Alt keys";
 
 // Texts of any length and content are copied into their field, cut or
 // padded; none is ever handed to printf as a format.
@@ -22,7 +26,13 @@ std::string Field(std::string_view text, std::size_t width) {
   return field;
 }
 
-std::string Cut(std::string line) {
+// The parts of a line one after the other, cut at the Info width. Appended
+// into one string rather than joined with operator+, whose temporaries GCC 12
+// misjudges in Release builds (-Wstringop-overflow on the inlined copies).
+std::string Line(std::initializer_list<std::string_view> parts) {
+  std::string line;
+  line.reserve(kInfoWidth);
+  for (std::string_view part : parts) line.append(part);
   if (line.size() > static_cast<std::size_t>(kInfoWidth)) line.resize(kInfoWidth);
   return line;
 }
@@ -54,7 +64,7 @@ std::string ScreenLine(const void* buffer, int cols, int rows) {
   char pointer[32], screen[48];
   std::snprintf(pointer, sizeof pointer, "%p", buffer);
   std::snprintf(screen, sizeof screen, " Screen:   %d x %d", cols, rows);
-  return "VideoBuf: " + Field(pointer, kLeftField) + " " + std::string(kBar) + screen;
+  return Line({"VideoBuf: ", Field(pointer, kLeftField), " ", kBar, screen});
 }
 
 std::string BufferLine(std::uint32_t top, std::uint32_t bottom, std::uint32_t frame) {
@@ -76,17 +86,16 @@ std::string BlockLine(const Block& block) {
 }  // namespace
 
 std::array<std::string, kInfoLines> FormatInfoLines(const InfoValues& v) {
-  const char name_end = v.file_name.size() > kNameField ? kCutMark : ' ';
+  const std::string_view name_end = v.file_name.size() > kNameField ? std::string_view(&kCutMark, 1) : " ";
   return {
-      Cut(std::string(15, ' ') + v.build_line),
-      Cut("Filename: " + Field(v.file_name, kNameField) + name_end),
-      Cut("Status:   " + Field(WriteStateText(v.write_state), kLeftField) + " " + std::string(kBar) +
-          LengthText(v.length)),
-      Cut(Field(v.system_name + ":", kSystemField) + Field(v.release, kLeftField) + " " + std::string(kBar) +
-          MemoryText(v.free_memory)),
-      Cut(ScreenLine(v.screen_buffer, v.cols, v.rows)),
-      Cut(BufferLine(v.top, v.bottom, v.frame)),
-      Cut(BlockLine(v.block)),
+      Line({Field(std::string(15, ' ') + v.build_line, kInfoWidth - kLayerHint.size()), kLayerHint}),
+      Line({"Filename: ", Field(v.file_name, kNameField), name_end}),
+      Line({"Status:   ", Field(WriteStateText(v.write_state), kLeftField), " ", kBar, LengthText(v.length)}),
+      Line({Field(v.system_name + ":", kSystemField), Field(v.release, kLeftField), " ", kBar,
+            MemoryText(v.free_memory)}),
+      Line({ScreenLine(v.screen_buffer, v.cols, v.rows)}),
+      Line({BufferLine(v.top, v.bottom, v.frame)}),
+      Line({BlockLine(v.block)}),
   };
 }
 

@@ -64,7 +64,8 @@ bool FileEnd(int handle, std::uint64_t& end) {
 }
 
 WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offset, std::uint32_t destination_offset,
-                          std::uint32_t count, std::span<std::uint8_t> scratch) {
+                          std::uint32_t count, std::span<std::uint8_t> scratch,
+                          const std::function<bool()>& stop) {
   assert(!scratch.empty());
   std::uint64_t source_end = 0;
   if (!FileEnd(source, source_end)) return {FileStatus::kReadError, errno, false};
@@ -78,6 +79,10 @@ WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offs
   const auto scratch_size = static_cast<std::uint32_t>(std::min<std::size_t>(scratch.size(), 0xFFFFFFFF));
   WriteResult result;
   for (std::uint32_t done = 0; done < total && result.ok();) {
+    if (done > 0 && stop && stop()) {
+      result.status = FileStatus::kStopped;
+      break;
+    }
     const Chunk chunk = NextChunk(total, done, scratch_size, from_end);
     std::uint32_t got = 0;
     if (const int error = ReadFully(source, scratch.data(), chunk.size, std::uint64_t{source_offset} + chunk.at, got)) {
@@ -93,13 +98,15 @@ WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offs
     const std::uint64_t to = std::uint64_t{destination_offset} + chunk.at;
     const int error = WriteFully(destination, scratch.data(), got, to, written);
     result.touched = result.touched || written > 0;
+    result.count += written;
     if (error != 0) {
       result.status = FileStatus::kWriteError;
       result.error = error;
     }
     done += chunk.size;
   }
-  if (result.touched && (result.ok() || result.status == FileStatus::kEndOfInput)) {
+  if (result.touched && (result.ok() || result.status == FileStatus::kEndOfInput ||
+                         result.status == FileStatus::kStopped)) {
     const WriteResult flushed = FlushFile(destination);
     if (!flushed.ok()) {
       result.status = flushed.status;
@@ -107,6 +114,7 @@ WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offs
     }
   }
   if (result.ok() && total < count) result.status = FileStatus::kEndOfInput;
+  if (!result.ok() && result.status != FileStatus::kEndOfInput) result.trace = WriteTrace::kCounted;
   return result;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -43,8 +44,13 @@ bool FileEnd(int handle, std::uint64_t& end);
 // copied and the result is kEndOfInput (with nothing touched when it had
 // none). kReadError, kWriteError and kFlushError carry the system's reason;
 // a copy that would end beyond 4 GiB - 1 is refused before a byte is
-// written. The two handles may be one file, or even one handle.
+// written. The two handles may be one file, or even one handle. stop is
+// asked before every chunk but the first: when it says yes the copy ends there with
+// kStopped, the destination keeping (synced) what was written. A copy that
+// ends otherwise than whole (but for kEndOfInput) says in its trace how many
+// bytes were written.
 WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offset, std::uint32_t destination_offset,
-                          std::uint32_t count, std::span<std::uint8_t> scratch);
+                          std::uint32_t count, std::span<std::uint8_t> scratch,
+                          const std::function<bool()>& stop = {});
 
 }  // namespace vorn

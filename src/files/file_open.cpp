@@ -56,6 +56,7 @@ OpenedFile OpenChecked(const std::string& name, int flags, FileKind kind, mode_t
   OpenedFile opened;
   const int handle = open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, create_mode);
   if (handle < 0) {
+    opened.error = errno;
     opened.status = errno == ENOENT ? FileStatus::kNotFound : FileStatus::kCantOpen;
     return opened;
   }
@@ -65,6 +66,7 @@ OpenedFile OpenChecked(const std::string& name, int flags, FileKind kind, mode_t
     if (current < 0 || fcntl(handle, F_SETFL, current & ~O_NONBLOCK) < 0) status = FileStatus::kCantOpen;
   }
   if (status != FileStatus::kOk) {
+    if (S_ISDIR(opened.info.st_mode)) opened.error = EISDIR;
     CloseKeepingErrno(handle);
     opened.status = status;
     return opened;
@@ -89,8 +91,9 @@ WriteAccess TestWriteAccess(const std::string& name) {
   return (info.st_mode & S_IWUSR) != 0 ? WriteAccess::kWritable : WriteAccess::kNotWritable;
 }
 
-FileStatus OpenReadOnly(CurrentFile& file) {
+FileStatus OpenReadOnly(CurrentFile& file, int* error) {
   const OpenedFile opened = OpenChecked(file.name, O_RDONLY, FileKind::kExaminable);
+  if (error != nullptr) *error = opened.error;
   if (opened.status != FileStatus::kOk) return opened.status;
   file.handle = opened.handle;
   file.mode_changed = false;
@@ -103,7 +106,7 @@ FileStatus OpenReadOnly(CurrentFile& file) {
 CreateResult CreateFile(const std::string& name) {
   // 0666: read and write for everyone the umask lets through, as any new file.
   const OpenedFile opened = OpenChecked(name, O_RDWR | O_CREAT, FileKind::kExaminable, 0666);
-  if (opened.status != FileStatus::kOk) return {FileStatus::kCantCreate, kNoHandle};
+  if (opened.status != FileStatus::kOk) return {FileStatus::kCantCreate, kNoHandle, opened.error};
   return {FileStatus::kOk, opened.handle};
 }
 

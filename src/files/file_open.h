@@ -28,12 +28,14 @@ enum class WriteAccess : std::uint8_t {
 WriteAccess TestWriteAccess(const std::string& name);
 
 // Opens file.name for reading into file.handle and saves its mode and times.
-// kNotFound, kCantOpen or kTooLarge on failure (file.handle stays kNoHandle).
-FileStatus OpenReadOnly(CurrentFile& file);
+// kNotFound, kCantOpen or kTooLarge on failure (file.handle stays kNoHandle),
+// with the system's reason in *error where given (0 when there is none).
+FileStatus OpenReadOnly(CurrentFile& file, int* error = nullptr);
 
 struct CreateResult {
   FileStatus status;  // kOk or kCantCreate
   int handle;         // kNoHandle on failure
+  int error = 0;      // the system's reason of a failure, or 0
 };
 // Opens name for reading and writing, creating it (mode 0666 less the umask)
 // when missing; an existing file is not truncated.
@@ -64,6 +66,9 @@ enum class FileKind : std::uint8_t {
 struct OpenedFile {
   FileStatus status = FileStatus::kCantOpen;  // kOk, kNotFound, kCantOpen or kTooLarge
   int handle = kNoHandle;
+  // Why it failed: errno of the open, EISDIR for a folder; 0 for a file of
+  // another kind or a reason the system did not give.
+  int error = 0;
   struct stat info {};  // fstat of the handle
 };
 // Opens name with flags (and create_mode for O_CREAT) without blocking on a

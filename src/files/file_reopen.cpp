@@ -31,6 +31,14 @@ bool SameOpenFile(int a, int b) {
 
 }  // namespace
 
+FileStatus CheckStillShown(const CurrentFile& file, std::uint64_t shown_end) {
+  struct stat named {}, opened {};
+  if (fstat(file.handle, &opened) != 0) return FileStatus::kReplaced;
+  if (stat(file.name.c_str(), &named) != 0 || !SameInode(named, opened)) return FileStatus::kReplaced;
+  if (S_ISREG(opened.st_mode) && static_cast<std::uint64_t>(opened.st_size) < shown_end) return FileStatus::kCutShort;
+  return FileStatus::kOk;
+}
+
 ReopenResult ReopenIfReplaced(CurrentFile& file, Block& block) {
   if (file.handle == kNoHandle || !NameMovedAway(file)) return {};
   CurrentFile fresh;

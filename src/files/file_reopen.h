@@ -23,4 +23,10 @@ struct ReopenResult {
 // kTooLarge) the old one stays open and its status is returned.
 ReopenResult ReopenIfReplaced(CurrentFile& file, Block& block);
 
+// Whether the bytes shown up to shown_end are still there to be written
+// over: kReplaced when the name no longer names the open file (another
+// program renamed a new file over it, or removed it), kCutShort when the
+// open file is now shorter than shown_end, else kOk.
+FileStatus CheckStillShown(const CurrentFile& file, std::uint64_t shown_end);
+
 }  // namespace vorn

@@ -16,10 +16,13 @@ WriteResult WriteAndFlush(int handle, std::uint32_t offset, std::span<const std:
   if (error != 0) {
     // Sync what did arrive, so the file holds at least what we say it may.
     fsync(handle);
-    return {FileStatus::kWriteError, error, written > 0};
+    WriteResult failed{FileStatus::kWriteError, error, written > 0};
+    failed.count = written;
+    return failed;
   }
   WriteResult flushed = FlushFile(handle);
   flushed.touched = count > 0;
+  flushed.count = count;
   return flushed;
 }
 

@@ -14,7 +14,7 @@ namespace vorn {
 // beyond 4 GiB - 1 is refused before a byte is written (kWriteError, EFBIG):
 // every offset of the program is 32-bit. A short or failed write gives
 // kWriteError, a failed sync kFlushError; touched tells whether some bytes
-// may have reached the file all the same.
+// may have reached the file all the same, count how many did.
 WriteResult WriteAndFlush(int handle, std::uint32_t offset, std::span<const std::uint8_t> bytes);
 
 // Syncs the handle: kOk or kFlushError with the system's reason.

@@ -37,9 +37,10 @@ inline constexpr std::string_view kSectionNotFound = "Section not found: ";
 inline constexpr std::string_view kTooManyHelpLines = "Too many lines in help section";
 
 // The sections the program asks for, one per view, editor and input line.
-inline constexpr std::array<std::string_view, 12> kHelpSections = {
+inline constexpr std::array<std::string_view, 13> kHelpSections = {
     "[Text]",  "[Hex]",      "[Code]",     "[HexEdit]", "[BitsEdit]", "[CodeEdit]",
     "[Crypt]", "[FindEdit]", "[Header]", "[HeaderEdit]", "[StringEdit]", "[Base]",
+    "[Assembler]",
 };
 
 // The message of a failed load; empty for kNotLoaded and kLoaded.

@@ -1,6 +1,6 @@
 // The settings file: a small text file beside the program that overrides the
 // built-in colours, the beep, the position indicator, the start view, the
-// Text view's wrap, tab and step defaults, the action after saving the state
+// Text view's wrap, tab, line-end and step defaults, the action after saving the state
 // and the characters of the Code view's reference markers.
 //
 // Reading is pure: the caller hands over the file's bytes (or nothing, when
@@ -27,6 +27,18 @@ enum class TextDefault : char { kAuto = 'A', kYes = 'Y', kNo = 'N' };
 // After the state was saved: push Esc (leave keeping the file's time stamp),
 // push F10 (leave), or stay in the view.
 enum class AfterSave : char { kPushEsc = 'E', kPushF10 = 'A', kNothing = 'N' };
+// The line-end kind a newly opened file starts the Text view with: one of
+// the " Select "Line Feed" " menu's kinds ('0'..'3' in its order), "A" for
+// the kind that occurs first in the file's first window, or none: the kind
+// stays as it is (CR/LF at start, then as last chosen).
+enum class LineEndDefault : char {
+  kKeep = 0,
+  kCrLf = '0',
+  kCr = '1',
+  kLf = '2',
+  kNull = '3',
+  kAuto = 'A',
+};
 
 inline constexpr std::string_view kDefaultReferenceAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr std::size_t kMinReferenceAlphabet = 3;
@@ -40,8 +52,10 @@ struct Settings {
   TextDefault wrap_default = TextDefault::kAuto;
   TextDefault tab_default = TextDefault::kAuto;
   std::uint8_t horizontal_step = 20;  // 1..128 columns per Ctrl-Left / Ctrl-Right
-  bool mouse_disabled = true;         // accepted and kept; the program has no mouse support
+  bool mouse_disabled = true;         // accepted and kept; Mouse switches the mouse
+  bool mouse = true;                  // mouse reports while the program runs
   AfterSave after_save = AfterSave::kNothing;
+  LineEndDefault line_end_default = LineEndDefault::kKeep;
   ColorTable colors = kDefaultColors;
 
   bool operator==(const Settings&) const = default;

@@ -14,6 +14,10 @@ namespace {
 
 using Failure = std::optional<SettingsMessage>;
 
+// Keys the Code view takes itself (the bookmark keys, and its own "*", "["
+// and "]"): a marker with one of them could never be followed.
+constexpr std::string_view kCodeViewKeys = "+-*[]";
+
 // Hands out the file's physical lines; a last line without a line feed counts.
 class LineReader {
  public:
@@ -98,19 +102,22 @@ void StoreLetter(Settings& settings, SettingTarget target, char letter) {
     case SettingTarget::kWrapDefault: settings.wrap_default = static_cast<TextDefault>(letter); break;
     case SettingTarget::kTabDefault: settings.tab_default = static_cast<TextDefault>(letter); break;
     case SettingTarget::kMouseDisabled: settings.mouse_disabled = letter == 'Y'; break;
+    case SettingTarget::kMouse: settings.mouse = letter == 'Y'; break;
     case SettingTarget::kAfterSave: settings.after_save = static_cast<AfterSave>(letter); break;
+    case SettingTarget::kLineEndDefault: settings.line_end_default = static_cast<LineEndDefault>(letter); break;
     default: break;
   }
 }
 
 Failure ReadNumberValue(Settings& settings, const SettingEntry& entry, std::string_view value) {
   const Number number = ReadNumber(value);
+  // No digit at all is no number, not a zero: "ColorMain =" changes nothing,
+  // and neither does a step without one, whose range would refuse a zero.
+  if (number.digits == 0) return SettingsMessage::kSyntaxError;
   if (number.value < static_cast<std::uint32_t>(entry.low) ||
       number.value > static_cast<std::uint32_t>(entry.high)) {
     return SettingsMessage::kIllegalValue;
   }
-  // No digit at all is no number, not a zero: "ColorMain =" changes nothing.
-  if (number.digits == 0) return SettingsMessage::kSyntaxError;
   const std::string_view rest = SkipBlanks(value.substr(number.next));
   if (!rest.empty() && rest.front() != ';') return SettingsMessage::kSyntaxError;
   const auto byte = static_cast<std::uint8_t>(number.value);
@@ -139,7 +146,9 @@ Failure ReadStringValue(Settings& settings, const SettingEntry& entry, std::stri
   if (length < static_cast<std::size_t>(entry.low) || length > static_cast<std::size_t>(entry.high)) {
     return SettingsMessage::kIllegalValue;
   }
-  settings.reference_alphabet.assign(value.substr(1, length));
+  const std::string_view alphabet = value.substr(1, length);
+  if (alphabet.find_first_of(kCodeViewKeys) != std::string_view::npos) return SettingsMessage::kIllegalValue;
+  settings.reference_alphabet.assign(alphabet);
   return std::nullopt;
 }
 
@@ -166,7 +175,8 @@ SettingsReading ReadSettings(std::string_view bytes) {
   LineReader lines(bytes);
   std::string text;
   if (!NextSettingLine(lines, text) || text != kSettingsHeader) {
-    reading.errors.push_back({SettingsMessage::kInvalidHeader, lines.number()});
+    // An empty file has read no line: the header was due on the first.
+    reading.errors.push_back({SettingsMessage::kInvalidHeader, std::max<std::size_t>(lines.number(), 1)});
     return reading;
   }
   while (NextSettingLine(lines, text)) {

@@ -45,6 +45,15 @@ inline constexpr std::array<ValueWord, 3> kAfterSaveWords = {{
     {"None", 0x62E9, 'N'},
 }};
 
+inline constexpr std::array<ValueWord, 6> kLineEndWords = {{
+    {"CRLF", 0xEF6D, '0'},
+    {"CR", 0x5243, '1'},
+    {"LF", 0x464C, '2'},
+    {"NUL", 0x2AEB, '3'},
+    {"NULL", 0x66EB, '3'},
+    {"Auto", 0xE5F4, 'A'},
+}};
+
 enum class SettingKind : std::uint8_t {
   kString,  // "S": a quoted text with a length range
   kWord,    // "K": one word of a list, stored as its letter
@@ -61,7 +70,9 @@ enum class SettingTarget : std::uint8_t {
   kTabDefault,
   kHorizontalStep,
   kMouseDisabled,
+  kMouse,
   kAfterSave,
+  kLineEndDefault,
   kColor,
 };
 
@@ -76,7 +87,7 @@ struct SettingEntry {
 };
 
 // Searched in this order; the first entry with the keyword's hash is used.
-inline constexpr std::array<SettingEntry, 30> kSettingEntries = {{
+inline constexpr std::array<SettingEntry, 32> kSettingEntries = {{
     // keyword               hash    kind                   range    words             target
     {"JumpTable",           0x396C, SettingKind::kString, 3, 47,   {},               SettingTarget::kReferenceAlphabet},
     {"Beep",                0x72E4, SettingKind::kWord,   0, 0,    kYesNoWords,      SettingTarget::kBeep},
@@ -84,8 +95,10 @@ inline constexpr std::array<SettingEntry, 30> kSettingEntries = {{
     {"StartMode",           0xAE3A, SettingKind::kWord,   0, 0,    kStartViewWords,  SettingTarget::kStartView},
     {"Wrap",                0xF96A, SettingKind::kWord,   0, 0,    kAutoYesNoWords,  SettingTarget::kWrapDefault},
     {"Tab",                 0x20E8, SettingKind::kWord,   0, 0,    kAutoYesNoWords,  SettingTarget::kTabDefault},
+    {"LineEnd",             0xBF1C, SettingKind::kWord,   0, 0,    kLineEndWords,    SettingTarget::kLineEndDefault},
     {"StepCtrlRight",       0x2D3E, SettingKind::kNumber, 1, 128,  {},               SettingTarget::kHorizontalStep},
     {"DisableMouse",        0xE372, SettingKind::kWord,   0, 0,    kYesNoWords,      SettingTarget::kMouseDisabled},
+    {"Mouse",               0xFA3C, SettingKind::kWord,   0, 0,    kYesNoWords,      SettingTarget::kMouse},
     {"AfterWrittenExitKey", 0x33CD, SettingKind::kWord,   0, 0,    kAfterSaveWords,  SettingTarget::kAfterSave},
     {"ColorMain",           0x8AA7, SettingKind::kNumber, 0, 255,  {},               SettingTarget::kColor, 0},
     {"ColorCurrent",        0xB496, SettingKind::kNumber, 0, 255,  {},               SettingTarget::kColor, 1},
@@ -146,7 +159,7 @@ constexpr bool ColorsInOrder() {
 static_assert(WordHash("Beep") == 0x72E4 && WordHash("On") == 0x4E4F && WordHash("Off") == 0xA361);
 static_assert(WordsMatchHashes(kYesNoWords) && WordsMatchHashes(kAutoYesNoWords));
 static_assert(WordsMatchHashes(kIndicatorWords) && WordsMatchHashes(kStartViewWords));
-static_assert(WordsMatchHashes(kAfterSaveWords));
+static_assert(WordsMatchHashes(kAfterSaveWords) && WordsMatchHashes(kLineEndWords));
 static_assert(EntriesMatchHashes(), "every keyword hashes to its entry's value");
 static_assert(HashesDistinct());
 static_assert(ColorsInOrder(), "the 21 colour entries in ColorTable order");

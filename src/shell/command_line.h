@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/dump.h"
+
 namespace vorn {
 
 inline constexpr std::string_view kDefaultSaveStateName = "VORN.SAV";
-
-enum class DumpKind : std::uint8_t { kNone, kHex, kCode16, kCode32 };
 
 struct CommandLine {
   std::string save_state_name{kDefaultSaveStateName};

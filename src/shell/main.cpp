@@ -15,10 +15,11 @@
 
 #include "base/printable.h"
 #include "console/exit.h"
-#include "shell/asm_command.h"
+#include "batch/asm_command.h"
 #include "shell/command_line.h"
-#include "shell/dump.h"
+#include "batch/dump.h"
 #include "shell/program.h"
+#include "term/terminal_family.h"
 #include "term/tty_terminal.h"
 
 namespace vorn {
@@ -39,6 +40,22 @@ ProgramFileEnvironment ProgramFiles() {
   return {error ? std::string() : path.string(), value("XDG_CONFIG_HOME"), value("HOME")};
 }
 
+// A terminal that cannot address its cursor (TERM=dumb, vt52) or of which
+// nothing is known (TERM unset) cannot show the program: it is refused before
+// anything is sent to it, as other full-screen programs refuse it.
+bool RefuseTerminal() {
+  const TermCapabilities capabilities = CapabilitiesOfEnvironment();
+  if (capabilities.full_screen) return false;
+  const char* term = std::getenv("TERM");
+  if (capabilities.family == TermFamily::kNone) {
+    std::fputs("vorn: TERM is not set; vorn needs a full-screen terminal\n", stderr);
+  } else {
+    std::fprintf(stderr, "vorn: the terminal TERM=%s cannot show a full screen; vorn needs one such as xterm\n",
+                 PrintableText(term).c_str());
+  }
+  return true;
+}
+
 // Runs the program on the terminal and returns the exit code. The terminal is
 // given back before the exit message is printed below the user's screen.
 int RunInteractive(const CommandLine& command_line) {
@@ -47,8 +64,10 @@ int RunInteractive(const CommandLine& command_line) {
     std::fputs("vorn: standard input and output must be a terminal\n", stderr);
     return kExitFailure;
   }
+  if (RefuseTerminal()) return kExitFailure;
   if (ws.ws_row < kMinRows || ws.ws_col < kMinCols) {
-    std::puts("Unsupported videomode");
+    std::printf("Unsupported videomode\nVorn needs at least %d x %d; this terminal is %d x %d\n", kMinCols, kMinRows,
+                ws.ws_col, ws.ws_row);
     return kExitFailure;
   }
   ProgramExit exit;
@@ -90,7 +109,10 @@ int main(int argc, char** argv) {
     std::fputs((parsed.command_line.help ? UsageText() : VersionText()).c_str(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
   }
-  if (parsed.command_line.asm_code_size != 0) return RunAsmCommand(parsed.command_line);
-  if (parsed.command_line.dump != DumpKind::kNone) return RunDump(parsed.command_line);
+  const CommandLine& command = parsed.command_line;
+  if (command.asm_code_size != 0) return RunAsmCommand(command.asm_code_size, command.asm_address, command.files);
+  if (command.dump != DumpKind::kNone) {
+    return RunDump({command.files.front(), command.dump, command.dump_from, command.dump_length});
+  }
   return RunInteractive(parsed.command_line);
 }

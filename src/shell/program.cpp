@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,7 +12,7 @@
 #include "dialogs/exe_file.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
-#include "dialogs/save_state.h"
+#include "commands/save_state.h"
 #include "files/file_open.h"
 #include "persist/program_files.h"
 #include "shell/start_settings.h"
@@ -61,6 +62,16 @@ void FollowHeaderCodeSize(disasm::DecoderState& decoder, std::uint16_t header_co
 Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
     : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
+  // A new size: new page sizes, and the status line's own fields again
+  // under what the view draws.
+  console_.SetGeometryHandler([this] {
+    state_.pages = PageSizesFor(console_.content_rows());
+    FileList& list = state_.files.list;
+    list.height = console_.content_rows() - kListRowsReserved;
+    list.first_visible = std::clamp(list.first_visible, std::max(list.current - list.height + 1, 0), list.current);
+    DrawTitleLine();
+    if (!state_.files.file.name.empty()) ShowLeafName(console_, state_.files.file.name);
+  });
   state_.save_state.name = command_line.save_state_name;
   console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");

@@ -21,9 +21,11 @@ void HandOut(Console& console, ProgramState& state, const Settings& settings) {
   const AppliedSettings applied = ApplySettings(settings, console.colors());
   console.SetIndicator(static_cast<char>(settings.indicator));
   console.SetBeepEnabled(settings.beep);
+  console.terminal().SetMouseReporting(settings.mouse);
   state.view_mode = static_cast<ViewMode>(applied.view_mode);
   state.text.wrap_default = static_cast<char>(settings.wrap_default);
   state.text.tab_default = static_cast<char>(settings.tab_default);
+  state.text.line_end_default = static_cast<char>(settings.line_end_default);
   state.text.horizontal_step = settings.horizontal_step;
   state.save_state.after_save = settings.after_save;
   disasm::SetReferenceAlphabet(state.code.references, applied.reference_alphabet);
@@ -46,7 +48,8 @@ void ReadStartSettings(Console& console, ProgramState& state, const ProgramFileE
   const SettingsReading reading =
       read == FileStatus::kOk || read == FileStatus::kTooLarge ? ReadSettings(bytes) : SettingsReading{};
   HandOut(console, state, reading.settings);
-  for (const SettingsError& error : reading.errors) ShowError(console, SettingsErrorText(error));
+  // Which of the places it was read from (program_files.h) is not plain.
+  for (const SettingsError& error : reading.errors) ShowError(console, SettingsErrorText(error), name);
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "crypt/crypt_machine.h"
 #include "crypt/crypt_program.h"
 #include "crypt/crypt_store.h"
 
@@ -11,6 +12,7 @@ namespace vorn {
 
 struct CryptState {
   crypt::CryptProgram program;
+  crypt::CryptWalkEnd walk_end;  // where the editors' last walk ended
   std::string file_name{crypt::kDefaultCryptFileName};
 };
 

@@ -39,6 +39,9 @@ struct TextSettings {
   // For a newly opened file: "Y", "N" or "A" (decide by the file's bytes).
   char wrap_default = 'A';
   char tab_default = 'A';
+  // The line-end kind for a newly opened file: '0'..'3' a kind, 'A' the kind
+  // that occurs first in its first window, 0 the kind as it stands.
+  char line_end_default = 0;
 
   const LineEnd& line_end() const { return kLineEnds[static_cast<std::size_t>(line_feed)]; }
 };

@@ -11,6 +11,9 @@ namespace vorn::seq {
 // leaving restores both (xterm family, VTE, kitty, urxvt, tmux, Linux >= 6.18).
 inline constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
 inline constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
+// Where there is no alternate screen (DEC VTs): the screen is cleared on
+// entry and again at exit, so the exit message stands on an empty screen.
+inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 // Autowrap: off while we run, so writing the bottom-right cell never scrolls.
 inline constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";
@@ -51,6 +54,12 @@ inline constexpr std::string_view kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
 inline constexpr std::string_view kMetaEscapeRestore = "\x1b[?1036r";
 // Bracketed paste: pasted text arrives between CSI 200 ~ and CSI 201 ~, so
 // it can be told from typed keys (xterm, VTE, kitty, urxvt, tmux, screen).
+// Mouse presses and releases reported (1000) in the SGR form (1006), which
+// states rows and columns of any size as decimal numbers: xterm, VTE,
+// kitty, urxvt, tmux, GNU screen. Shift and the mouse still select text in
+// the terminal.
+inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 inline constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
 inline constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 // kitty keyboard protocol: push flags 1|2|4|8|16 (disambiguate, event types,

@@ -17,11 +17,14 @@ namespace {
 // program leaves through its orderly exit with status 128 + the signal.
 constexpr std::array kNamedExitSignals = {
     SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,  SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
+    SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
 };
+// A write past the file size limit raises SIGXFSZ; ignored, the write fails
+// with EFBIG instead, a write error like any other that loses no edit.
+constexpr std::array kIgnoredSignals = {SIGXFSZ};
 constexpr std::array kStateSignals = {SIGTSTP, SIGWINCH, SIGCONT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxSignal = 65;
@@ -166,6 +169,7 @@ bool Install(int in_fd, int out_fd, const termios& saved, std::string* error) {
 
   for (int i = 0; i < ExitSignalCount(); ++i) SetHandler(ExitSignalAt(i), OnExitSignal, 0);
   for (int sig : kStateSignals) SetHandler(sig, OnStateSignal, SA_RESTART);
+  for (int sig : kIgnoredSignals) SetHandler(sig, SIG_IGN, 0);
   for (int sig : kCrashSignals) SetHandler(sig, OnCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   // exit() without unwinding (from anywhere) still restores the terminal.
   if (!g_exit_hook_registered) g_exit_hook_registered = std::atexit(RestoreAtExit) == 0;

@@ -5,7 +5,9 @@
 //   the process and that is not a      (self-pipe); installed without
 //   crash (INT TERM HUP QUIT USR1      SA_RESTART, so a write the terminal
 //   USR2 ALRM PIPE VTALRM PROF XCPU    does not take returns and gives way
-//   XFSZ SYS TRAP IO PWR, real-time)
+//   SYS TRAP IO PWR, real-time)
+//   SIGXFSZ                            ignored: a write past the file size
+//                                      limit fails with EFBIG instead
 //   SIGTSTP SIGWINCH SIGCONT           set a flag and wake the wait; the
 //                                      terminal acts on it outside the handler
 //   SIGSEGV SIGBUS SIGFPE SIGILL       restore the terminal (write() of a

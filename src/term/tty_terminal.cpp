@@ -79,13 +79,21 @@ bool TtyTerminal::ReadSize(TermSize& size) const {
   return size.rows > 0 && size.cols > 0;
 }
 
-// After a resize or a resume: the frame keeps its size, drawn within the
-// terminal's.
+// After a resize or a resume: the frame takes the terminal's new size, blank
+// until the program draws it again, and the next wait reports the change.
 void TtyTerminal::FollowSize() {
   TermSize now;
   if (ReadSize(now)) {
     render_options_.visible_rows = now.rows;
     render_options_.visible_cols = now.cols;
+    if (now.rows != size_.rows || now.cols != size_.cols) {
+      size_ = now;
+      const CursorState cursor = target_.cursor;
+      target_ = Frame(size_.rows, size_.cols);
+      target_.cursor = cursor;
+      shown_ = target_;
+      resized_ = true;
+    }
   }
   full_repaint_ = true;
 }
@@ -114,8 +122,10 @@ bool TtyTerminal::Start(std::string* error) {
     return false;
   }
   ctrl_polled_ = tty_io::LinuxShiftState(in_fd_) >= 0;
-  const char* term = std::getenv("TERM");
-  render_options_.linux_console = ctrl_polled_ || (term != nullptr && std::strcmp(term, "linux") == 0);
+  capabilities_ = options_.capabilities;
+  // The console's own keyboard state says what it is, whatever TERM says.
+  if (ctrl_polled_) capabilities_ = CapabilitiesOf("linux");
+  render_options_.linux_console = capabilities_.family == TermFamily::kLinuxConsole;
   under_screen_ = UnderGnuScreen();
   render_options_.erase_keeps_background = !under_screen_;
   render_options_.visible_rows = size_.rows;
@@ -124,9 +134,9 @@ bool TtyTerminal::Start(std::string* error) {
   shown_ = target_;
 
   EnterModes();
-  // The Linux console knows none of the queries; the rest ignore what they
-  // do not know and answer DA1.
-  if (options_.query_terminal && !render_options_.linux_console) QueryTerminal();
+  // The Linux console and the DEC terminals know none of the queries; the
+  // rest ignore what they do not know and answer DA1.
+  if (options_.query_terminal && capabilities_.queries) QueryTerminal();
   ApplyReplies();
   WriteOut();
   busy_since_ms_ = tty_io::MonotonicMs();
@@ -157,18 +167,31 @@ void TtyTerminal::PushMode(std::string_view on, std::string_view off) {
 
 // Unwound last pushed first: bracketed paste, xterm meta key, cursor shape,
 // attributes, cursor visibility, autowrap, the scroll region, and the
-// alternate screen last. The Linux console has neither paste nor meta mode.
+// alternate screen last. Each is sent only to a terminal family that has it
+// (terminal_family.h): the Linux console has neither paste nor meta mode, a
+// DEC VT no alternate screen either.
 void TtyTerminal::EnterModes() {
   const bool linux_console = render_options_.linux_console;
-  PushMode(seq::kAltScreenOn, seq::kAltScreenOff);
+  if (capabilities_.alternate_screen) {
+    PushMode(seq::kAltScreenOn, seq::kAltScreenOff);
+  } else {
+    PushMode(seq::kClearScreen, seq::kClearScreen);
+  }
   PushMode("", seq::kScrollRegionReset);
   PushMode(seq::kAutowrapOff, seq::kAutowrapOn);
   PushMode(seq::kCursorHide, seq::kCursorShow);
   PushMode("", seq::kSgrReset);
   cursor_restore_mode_ = modes_.Push("", linux_console ? seq::kLinuxCursorDefault : seq::kCursorDefault, out_);
-  if (!linux_console) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeRestore);
-  if (!linux_console) PushMode(seq::kBracketedPasteOn, seq::kBracketedPasteOff);
+  if (capabilities_.meta_escape) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeRestore);
+  if (capabilities_.bracketed_paste) PushMode(seq::kBracketedPasteOn, seq::kBracketedPasteOff);
   UpdateRestore();
+}
+
+void TtyTerminal::SetMouseReporting(bool on) {
+  if (!on || mouse_on_ || !open_) return;
+  mouse_on_ = true;
+  PushMode(seq::kMouseOn, seq::kMouseOff);
+  WriteOut();
 }
 
 // Asks, DA1 last: terminals answer in order, so DA1's answer means every

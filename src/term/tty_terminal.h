@@ -23,6 +23,7 @@
 #include "term/mode_stack.h"
 #include "term/renderer.h"
 #include "term/terminal.h"
+#include "term/terminal_family.h"
 
 namespace vorn {
 
@@ -30,6 +31,8 @@ struct TtyOptions {
   int esc_timeout_ms = 50;     // a lone ESC becomes the Esc key after this
   int query_timeout_ms = 300;  // how long to wait for the start-up answers
   bool query_terminal = true;  // ask for the kitty protocol, mode 2026, cursor style
+  // Which modes and queries the terminal takes; OpenTty fills it from TERM.
+  TermCapabilities capabilities = CapabilitiesOfEnvironment();
 };
 
 class TtyTerminal final : public Terminal {
@@ -53,6 +56,9 @@ class TtyTerminal final : public Terminal {
   // The next decoded key; 0 when there is none (check KeyWaiting first).
   KeyCode TakeKey() override;
   bool LastKeyPasted() const override { return decoder_.last_key_pasted(); }
+  MouseReport LastMouse() const override { return decoder_.last_mouse(); }
+  // Pushed once, on the mode stack like the others: off on every way out.
+  void SetMouseReporting(bool on) override;
   bool CtrlHeld() override;
   void FlushTypeAhead() override;
   // The first exit signal that arrived (SIGHUP also when the tty hangs up),
@@ -96,6 +102,7 @@ class TtyTerminal final : public Terminal {
   int in_fd_;
   int out_fd_;
   int write_fd_;  // out_fd_ opened again without blocking
+  TermCapabilities capabilities_;
   bool under_screen_ = false;  // GNU screen: no DCS strings, no erase in colour
   std::string restore_;        // what undoes every mode now on
   // When the program last got control back from a wait: keys read after it
@@ -114,6 +121,8 @@ class TtyTerminal final : public Terminal {
   Frame shown_;
   RenderOptions render_options_;
   bool full_repaint_ = true;
+  bool resized_ = false;
+  bool mouse_on_ = false;  // the size changed and Wait has not said so yet
   bool kitty_keyboard_ = false;
   bool ctrl_polled_ = false;  // Linux console: Ctrl from TIOCLINUX
   bool ctrl_reported_ = false;

@@ -4,13 +4,16 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/key_bar.h"
+#include "console/messages.h"
 #include "dialogs/assemble_line.h"
 #include "dialogs/crypt_window.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
+#include "files/file_open.h"
 #include "views/code_page.h"
 #include "views/edit_page.h"
 
@@ -21,6 +24,7 @@ constexpr std::string_view kLabels = "Info  Asm   Undo                    Crypt 
 static_assert(kLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr std::string_view kHelpSection = "[CodeEdit]";
+constexpr std::string_view kPastLastOffset = "Instruction would pass offset FFFFFFFE";
 
 // The move of the assembler window off the cursor's row: the window and
 // its shadow cover rows centre - 1 .. centre + 2, so a cursor row inside
@@ -41,6 +45,14 @@ class CodeEditor {
   EditResult Run() {
     BeginEdit(page_, view_.files, at_, page_size_);
     index_ = std::min(at_.current_offset - at_.frame, page_size_ - 1);
+    // The copy keeps its size until editing ends, so no change is lost when
+    // the window changes size; the page shows the lines that fit, and a
+    // cursor below them comes up onto the last one.
+    const Console::RepaintScope repaint(console_, [this] {
+      rows_ = std::min(console_.content_rows(), kCodeLineOffsets);
+      Draw();
+    });
+    const Console::ClickScope clicks(console_);
     while (result_ == kEditing) {
       Draw();
       Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
@@ -72,7 +84,95 @@ class CodeEditor {
     console_.SetCursor(cursor_row_ + 1, disasm::kBytesColumn + 2 * within + digit_);
   }
 
+  // What an edit gives back when it is refused.
+  struct Snapshot {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t length = 0;
+    std::uint32_t index = 0;
+    int digit = 0;
+    CryptState crypt;
+  };
+
+  Snapshot Take() const { return {page_.bytes, b_.length, index_, digit_, view_.crypt}; }
+
+  void GiveBack(const Snapshot& before) {
+    while (b_.length > before.length && RemoveLastEditByte(page_, b_)) {
+    }
+    page_.bytes = before.bytes;
+    index_ = before.index;
+    digit_ = before.digit;
+    view_.crypt = before.crypt;
+  }
+
+  // A byte the copy holds as changed: appended, or not the file's.
+  bool Changed(std::uint32_t offset) const {
+    if (offset >= b_.length) return false;
+    if (offset >= page_.starting_length) return true;
+    const std::uint8_t* copy = EditByteAddress(page_, offset);
+    return copy != nullptr && offset >= b_.top && offset < b_.bottom && *copy != *BytePointer(b_, offset);
+  }
+
+  // The end of the last row as the copy lays out now.
+  std::uint32_t ShownEnd() {
+    at_.current_offset = Offset();
+    LayoutPage(console_, parts_, page_.frame, Draw::kNo, &page_);
+    return at_.page_end;
+  }
+
+  // Whether a changed byte lies behind the last row, where it is neither
+  // shown nor reachable by the cursor (and so by Undo).
+  bool ChangeHidden() {
+    const std::uint64_t end = std::uint64_t{page_.frame} + EditLengthOnPage(page_, b_);
+    for (std::uint64_t offset = ShownEnd(); offset < end; ++offset) {
+      if (Changed(static_cast<std::uint32_t>(offset))) return true;
+    }
+    return false;
+  }
+
+  // Undo on the last row may shorten its instruction: the changed bytes of
+  // the old one that no row shows any more are taken back with it. Bytes
+  // behind the last instruction do not change how it decodes, so the rows
+  // stay as they are.
+  void UndoHidden() {
+    const std::uint32_t end = ShownEnd();
+    for (std::uint32_t offset = end; offset < page_.starting_length && EditByteAddress(page_, offset); ++offset) {
+      RestoreEditByte(page_, b_, offset);
+    }
+    while (b_.length > end && RemoveLastEditByte(page_, b_)) {
+    }
+  }
+
+  // Whether the key takes back a byte of the last row's instruction.
+  bool UndoesOnTheLastRow(KeyCode key) const {
+    std::uint32_t undone = Offset();
+    if (key == key::kBackspace) {
+      if (index_ == 0) return false;
+      --undone;
+    } else if (key != key::kF3) {
+      return false;
+    }
+    return cursor_row_ == rows_ - 1 && undone >= LineOffset(rows_ - 1);
+  }
+
+  // Every byte the copy holds as changed stays on a row of the page, in its
+  // colour and within reach of Undo. An edit that would leave one behind the
+  // last row (a shorter instruction there, or rows that now end earlier) is
+  // refused and given back; Undo of the last row's instruction takes its
+  // hidden bytes back with it.
   void Act(KeyCode key) {
+    const Snapshot before = Take();
+    const bool undo_on_last_row = UndoesOnTheLastRow(key);
+    ActOnKey(key);
+    if (result_ != kEditing || !ChangeHidden()) return;
+    if (undo_on_last_row) {
+      UndoHidden();
+    } else {
+      GiveBack(before);
+      console_.Beep();
+    }
+  }
+
+  void ActOnKey(KeyCode key) {
     switch (key) {
       case key::kF1: InfoScreen(console_, view_.files, view_.block, page_.frame); break;
       case key::kF2:
@@ -86,6 +186,7 @@ class CodeEditor {
       case key::kEsc: result_ = kLeftCode; break;
       case key::kAltH: console_.Help(kHelpSection); break;
       case key::kBackspace: Backspace(); break;
+      case kMouseKey: Click(); break;
       default:
         if (!Move(key) && !Type(key)) console_.Beep();
         break;
@@ -111,6 +212,17 @@ class CodeEditor {
       default: return false;
     }
     return true;
+  }
+
+  // A click on a digit of an instruction's bytes puts the cursor on it, on
+  // the instruction's first byte for a click elsewhere on its row.
+  void Click() {
+    const MouseReport& mouse = console_.last_mouse();
+    if (mouse.row > rows_) return;
+    const CodePlace place = CodePlaceAt(parts_.code, console_.content_rows(), b_.length, mouse.row, mouse.col);
+    if (!place.found || place.offset < page_.frame || place.offset - page_.frame > Valid()) return;
+    index_ = place.offset - page_.frame;
+    digit_ = place.digit;
   }
 
   void Left() {
@@ -193,15 +305,25 @@ class CodeEditor {
     const int n = AssembleLine(console_, asm_parts, offered, start,
                                PromptRowOffset(centre - 5, centre + 4, cursor_row_), out);
     if (n <= 0) return;
+    // The whole instruction or nothing: a file ends at offset FFFFFFFF at
+    // the latest, so its last byte lies at FFFFFFFE.
+    if (std::uint64_t{start} + static_cast<std::uint64_t>(n) > kMaxFileLength) {
+      ShowError(console_, kPastLastOffset);
+      return;
+    }
     if (EditByteAddress(page_, start + static_cast<std::uint32_t>(n) - 1) == nullptr) {
       console_.Beep();  // runs past the page's copy
       return;
     }
+    const Snapshot before = Take();
     for (int i = 0; i < n; ++i) {
       if (!StoreEditByte(page_, b_, start + static_cast<std::uint32_t>(i), out[static_cast<std::size_t>(i)])) break;
     }
     if (cursor_row_ == rows_ - 1) {
       index_ = start - page_.frame;
+    } else if (ChangeHidden()) {
+      GiveBack(before);  // it would push a change behind the last row
+      console_.Beep();
     } else {
       index_ = start + static_cast<std::uint32_t>(n) - page_.frame;
       console_.PushKey(key::kF2);
@@ -234,7 +356,7 @@ class CodeEditor {
   FileBuffer& b_;
   ViewPositions& at_;
   const std::uint32_t page_size_;
-  const int rows_;
+  int rows_;  // the lines the screen shows
   EditPage page_;
   std::uint32_t index_ = 0;
   int digit_ = 0;

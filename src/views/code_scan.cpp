@@ -7,7 +7,7 @@
 #include "console/messages.h"
 #include "console/status_line.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "disasm/decoder.h"
 #include "views/code_addresses.h"
 #include "views/code_pattern.h"

@@ -20,6 +20,10 @@ class Console;
 
 struct EditPage {
   std::vector<std::uint8_t> bytes;    // page size bytes from frame; 0 where the file has none
+  // The same bytes as they were read from the file (again after a write
+  // that went partly through, or a cut): Update writes only where the copy
+  // differs from them, so a byte the user did not change is never written.
+  std::vector<std::uint8_t> read;
   std::uint32_t frame = 0;            // file offset of bytes[0]
   // The file's length when editing began, or after a cut or a write that
   // went partly through: bytes from here on are appended ones.
@@ -46,14 +50,18 @@ std::uint32_t EditLengthOnPage(const EditPage& page, const FileBuffer& buffer);
 // within the length; the cursor is hidden and the copy released.
 void EndEdit(Console& console, EditPage& page, FileAccess& files, ViewPositions& at, bool written);
 
-// Update: writes the page's bytes up to the file's length at the frame and
-// syncs. True when all of them were written. On a failure the message is
+// Update: writes the runs of bytes that differ from what was read, and the
+// appended bytes, all or nothing, and syncs. True when they were written,
+// or when nothing was changed (then nothing is written). Before a write the
+// name must still name the open file and the file must still hold the page
+// (else a box says so and nothing is written). On a failure the message is
 // shown and the copy stays as it was, so the user can try again or leave;
-// when some bytes went through, the state letter says "U", the window is
-// read again and those bytes count as the file's own.
+// only when new bytes stayed in the file all the same does the state letter
+// say "U", the window is read again and those bytes count as the file's own.
 bool WriteEditPage(Console& console, EditPage& page, FileAccess& files);
 
-// Trunc: asks, then cuts the file at offset. True when the file was cut
+// Trunc: asks, then cuts the file at offset, unless the name no longer
+// names the open file (a box says so). True when the file was cut
 // (the caller then writes the page as for Update); the window is read again
 // and the copy cleared behind the new end.
 bool TruncateEditPage(Console& console, EditPage& page, FileAccess& files, std::uint32_t offset);
@@ -67,7 +75,7 @@ constexpr std::uint32_t EditOffsetOf(const EditPage& page, std::size_t place) {
 }
 
 // The colour of a byte while editing: appended bytes in their own colour,
-// the others changed or not against the file.
+// the others changed or not against the bytes as they were read.
 std::uint8_t EditByteAttr(const EditPage& page, const FileBuffer& buffer, const ColorTable& colors,
                           std::uint32_t offset);
 
@@ -75,7 +83,7 @@ std::uint8_t EditByteAttr(const EditPage& page, const FileBuffer& buffer, const 
 // length grows in place). False, with nothing stored, for an append at
 // offset 4 GiB - 1: the file would grow beyond what a 32-bit offset reaches.
 bool StoreEditByte(EditPage& page, FileBuffer& buffer, std::uint32_t offset, std::uint8_t value);
-// Gives the byte at offset (below the starting length) the file's value again.
+// Gives the byte at offset (below the starting length) the value it was read with.
 void RestoreEditByte(EditPage& page, const FileBuffer& buffer, std::uint32_t offset);
 // Removes the last byte when it is an appended one: 0 in the copy, the
 // length one less. False when the last byte is the file's own.

@@ -85,9 +85,9 @@ void DrawHeaderValues(Console& console, const ExeHeader& header, const ExeHeader
   }
 }
 
-bool HeaderEdit(Console& console, CurrentFile& file, ExeHeader& header, std::uint32_t file_length) {
+bool HeaderEdit(Console& console, CurrentFile& file, ExeHeader& header, const ExeHeader& original,
+                std::uint32_t file_length) {
   if (!EnsureWritableOrShowError(console, file)) return false;
-  const ExeHeader original = header;
   HeaderCursor cursor;
   EditEnd end = EditEnd::kEditing;
   while (end == EditEnd::kEditing) {

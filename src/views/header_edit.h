@@ -17,9 +17,11 @@ void DrawHeaderValues(Console& console, const exehdr::ExeHeader& header, const e
 
 // Edits the header in memory: hexadecimal digits, Tab/Down and Shift-Tab/Up
 // between the fields, Left/Right inside one, F2 Pages from file_length, F3
-// Undo. True for Enter or F9 (Update: the caller writes the header); false
-// for Esc, which gives header and the window the values editing began with,
-// and when the file can't be made writable ("Read-only mode").
-bool HeaderEdit(Console& console, CurrentFile& file, exehdr::ExeHeader& header, std::uint32_t file_length);
+// Undo (to original, the header as the file holds it). True for Enter or F9
+// (Update: the caller writes the header); false for Esc, which gives header
+// and the window the values of original, and when the file can't be made
+// writable ("Read-only mode").
+bool HeaderEdit(Console& console, CurrentFile& file, exehdr::ExeHeader& header, const exehdr::ExeHeader& original,
+                std::uint32_t file_length);
 
 }  // namespace vorn

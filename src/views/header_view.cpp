@@ -10,7 +10,7 @@
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
-#include "dialogs/write_dialogs.h"
+#include "commands/guarded_writes.h"
 #include "exehdr/header_layout.h"
 #include "dialogs/exe_file.h"
 #include "files/file_io.h"
@@ -54,18 +54,35 @@ HeaderStatus ReadHeader(const FileAccess& files, std::uint32_t position, ExeHead
   return HeaderStatus::kDone;
 }
 
-// Writes the header back in the file's byte order; the views then show the
-// new values from the window. False when it did not reach the file whole
-// and synced.
+// Writes the header back in the file's byte order, all or nothing; the
+// views then show the new values from the window. False when it did not
+// reach the file (the message says so).
 bool WriteHeader(Console& console, FileAccess& files, std::uint32_t position, const ExeHeader& header) {
   const exehdr::HeaderBytes bytes = exehdr::HeaderToFile(header);
   const WriteResult written = WriteIntoExaminedFile(console, files, position, bytes);
   if (written.status == FileStatus::kWriteError) {
-    ShowError(console, exehdr::HeaderMessage(HeaderStatus::kWriteError));
+    ShowError(console, WriteMessage(written, exehdr::HeaderMessage(HeaderStatus::kWriteError)), files.file.name);
   } else {
-    ShowWriteError(console, written);  // a failed sync has its own message
+    ShowWriteError(console, written, files.file.name);  // a failed sync has its own message
   }
-  return written.ok();
+  // Bytes that were written but not synced count as written.
+  return written.ok() || written.status == FileStatus::kFlushError;
+}
+
+// The editor until the header is written or left with Esc: a write that
+// failed leaves the file as it was, and the editor goes on with the typed
+// values. True when the header was written (the view then ends).
+bool EditAndWrite(Console& console, FileAccess& files, std::uint32_t position, ExeHeader& header,
+                  std::uint32_t length) {
+  const ExeHeader original = header;
+  while (HeaderEdit(console, files.file, header, original, length)) {
+    if (WriteHeader(console, files, position, header)) {
+      // The count the Code view reads changes only once the file holds it.
+      if (position == 0) exehdr::UpdateHeaderParagraphs(files.file.header_paragraphs, header);
+      return true;
+    }
+  }
+  return false;
 }
 
 void OpenHeaderWindow(Console& console) {
@@ -113,14 +130,7 @@ std::uint32_t MzHeaderView(Console& console, ViewParts parts, std::uint32_t posi
     switch (ReadKeyWithBar(console, {kLabels, kFlags.data()}, {kBlankLabels, nullptr})) {
       case key::kF1: InfoScreen(console, files, parts.block, parts.positions.frame); break;
       case key::kAltH: console.Help(kHelpSection); break;
-      case key::kF3:
-        if (!HeaderEdit(console, files.file, header, length)) break;
-        // The count the Code view reads changes only once the file holds it.
-        if (WriteHeader(console, files, position, header) && position == 0) {
-          exehdr::UpdateHeaderParagraphs(files.file.header_paragraphs, header);
-        }
-        done = true;
-        break;
+      case key::kF3: done = EditAndWrite(console, files, position, header, length); break;
       case key::kF4:
         result = exehdr::ImageTarget(header, position, length);
         done = true;

@@ -39,7 +39,12 @@ std::uint32_t FormatLine(const TextSource& source, std::uint32_t o, std::span<st
       line[static_cast<std::size_t>(column++)] = byte;
     }
   }
-  if (IsLineEnd(source, o)) o += settings.line_end().length;
+  if (IsLineEnd(source, o)) {
+    // A found line end is shown where it stands, behind the line's last character.
+    const std::uint16_t end_length = settings.line_end().length;
+    if (found.offset >= o && found.offset - o < end_length) found.column = column;
+    o += end_length;
+  }
   return o;
 }
 

@@ -52,7 +52,8 @@ bool IsLineEnd(const TextSource& source, std::uint32_t o);
 // cells, blank beforehand) and returns where the next screen line begins: a
 // line end that stops the line is consumed, a line cut at the line width
 // goes on at the byte where it was cut. Sets found.column when the line
-// shows found.offset.
+// shows found.offset, or ends with the line end that holds it (the column
+// behind its last character).
 std::uint32_t FormatLine(const TextSource& source, std::uint32_t o, std::span<std::uint8_t> line,
                          FoundPlace& found);
 

@@ -1,5 +1,7 @@
 #include "views/text_scan.h"
 
+#include <array>
+
 namespace vorn {
 namespace {
 
@@ -29,8 +31,20 @@ std::uint32_t ScanBack(const TextSource& source, std::uint32_t o, bool& found, i
 }
 
 std::uint32_t LineStart(const TextSource& source, std::uint32_t o) {
+  // A line end belongs to the line it ends: for an offset inside one the
+  // scan starts on the byte before it, so that it is not taken for the end
+  // of the line before.
+  std::uint32_t from = o;
+  const std::uint16_t end_length = source.settings.line_end().length;
+  for (std::uint32_t k = 0; k < end_length && k <= o; ++k) {
+    if (!IsLineEnd(source, o - k)) continue;
+    from = o - k;
+    if (from <= source.buffer.top) return from;
+    o = from--;  // a line too long to find its start shows from its line end
+    break;
+  }
   bool found = false;
-  const std::uint32_t r = ScanBack(source, o, found, source.settings.line_width);
+  const std::uint32_t r = ScanBack(source, from, found, source.settings.line_width);
   return !found && r > source.buffer.top ? o : r;
 }
 
@@ -52,6 +66,30 @@ std::uint32_t PrevLine(const TextSource& source, std::uint32_t o) {
 std::uint32_t PrevPage(const TextSource& source, std::uint32_t o, int rows) {
   for (int i = 0; i < rows && source.buffer.top <= o; ++i) o = PrevLine(source, o);
   return o;
+}
+
+std::uint32_t LastPage(const TextSource& source, int rows) {
+  const std::uint32_t length = source.buffer.length;
+  const std::uint16_t end_length = source.settings.line_end().length;
+  std::uint32_t last_line = length;
+  if (length < end_length || !IsLineEnd(source, length - end_length)) {
+    bool found = false;
+    last_line = ScanBack(source, length, found, source.settings.line_width);
+  }
+  std::uint32_t frame = PrevPage(source, last_line, rows - 1);
+  // Stepping back counts a tab as less than it may take: then the page falls
+  // short of the end, and moves down row by row until it reaches it.
+  std::array<std::uint8_t, kUnwrappedLineWidth> scratch{};
+  FoundPlace unused{.offset = length};
+  std::uint32_t end = frame;
+  for (int r = 0; r < rows; ++r) end = FormatLine(source, end, scratch, unused);
+  while (end < length) {
+    const std::uint32_t next = FormatLine(source, frame, scratch, unused);
+    if (next == frame) break;  // nothing more the window holds
+    frame = next;
+    end = FormatLine(source, end, scratch, unused);
+  }
+  return frame;
 }
 
 }  // namespace vorn

@@ -1,8 +1,10 @@
 #include "views/text_view.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/key_bar.h"
@@ -10,16 +12,17 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
 #include "dialogs/pattern_assembler.h"
-#include "dialogs/replace.h"
-#include "dialogs/save_state.h"
-#include "dialogs/reread.h"
-#include "dialogs/search_run.h"
+#include "commands/replace.h"
+#include "commands/save_state.h"
+#include "commands/reread.h"
+#include "commands/search_run.h"
 #include "views/select_mode.h"
 #include "views/text_format.h"
 #include "views/text_labels.h"
 #include "views/text_line_feed.h"
 #include "views/text_movement.h"
 #include "views/text_scan.h"
+#include "views/view_keys.h"
 #include "views/view_status.h"
 
 namespace vorn {
@@ -54,6 +57,12 @@ class TextViewLoop {
 
   void EnsurePage();
   void DrawPage();
+  // After a change of size: a page of the new height, wrapped lines as wide
+  // as the new content, the frame's line at the top as before.
+  void Relayout();
+  // A click on a line of the page makes it the page's first line: the Text
+  // view's position is the offset of its first line.
+  void Click();
   void FollowSearchHit();
   void DrawStatusLine();
   // Acts on a key; the next view mode when the key leaves the view.
@@ -64,6 +73,7 @@ class TextViewLoop {
   // brings the page to the line that holds it.
   void SearchKey(KeyCode key);
   void FrameOnMatch();
+  void ReReadFile();
   int ShowMatch();
   // The last byte shown, where a backward search starts; 0 on an empty page.
   std::uint32_t LastShown() const { return parts_.positions.page_end > 0 ? parts_.positions.page_end - 1 : 0; }
@@ -76,6 +86,7 @@ class TextViewLoop {
   FoundPlace found_;
   int scroll_ = 0;
   unsigned redraw_ = kAll;
+  bool to_end_ = false;  // Ctrl-End was taken: the PgUp it pushed shows the last page
 };
 
 ViewMode TextViewLoop::Run() {
@@ -84,6 +95,8 @@ ViewMode TextViewLoop::Run() {
   EnsureRangeOrExit(console_, parts_.files, at.current_offset, static_cast<std::uint16_t>(parts_.text.line_width),
                     at.current_offset);
   frame() = LineStart(source_, at.current_offset);
+  const Console::RepaintScope repaint(console_, [this] { Relayout(); });
+  const Console::ClickScope clicks(console_);
   for (;;) {
     if (redraw_ & kFormat) EnsurePage();
     if (redraw_ & kDraw) {
@@ -91,9 +104,20 @@ ViewMode TextViewLoop::Run() {
       DrawStatusLine();
     }
     redraw_ = kAll;
-    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl());
+    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl(), KeyInput::kCommands,
+                                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
     if (std::optional<ViewMode> next = Act(key)) return *next;
   }
+}
+
+void TextViewLoop::Relayout() {
+  page_ = TextPage(console_.content_rows());
+  if (parts_.text.wrap) parts_.text.line_width = content_width();
+  scroll_ = std::clamp(scroll_, 0, std::max(parts_.text.line_width - content_width(), 0));
+  redraw_ = kAll;
+  EnsurePage();
+  DrawPage();
+  DrawStatusLine();
 }
 
 void TextViewLoop::EnsurePage() {
@@ -187,6 +211,17 @@ int TextViewLoop::ShowMatch() {
   return std::max(found_.row, 0);
 }
 
+// A file cut shorter than the frame leaves the frame where the Hex view
+// would have it: the page goes to the start of the line that holds it.
+void TextViewLoop::ReReadFile() {
+  FileAccess& files = parts_.files;
+  const std::uint32_t before = frame();
+  ReRead(console_, files, parts_.positions, parts_.block, parts_.search);
+  if (frame() == before) return;
+  EnsureRangeOrExit(console_, files, frame(), static_cast<std::uint16_t>(parts_.text.line_width), frame());
+  frame() = LineStart(source_, frame());
+}
+
 void TextViewLoop::ToggleWrap() {
   TextSettings& text = parts_.text;
   scroll_ = 0;
@@ -195,7 +230,25 @@ void TextViewLoop::ToggleWrap() {
   SetTextLabels(bar_, text);
 }
 
+void TextViewLoop::Click() {
+  const MouseReport& mouse = console_.last_mouse();
+  if (mouse.row < 1 || mouse.row > page_.rows) return;
+  std::array<std::uint8_t, kUnwrappedLineWidth> line{};
+  FoundPlace unused{kNoOffset};
+  std::uint32_t o = frame();
+  for (int r = 1; r < mouse.row && o < length(); ++r) o = FormatLine(source_, o, line, unused);
+  if (o < length()) frame() = o;
+}
+
 std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
+  if (key == kMouseKey) {
+    Click();
+    return std::nullopt;
+  }
+  if (std::exchange(to_end_, false) && key == key::kPgUp) {
+    frame() = LastPage(source_, page_.rows);
+    return std::nullopt;
+  }
   TextScroll scroll{scroll_, content_width(), parts_.text.line_width - content_width()};
   if (ScrollKey(key, scroll, page_, parts_.text)) {
     scroll_ = scroll.column;
@@ -209,6 +262,7 @@ std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
     case FrameMove::kToEnd:
       // The next pass makes the window cover the end; PgUp then shows the last page.
       redraw_ = kFormat;
+      to_end_ = true;
       console_.PushKey(key::kPgUp);
       return std::nullopt;
   }
@@ -242,7 +296,7 @@ std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
       console_.Help(kHelpSection);
       redraw_ = kNothing;
       break;
-    case key::kCtrlF4: ReRead(console_, files, parts_.positions, parts_.block, parts_.search); break;
+    case key::kCtrlF4: ReReadFile(); break;
     case key::kCtrlF6:
       parts_.text.tabs = !parts_.text.tabs;
       SetTextLabels(bar_, parts_.text);

@@ -3,12 +3,12 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "dialogs/base_dialog.h"
-#include "dialogs/block_dialogs.h"
+#include "commands/block_commands.h"
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
-#include "dialogs/reread.h"
-#include "dialogs/save_state.h"
+#include "commands/reread.h"
+#include "commands/save_state.h"
 #include "views/select_mode.h"
 
 namespace vorn {

@@ -80,8 +80,12 @@ TEST(DrawStatus, LaysOutTheStateField) {
        "R         FFFFFFFE    -------- 4294967295"},
       {{'W', true, 0x10, "16", "<Editor>", 1000000000u},
        "W        *00000010 16 <Editor> 1000000000"},
-      {{'U', true, 0, "123", "--------", 1000000000u},  // no blank in it: the one behind it
-       "U        *00000000 123-------- 1000000000"},
+      // No blank in it: it keeps the blanks around it, and the last blank
+      // behind the state letter gives way.
+      {{'U', true, 0, "123", "--------", 1000000000u},
+       "U       *00000000 123 -------- 1000000000"},
+      {{'R', false, 0x3FFFE567, "217", "--------", 4294967295u},
+       "R        3FFFE567 217 -------- 4294967295"},
   };
   for (const Case& c : cases) {
     FakeTerminal term;

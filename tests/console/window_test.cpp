@@ -151,16 +151,48 @@ TEST(ShowError, ShowsTheTextInABoxAndBeeps) {
   EXPECT_EQ(term.beeps(), 1);
 }
 
+TEST(ShowError, ADetailGoesOnASecondLineUnderTheText) {
+  RecordingTerminal term;
+  Console console(term);
+  PaintScreen(console);
+  const std::vector<Cell> before = Shown(term);
+  term.PushKey('x');
+  ShowError(console, "Can't open file", "/tmp/data: Is a directory");
+  const Placement p = Place(console, 2, 40, 0);
+  EXPECT_EQ(p.H, 6);
+  const Snapshot& open = term.at_take.at(0);
+  EXPECT_EQ(open.RowText(p.top + 1, p.left + 2, 44), "\xC9" + Repeat(18, '\xCD') + "\xFAVorn\xFA" + Repeat(18, '\xCD') + "\xBB");
+  EXPECT_EQ(open.RowText(p.top + 2, p.left + (48 - 15) / 2, 15), "Can't open file");
+  EXPECT_EQ(open.RowText(p.top + 3, p.left + (48 - 25) / 2, 25), "/tmp/data: Is a directory");
+  EXPECT_EQ(open.RowText(p.top + 4, p.left + 2, 44), "\xC8" + Repeat(42, '\xCD') + "\xBC");
+  ExpectShadowAndRest(before, open, p, 80);
+  EXPECT_EQ(Shown(term), before);
+}
+
+TEST(ShowError, ADetailTooLongForTheScreenKeepsItsEnd) {
+  RecordingTerminal term;
+  Console console(term);
+  term.PushKey('x');
+  const std::string detail = "/" + Repeat(100, 'd') + "/leaf.bin: Permission denied";
+  ShowError(console, "Can't create file", detail);
+  const Placement p = Place(console, 2, 72, 0);
+  ASSERT_EQ(p.left, 0);
+  EXPECT_EQ(term.at_take.at(0).RowText(p.top + 3, 4, 72), "..." + detail.substr(detail.size() - 69));
+}
+
 TEST(AskYesNo, FoldsTheKeyWithoutBeeping) {
   struct Case {
     KeyCode key;
     KeyCode result;
   };
   // Extended keys answer like Esc, also those whose scan code would mask to
-  // a letter: F9 (0x43 "C") and Shift-F6 (0x59 "Y").
+  // a letter: F9 (0x43 "C") and Shift-F6 (0x59 "Y"). Only the letters
+  // themselves fold: the code page 437 characters 0xF9, 0xEE and 0xE1 would
+  // mask to Y, N and A, and 0x9B to Esc.
   for (const Case& c : {Case{'y', 89}, Case{'Y', 89}, Case{'n', 'N'}, Case{key::kF1, 27},
                         Case{key::kEsc, 27}, Case{key::kEnter, 13}, Case{key::kF9, 27},
-                        Case{0xFF59, 27}}) {
+                        Case{0xFF59, 27}, Case{0xF9, 0xF9}, Case{0xEE, 0xEE}, Case{0xE1, 0xE1},
+                        Case{0x9B, 0x9B}, Case{'9', '9'}, Case{'{', '{'}}) {
     RecordingTerminal term;
     Console console(term);
     term.PushKey(c.key);
@@ -266,10 +298,28 @@ TEST(FatalError, ShowsTheMessageThenExitsAsAFailure) {
   term.PushKey(' ');
   const ProgramExit exit = testing::CatchExit([&] { FatalError(console, "Read error"); });
   EXPECT_EQ(exit.code, kExitFailure);
-  EXPECT_EQ(exit.message, "");
+  EXPECT_EQ(exit.message, "Read error");  // printed again once the screen is back
   EXPECT_EQ(term.beeps(), 1);
   const Placement p = Place(console, 1, 40, 0);
   EXPECT_EQ(term.at_take.at(0).RowText(p.top + 2, p.left + 19, 10), "Read error");
+
+  // The box shows the message alone; the printed line names the file.
+  term.at_take.clear();
+  term.PushKey(' ');
+  const ProgramExit named = testing::CatchExit([&] { FatalError(console, "Can't open file", "dir/a.bin"); });
+  EXPECT_EQ(named.message, "Can't open file: dir/a.bin");
+  EXPECT_EQ(named.code, kExitFailure);
+  EXPECT_TRUE(term.Showed("Can't open file"));
+  EXPECT_FALSE(term.Showed("a.bin"));
+
+  // With a detail, the box says which file and why on its second line.
+  term.at_take.clear();
+  term.PushKey(' ');
+  const ProgramExit detailed = testing::CatchExit(
+      [&] { FatalError(console, "Can't open file", "dir/a.bin", "dir/a.bin: Permission denied"); });
+  EXPECT_EQ(detailed.message, "Can't open file: dir/a.bin");
+  const Placement q = Place(console, 2, 40, 0);
+  EXPECT_EQ(term.at_take.at(0).RowText(q.top + 3, q.left + (48 - 28) / 2, 28), "dir/a.bin: Permission denied");
 }
 
 }  // namespace

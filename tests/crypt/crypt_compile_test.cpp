@@ -6,6 +6,7 @@
 #include <string>
 
 #include "crypt/crypt_compile.h"
+#include "crypt/crypt_line.h"
 #include "crypt_compile_cases.h"
 #include "crypt_lines.h"
 
@@ -72,7 +73,8 @@ TEST(TakeCryptLine, RefusesTextsLongerThanALineShows) {
   const std::string fifteen = "mov ax,000ffffh";
   const std::string sixteen = "mov ax,0000ffffh";
   ASSERT_EQ(fifteen.size(), 15u);
-  EXPECT_EQ(TakeCryptLine(program, 0, sixteen, ReadTestLine(sixteen)), kInvalid);
+  EXPECT_EQ(TakeCryptLine(program, 0, sixteen, ReadTestLine(sixteen)), CryptLineResult::kLineTooLong);
+  EXPECT_EQ(CryptLineMessage(CryptLineResult::kLineTooLong), "Line too long: at most 15 characters");
   EXPECT_EQ(program, before);
   EXPECT_EQ(TakeCryptLine(program, 0, fifteen, ReadTestLine(fifteen)), kDone);
   EXPECT_EQ(LineText(program.texts[0]), fifteen);

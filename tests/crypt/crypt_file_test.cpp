@@ -74,6 +74,20 @@ TEST(CryptFile, StoreAndLoadGiveTheSameProgram) {
   EXPECT_EQ(loaded, MakeProgram({"xor al,55"}));
 }
 
+// A program without lines, before and after the window wrote its closing
+// loop, in word units backward as the user left them.
+TEST(CryptFile, AnEmptyProgramStoresAndLoadsBack) {
+  CryptProgram empty;
+  empty.width = CryptWidth::kWord;
+  empty.direction = CryptDirection::kBackward;
+  for (int closed = 0; closed < 2; ++closed) {
+    if (closed == 1) WriteClosingLoop(empty);
+    CryptProgram loaded = Bystander();
+    ASSERT_EQ(ReadCryptFile(FileOf(empty), loaded), CryptReadResult::kLoaded) << closed;
+    EXPECT_EQ(loaded, empty) << closed;
+  }
+}
+
 TEST(CryptFile, BytesAfterTheProgramAreIgnored) {
   Bytes file = FileOf(RunningKeyProgram());
   file.push_back(0x77);
@@ -82,19 +96,12 @@ TEST(CryptFile, BytesAfterTheProgramAreIgnored) {
   EXPECT_EQ(loaded, RunningKeyProgram());
 }
 
-TEST(CryptFile, AChangedLastByteIsRefusedAndTheWindowClearsTheProgram) {
+TEST(CryptFile, AChangedLastByteIsRefusedAndTheProgramStays) {
   Bytes file = FileOf(RunningKeyProgram());
   file.back() ^= 1;
   CryptProgram program = Bystander();
   EXPECT_EQ(ReadCryptFile(file, program), CryptReadResult::kInvalidData);
   EXPECT_EQ(program, Bystander());
-  // The window clears what it has; the unit size and direction are still
-  // the program's own, not the refused file's.
-  ClearCryptProgram(program);
-  EXPECT_EQ(program.line_count, 0);
-  EXPECT_EQ(program.registers, (std::array<std::uint16_t, 8>{}));
-  EXPECT_EQ(program.width, CryptWidth::kWord);
-  EXPECT_EQ(program.direction, CryptDirection::kBackward);
 }
 
 TEST(CryptFile, ShortFilesAndWrongSignaturesAreRefused) {
@@ -138,10 +145,8 @@ const ForgedCase kForged[] = {
     {__LINE__, "line count FFFF", 8, 2, 0xFFFF},
     {__LINE__, "first register 8", 26 + 4, 1, 8},
     {__LINE__, "second register 8", 26 + 6 + 5, 1, 8},
-    {__LINE__, "register number in a record past the program", 26 + 6 * 17 + 4, 1, 0xFF},
     {__LINE__, "loop value 0", 26 + 6 * 3, 2, 0},
     {__LINE__, "loop past the program", 26 + 6 * 3, 2, 5},
-    {__LINE__, "loop past the table after the program", 26 + 6 * 4, 2, 18},
     {__LINE__, "operation 1", 26 + 2, 1, 1},
     {__LINE__, "operation 3 (loop in word form)", 26 + 6 * 3 + 2, 1, 3},
     {__LINE__, "operation 15", 26 + 2, 1, 15},
@@ -152,6 +157,12 @@ const ForgedCase kForged[] = {
     {__LINE__, "unused text without terminator", 134 + 16 * 16, 16, 'x'},
 };
 
+void SetCheckByte(Bytes& file) {
+  const std::span<std::uint8_t> body(file.data() + kCryptSignatureSize, kCryptBodySize);
+  body[406] = 0;
+  body[406] = static_cast<std::uint8_t>(0x100 - std::accumulate(body.begin(), body.end(), 0u) % 256);
+}
+
 Bytes Forge(const ForgedCase& c) {
   Bytes file = FileOf(RunningKeyProgram());
   const std::span<std::uint8_t> body(file.data() + kCryptSignatureSize, kCryptBodySize);
@@ -159,8 +170,7 @@ Bytes Forge(const ForgedCase& c) {
   if (c.size == 16) std::fill(at, at + 16, static_cast<std::uint8_t>(c.value));
   else if (c.size == 2) Put16(body, c.at, c.value);
   else body[c.at] = static_cast<std::uint8_t>(c.value);
-  body[406] = 0;
-  body[406] = static_cast<std::uint8_t>(0x100 - std::accumulate(body.begin(), body.end(), 0u) % 256);
+  SetCheckByte(file);
   return file;
 }
 
@@ -182,6 +192,12 @@ const ForgedCase kAccepted[] = {
     {__LINE__, "operation 35 (ror word)", 26 + 2, 1, 35},
     {__LINE__, "operation 16 (xchg byte)", 26 + 2, 1, 16},
     {__LINE__, "an empty line", 26 + 2, 1, 0},
+    // Fields no line of the program reads.
+    {__LINE__, "register number in a record past the program", 26 + 6 * 17 + 4, 1, 0xFF},
+    {__LINE__, "loop past the table after the program", 26 + 6 * 4, 2, 18},
+    {__LINE__, "an unknown operation past the program", 26 + 6 * 5 + 2, 1, 0xFF},
+    {__LINE__, "first register 200 in a loop", 26 + 6 * 3 + 4, 1, 200},
+    {__LINE__, "form 7 in a loop", 26 + 6 * 3 + 3, 1, 7},
 };
 
 TEST(CryptFile, FieldsAtTheirLimitsAreTaken) {
@@ -190,6 +206,28 @@ TEST(CryptFile, FieldsAtTheirLimitsAreTaken) {
     EXPECT_EQ(ReadCryptFile(Forge(c), program), CryptReadResult::kLoaded)
         << __FILE__ << ":" << c.line << " " << c.what;
   }
+}
+
+// The form and second register of a one-register line, and the empty
+// line's fields, are read by no instruction: a file may hold anything there,
+// and it is loaded and stored again byte for byte.
+TEST(CryptFile, FieldsNoInstructionReadsAreTakenAsTheyAre) {
+  Bytes file = FileOf(MakeProgram({"neg al", "mul bl", "div ax", "loop 1"}));
+  const std::span<std::uint8_t> body(file.data() + kCryptSignatureSize, kCryptBodySize);
+  body[26 + 6 * 0 + 3] = 5;     // form of the neg
+  body[26 + 6 * 0 + 5] = 9;     // its second register
+  body[26 + 6 * 1 + 3] = 0x11;  // form of the mul: register, register
+  body[26 + 6 * 2 + 0] = 0x34;  // value of the div
+  body[26 + 6 * 2 + 5] = 0xFF;
+  SetCheckByte(file);
+  CryptProgram program;
+  ASSERT_EQ(ReadCryptFile(file, program), CryptReadResult::kLoaded);
+  const CryptFileBytes again = BuildCryptFile(program);
+  EXPECT_EQ(Bytes(again.begin(), again.end()), file);
+  // The register a one-register line reads is still checked.
+  body[26 + 6 * 1 + 4] = 8;
+  SetCheckByte(file);
+  EXPECT_EQ(ReadCryptFile(file, program), CryptReadResult::kInvalidData);
 }
 
 TEST(CryptFile, TheTextEndsAtItsTerminator) {

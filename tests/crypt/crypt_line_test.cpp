@@ -72,7 +72,7 @@ const ParsedCase kParsedCases[] = {
     {__LINE__, "rep mov ax,bx", kInvalid},        // a rep prefix takes no operands
     {__LINE__, "repx mov al,1", kInvalid},
     {__LINE__, "", kIllegal},
-    {__LINE__, "mov ax,00000ffffh", kInvalid},     // runs what the 15 shown characters say, or nothing
+    {__LINE__, "mov ax,00000ffffh", CryptLineResult::kLineTooLong},  // runs what the 15 shown characters say, or nothing
 };
 
 TEST(CompileCryptLine, LinesOnlyTheParserSees) {

@@ -100,7 +100,10 @@ const EdgeCase kEdgeCases[] = {
     {__LINE__, kByte, kBackward, 0, 8, kDone, 0},
     {__LINE__, kWord, kBackward, 2, 8, kDone, -2},
     {__LINE__, kWord, kBackward, 1, 8, kDone, 0},
-    {__LINE__, kWord, kBackward, 6, 3, kDone, -2},   // backward: inside the copy is enough
+    {__LINE__, kWord, kBackward, 6, 3, kOutside, 0},  // backward too: only inside the file's data
+    {__LINE__, kWord, kBackward, 4, 5, kOutside, 0},  // a word on the file's last byte
+    {__LINE__, kWord, kBackward, 3, 5, kDone, -2},
+    {__LINE__, kByte, kBackward, 4, 5, kDone, -1},
     {__LINE__, kWord, kBackward, 7, 8, kOutside, 0},
     {__LINE__, kByte, kBackward, 8, 8, kOutside, 0},
 };
@@ -121,6 +124,57 @@ TEST(CryptRun, UnitsAtTheEdgesOfTheCopy) {
     EXPECT_EQ(result.step, c.step) << __FILE__ << ":" << c.line;
     EXPECT_EQ(copy, expected) << __FILE__ << ":" << c.line;
   }
+}
+
+// Holding the Crypt key at the end of the walk: the last unit is processed
+// once, then every press leaves it alone until it holds something else.
+TEST(CryptWalk, TheLastUnitIsProcessedOnce) {
+  struct Case {
+    int line;
+    CryptDirection direction;
+    std::uint32_t index;
+    std::uint32_t valid;
+  };
+  for (const Case& c : {Case{__LINE__, kForward, 3, 4}, Case{__LINE__, kBackward, 0, 4}}) {
+    CryptProgram program = MakeProgram({"add al,1"});
+    program.direction = c.direction;
+    CryptWalkEnd walk_end;
+    Bytes copy{0, 0, 0, 0, 0};
+    EXPECT_EQ(CryptWalk(program, walk_end, copy, 0x100, c.index, c.valid).status, kDone) << c.line;
+    for (int press = 0; press < 4; ++press) {
+      const CryptRunResult again = CryptWalk(program, walk_end, copy, 0x100, c.index, c.valid);
+      EXPECT_EQ(again.status, CryptRunStatus::kWalkEnded) << c.line;
+      EXPECT_EQ(again.step, 0) << c.line;
+    }
+    EXPECT_EQ(copy[c.index], 1) << c.line;
+    // The same place of another page is another unit.
+    EXPECT_EQ(CryptWalk(program, walk_end, copy, 0x200, c.index, c.valid).status, kDone) << c.line;
+    EXPECT_EQ(copy[c.index], 2) << c.line;
+    // A unit that no longer holds what the run left (undone) is a new one.
+    copy[c.index] = 7;
+    EXPECT_EQ(CryptWalk(program, walk_end, copy, 0x200, c.index, c.valid).status, kDone) << c.line;
+    EXPECT_EQ(copy[c.index], 8) << c.line;
+  }
+}
+
+TEST(CryptWalk, UnitsBeforeTheEndAreWalkedAsCryptRunWalksThem) {
+  CryptProgram program = MakeProgram({"add al,1"});
+  CryptWalkEnd walk_end;
+  Bytes copy{0, 0, 0};
+  std::uint32_t index = 0;
+  for (int press = 0; press < 5; ++press) {
+    index += static_cast<std::uint32_t>(CryptWalk(program, walk_end, copy, 0, index, 3).step);
+  }
+  EXPECT_EQ(copy, (Bytes{1, 1, 1}));
+  EXPECT_EQ(index, 2u);
+  // Back over them: the first unit backward ends on the walk's end too.
+  program.direction = kBackward;
+  walk_end = {};
+  for (int press = 0; press < 5; ++press) {
+    index = static_cast<std::uint32_t>(index + CryptWalk(program, walk_end, copy, 0, index, 3).step);
+  }
+  EXPECT_EQ(copy, (Bytes{2, 2, 2}));
+  EXPECT_EQ(index, 0u);
 }
 
 TEST(CryptRun, AnEmptyProgramAsksForTheWindow) {
@@ -223,6 +277,8 @@ const InstructionCase kInstructions[] = {
     {__LINE__, "div bh", 0x0203, 0, 0, 0x0300, 0x02AB, 0, 0, 0x0300},  // 515 / 3
     {__LINE__, "div bx", 0x0005, 0, 0x0001, 0x0003, 0x5557, 0, 0x0000, 0x0003},
     {__LINE__, "div si", 0x0000, 0, 0x0001, 0, 0x0002, 0, 0x1112, 0},  // 0x10000 / 0x7777
+    {__LINE__, "div bl", 0x02FD, 0, 0, 0x0003, 0x00FF, 0, 0, 0x0003},            // the largest byte quotient
+    {__LINE__, "div bx", 0xFFFD, 0, 0x0002, 0x0003, 0xFFFF, 0, 0x0000, 0x0003},  // the largest word quotient
 };
 
 TEST(CryptStep, EachInstruction) {
@@ -252,6 +308,27 @@ TEST(CryptStep, WordDivisionOverflowAndZero) {
   EXPECT_EQ(CryptStep(program, unit), CryptStepResult::kDone);
   EXPECT_EQ(program.registers[kAx], 0xAAAA);
   EXPECT_EQ(program.registers[kDx], 0x0002);
+}
+
+// One past the largest quotient: "Divide overflow", the unit and every
+// register as they were.
+TEST(CryptStep, AQuotientOnePastTheLargestOverflows) {
+  struct Case {
+    int line;
+    const char* text;
+    std::uint16_t ax, dx;
+  };
+  for (const Case& c : {Case{__LINE__, "div bl", 0x0300, 0}, Case{__LINE__, "div bx", 0x0000, 0x0003}}) {
+    CryptProgram program = MakeProgram({c.text});
+    program.width = CryptWidth::kWord;
+    program.registers = {c.ax, 0x1111, c.dx, 0x0003, 0x5555, 0x6666, 0x7777, 0x8888};
+    const auto registers = program.registers;
+    std::uint8_t unit[2] = {static_cast<std::uint8_t>(c.ax), static_cast<std::uint8_t>(c.ax >> 8)};
+    EXPECT_EQ(CryptStep(program, unit), CryptStepResult::kDivideOverflow) << __FILE__ << ":" << c.line;
+    EXPECT_EQ(program.registers, registers) << __FILE__ << ":" << c.line;
+    EXPECT_EQ(unit[0] | unit[1] << 8, c.ax) << __FILE__ << ":" << c.line;
+    EXPECT_EQ(program.resume_line, 0) << __FILE__ << ":" << c.line;
+  }
 }
 
 // The dividend's high half is the divisor itself, so the quotient never fits.

@@ -200,6 +200,17 @@ TEST_F(AssembleLineWindow, CorrectingTheLineAfterAnErrorAssemblesIt) {
   EXPECT_EQ(Output(out_, 3), (Bytes{0xB8, 0xFF, 0xFF}));
 }
 
+// Alt-H in the line shows the help of the assembler's language, not that of
+// the line editor.
+TEST_F(AssembleLineWindow, AltHAsksForTheAssemblerSection) {
+  std::string section;
+  console_.SetHelpHandler(
+      [](void* context, std::string_view s) { *static_cast<std::string*>(context) = std::string(s); }, &section);
+  terminal_.PushKeys({key::kAltH, key::kEsc});
+  EXPECT_EQ(Run({0x90}), 0);
+  EXPECT_EQ(section, "[Assembler]");
+}
+
 TEST_F(AssembleLineWindow, EmptyLinePushesEnter) {
   terminal_.PushKeys({key::kCtrlEnd, key::kBackspace, key::kBackspace, key::kBackspace, key::kEnter});
   EXPECT_EQ(Run({0x90}), 0);

@@ -186,7 +186,8 @@ const RefusedCase kRefused[] = {
     {__LINE__, "loop 1", "Jump out of range", "loop 1"},
     {__LINE__, "Push ax", "Illegal instruction", "push ax"},
     {__LINE__, "mov ax,[bx]", "Invalid operand", "mov ax,[bx]"},
-    {__LINE__, "mov ax,00000ffffh", "Invalid operand", "mov ax,00000ffffh"},
+    {__LINE__, "mov ax,00000ffffh", "Line too long: at most 15 characters", "mov ax,00000ffffh"},
+    {__LINE__, "mov ax,0000ffffh", "Line too long: at most 15 characters", "mov ax,0000ffffh"},
 };
 
 // Each refusal shows the assembler's message, then the assembler window
@@ -262,7 +263,7 @@ TEST_F(CryptWindowTest, StoreAndLoadThroughTheWindowGiveTheProgramBack) {
   EXPECT_EQ(sum % 256, 0u);
 }
 
-TEST_F(CryptWindowTest, AChangedLastByteIsInvalidDataAndClearsTheProgram) {
+TEST_F(CryptWindowTest, AChangedLastByteIsInvalidDataAndTheProgramStays) {
   const std::string path = temp_.Path("bad.cry");
   CryptProgram other = Program({"neg al"});
   ASSERT_EQ(crypt::StoreCryptFile(path, other), crypt::CryptFileStatus::kDone);
@@ -274,21 +275,20 @@ TEST_F(CryptWindowTest, AChangedLastByteIsInvalidDataAndClearsTheProgram) {
   program_.width = crypt::CryptWidth::kWord;
   program_.direction = crypt::CryptDirection::kBackward;
   program_.registers[0] = 0x1234;
+  program_.resume_line = 1;
+  const CryptProgram before = program_;
   crypt_.file_name = path;
   terminal_.PushKey(key::kF10);    // 0
   terminal_.PushKey(key::kEnter);  // 1
   terminal_.PushKey(key::kEsc);    // 2: dismisses the message
   terminal_.PushKey(key::kEsc);    // 3
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 2);
 
   EXPECT_TRUE(Shows(Seen(2), kMessageRow, "Invalid data in crypt-file"));
-  EXPECT_EQ(LineSeen(3, 0), " 1>                \xB3 AX=0000 \xBA mov  r,r/i");
-  EXPECT_EQ(program_.line_count, 0);
-  EXPECT_EQ(program_.texts, CryptProgram{}.texts);
-  EXPECT_EQ(program_.registers, CryptProgram{}.registers);
-  // What was read is not taken, the unit size and direction neither.
-  EXPECT_EQ(program_.width, crypt::CryptWidth::kWord);
-  EXPECT_EQ(program_.direction, crypt::CryptDirection::kBackward);
+  EXPECT_EQ(LineSeen(3, 0), " 1 xor al,55       \xB3 AX=1234 \xBA mov  r,r/i");
+  EXPECT_EQ(LineSeen(3, 1), " 2>add al,1        \xB3 BX=0000 \xBA xor  r,r/i");
+  // Nothing of what was read is taken, and nothing of the program is lost.
+  EXPECT_EQ(program_, before);
 }
 
 TEST_F(CryptWindowTest, FailedStoresAndLoadsShowTheirMessageAndTheWindowGoesOn) {
@@ -530,6 +530,23 @@ TEST_F(CryptWindowTest, WordUnitsOnTheLastByteDoNothingForward) {
   EXPECT_EQ(copy, (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x04}));
   EXPECT_EQ(Crypt(copy, 1, 3), 0);  // the last whole word: done, the cursor stays
   EXPECT_EQ(copy, (std::vector<std::uint8_t>{0x01, 0xFD, 0xFC, 0x04}));
+}
+
+TEST_F(CryptWindowTest, HoldingTheKeyOnTheLastUnitBeepsAndChangesItOnce) {
+  EnterProgram({"add al,1"});
+  const int beeps = terminal_.beeps();
+  std::vector<std::uint8_t> copy{0x00, 0x00};
+  for (int press = 0; press < 5; ++press) {
+    terminal_.SetClock(100 + 20 * press);  // past the beep's quiet time
+    EXPECT_EQ(Crypt(copy, 1, 2), 0);
+  }
+  EXPECT_EQ(copy, (std::vector<std::uint8_t>{0x00, 0x01}));
+  EXPECT_EQ(terminal_.beeps() - beeps, 4);
+  // After the crypt window the next press starts a new walk.
+  terminal_.PushKey(key::kEsc);
+  Run();
+  EXPECT_EQ(Crypt(copy, 1, 2), 0);
+  EXPECT_EQ(copy, (std::vector<std::uint8_t>{0x00, 0x02}));
 }
 
 TEST_F(CryptWindowTest, RolByNineRotatesByOne) {

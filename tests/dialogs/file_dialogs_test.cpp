@@ -1,7 +1,7 @@
 // Opening files and moving among them as the user sees it, through the
 // console on a scripted terminal.
 #include "dialogs/file_dialogs.h"
-#include "dialogs/reread.h"
+#include "commands/reread.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -81,6 +81,7 @@ TEST_F(FileDialogs, FileNotFoundAndCCreatesAnEmptyFile) {
   terminal.PushKey('c');
   Open(name);
   EXPECT_TRUE(terminal.Showed("File not found"));
+  EXPECT_TRUE(terminal.Showed(name + ": No such file or directory"));
   EXPECT_TRUE(terminal.Showed(" Press 'C' for create "));
   EXPECT_TRUE(terminal.Showed("\xFAVorn\xFA"));
   EXPECT_EQ(terminal.beeps(), 0);
@@ -101,8 +102,9 @@ TEST_F(FileDialogs, FileNotFoundAndAnyOtherKeyEndsTheProgram) {
     Open(name);
     ADD_FAILURE() << "OpenFile returned";
   } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, kExitOk);
-    EXPECT_EQ(exit.message, "");
+    // An abandoned opening is a failure that names the file.
+    EXPECT_EQ(exit.code, kExitFailure);
+    EXPECT_EQ(exit.message, "File not found: " + name);
   }
   EXPECT_NE(access(name.c_str(), F_OK), 0);
 }
@@ -115,10 +117,11 @@ TEST_F(FileDialogs, WhatCantBeOpenedEndsTheProgramWithItsMessage) {
   ASSERT_EQ(ftruncate(fd, 0x100000000ll), 0);
   close(fd);
   struct Case {
-    std::string name, message;
+    std::string name, message, detail;  // the box's second line: which file and why
   };
-  for (const Case& c : {Case{dir.path(), "Can't open file"}, Case{fifo, "Can't open file"},
-                        Case{huge, "File too large (limit: 4294967295 bytes)"}}) {
+  for (const Case& c : {Case{dir.path(), "Can't open file", dir.path() + ": Is a directory"},
+                        Case{fifo, "Can't open file", fifo + ": not a regular file"},
+                        Case{huge, "File too large (limit: 4294967295 bytes)", huge}}) {
     terminal.screens.clear();
     terminal.PushKey(key::kEnter);  // dismisses the error box
     try {
@@ -126,8 +129,10 @@ TEST_F(FileDialogs, WhatCantBeOpenedEndsTheProgramWithItsMessage) {
       ADD_FAILURE() << c.name << " was opened";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.code, kExitFailure) << c.name;
+      EXPECT_EQ(exit.message, c.message + ": " + c.name);
     }
     EXPECT_TRUE(terminal.Showed(c.message)) << c.name;
+    EXPECT_TRUE(terminal.Showed(c.detail)) << c.name;
     EXPECT_EQ(files.file.handle, kNoHandle);
   }
 }
@@ -175,8 +180,11 @@ TEST_F(FileDialogs, CreateFileReportsOrEndsAsItsNameSays) {
   terminal.PushKey(key::kEnter);
   EXPECT_EQ(CreateFileOrShowError(console, bad), kNoHandle);
   EXPECT_TRUE(terminal.Showed("Can't create file"));
+  EXPECT_TRUE(terminal.Showed(bad + ": No such file or directory"));
   terminal.PushKey(key::kEnter);
+  terminal.screens.clear();
   EXPECT_THROW(CreateFileOrExit(console, bad), ProgramExit);
+  EXPECT_TRUE(terminal.Showed(bad + ": No such file or directory"));
   const int handle = CreateFileOrExit(console, dir.Path("ok.bin"));
   EXPECT_GE(handle, 0);
   close(handle);

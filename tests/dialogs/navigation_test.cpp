@@ -20,19 +20,24 @@ struct GotoCase {
   std::int32_t base;
   std::uint32_t length;
   std::uint32_t want;
+  GotoStatus status = GotoStatus::kOk;
 };
 
 constexpr std::uint32_t kBig = 0xFFFFFFFF;  // a 4 GiB - 1 file: last byte FFFFFFFE
+constexpr GotoStatus kOut = GotoStatus::kOutOfFile, kSyntax = GotoStatus::kSyntaxError;
 
 const GotoCase kGotoCases[] = {
     {__LINE__, "", 0x50, 0, 1000, 0},  // the empty field is offset 0
     {__LINE__, "3E8", 0, 0, 1000, 1000},  // the length: behind the last byte
     {__LINE__, "3E9", 0, 0, 1000, 999},   // beyond it: the last byte
     {__LINE__, "110", 0, 0x100, 1000, 0x10},  // absolute values are read as shown
-    {__LINE__, "FF", 0, 0x100, 1000, 999},    // shown numbers below the base lie before the start
+    {__LINE__, "100", 0, 0x100, 1000, 0},
+    // Shown numbers below the base lie before the start: out of the file.
+    {__LINE__, "FF", 0x20, 0x100, 1000, 0x20, kOut},
+    {__LINE__, "", 0x20, 0x100, 1000, 0x20, kOut},
     {__LINE__, "+10", 0x20, 0x100, 1000, 0x30},
     {__LINE__, "-10", 0x20, 0x100, 1000, 0x10},
-    {__LINE__, "-20", 0x10, 0, 1000, 999},  // before the start: the last byte
+    {__LINE__, "-20", 0x10, 0, 1000, 999},  // a step before the start: the last byte
     {__LINE__, "+3C8", 0x20, 0, 1000, 1000},
     {__LINE__, "+3C9", 0x20, 0, 1000, 999},
     {__LINE__, "abc", 0, 0, 0x1000, 0xABC},  // either case
@@ -47,15 +52,44 @@ const GotoCase kGotoCases[] = {
     // FFFFF800 goes back to byte 0, the inverse of what is shown.
     {__LINE__, "FFFFF800", 0x1234, -0x800, kBig, 0},
     {__LINE__, "FFFFF801", 0x1234, -0x800, kBig, 1},
-    // Nine digits are beyond 32 bits: read as FFFFFFFF.
-    {__LINE__, "123456789", 0, 0, 1000, 999},
+    {__LINE__, "10", 0x1234, -0x800, kBig, 0x810},
+    // A sign only in the first place, and at most eight digits.
+    {__LINE__, "1-2", 0x20, 0, 1000, 0x20, kSyntax},
+    {__LINE__, "1+", 0x20, 0, 1000, 0x20, kSyntax},
+    {__LINE__, "+-1", 0x20, 0, 1000, 0x20, kSyntax},
+    {__LINE__, "123456789", 0x20, 0, 1000, 0x20, kSyntax},
+    {__LINE__, "12345678", 0x20, 0, 1000, 999},
+    {__LINE__, "-12345678", 0x20, 0, 1000, 999},
     {__LINE__, "+", 0x20, 0, 1000, 0x20},
 };
 
 TEST(Goto, TargetsWithAndWithoutBaseOffset) {
   test::ForEachRow(__FILE__, kGotoCases, [](const GotoCase& c) {
-    EXPECT_EQ(GotoTarget(c.text, c.current, c.base, c.length), c.want);
+    const GotoTargetResult got = GotoTarget(c.text, c.current, c.base, c.length);
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.offset, c.want);
   });
+}
+
+// Out of the file beeps, a malformed value says so; either way the field
+// stays with what was typed, and the next Enter tries again.
+TEST(Goto, RefusedValuesKeepTheField) {
+  testing::RecordingTerminal terminal(25, 80);
+  Console console(terminal);
+  terminal.PushKey(key::kEnter);  // the empty field, below the base
+  terminal.PushText("1-2");
+  terminal.PushKeys({key::kEnter, key::kEsc});  // the message, then its key
+  terminal.PushKeys({key::kEnd, key::kBackspace, key::kBackspace});
+  terminal.PushText("10");
+  terminal.PushKey(key::kEnter);
+  std::uint32_t current = 0x40;
+  EXPECT_TRUE(GotoOffset(console, current, 0x100, 1000));
+  EXPECT_EQ(current, 0x10u);  // "110" shown is byte 10h
+  EXPECT_EQ(terminal.beeps(), 1);
+  EXPECT_TRUE(terminal.Showed("syntax error"));
+  EXPECT_EQ(terminal.at_take[6].RowText(1, 1, 9), "1-2\xB0\xB0\xB0\xB0\xB0\xB0");
+  EXPECT_EQ(terminal.at_take.back().RowText(1, 1, 9), "110\xB0\xB0\xB0\xB0\xB0\xB0");
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
 }
 
 TEST(Goto, EditsOverTheFirstContentRow) {

@@ -96,6 +96,7 @@ TEST_F(HexViewE2E, NarrowTerminalIsRefused) {
   TmuxSession tmux(dir_, Vorn(Quote(MakeFile("a.bin", 100))), 79, 25);
   EXPECT_EQ(tmux.WaitForExit(), 1);
   EXPECT_TRUE(tmux.WaitForText("Unsupported videomode")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("Vorn needs at least 80 x 21; this terminal is 79 x 25")) << tmux.Screen();
   EXPECT_TRUE(tmux.TtyRestored());
 }
 
@@ -166,6 +167,19 @@ TEST_F(HexViewE2E, UnreadableInputGetsAClearAnswer) {
   tmux.SendKeys("Enter");
   EXPECT_EQ(tmux.WaitForExit(), 1);
   EXPECT_TRUE(tmux.TtyRestored());
+  // The message stands again below the user's screen, with the name.
+  EXPECT_NE(tmux.Screen().find("Can't open file: " + dir_), std::string::npos) << tmux.Screen();
+}
+
+TEST_F(HexViewE2E, AMissingFileNotCreatedIsAFailure) {
+  const std::string path = dir_ + "/nonexist.bin";
+  TmuxSession tmux(dir_, Vorn(Quote(path)));
+  ASSERT_TRUE(tmux.WaitForText("Press 'C' for create")) << tmux.Screen();
+  tmux.SendKeys("x");
+  EXPECT_EQ(tmux.WaitForExit(), 1);
+  EXPECT_TRUE(tmux.TtyRestored());
+  EXPECT_NE(tmux.Screen().find("File not found: " + path), std::string::npos) << tmux.Screen();
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(HexViewE2E, APasteIntoTheFilesListDoesNothing) {

@@ -83,10 +83,10 @@ TEST_F(SaveStateE2E, SavedStateComesBackOnAStartWithoutArguments) {
 }
 
 // Files may not grow past 512 bytes (ulimit -f counts 512-byte blocks), so
-// the save file's 1,014 bytes cannot be written. The write past the limit
-// raises SIGXFSZ, which ends the program in order like every signal whose
-// default ends a process; the old save file is left as it was, and nothing
-// is left beside it.
+// the save file's 1,014 bytes cannot be written. The program ignores
+// SIGXFSZ, so the write past the limit is a write error like any other (a
+// failed save ends the program after its message); the old save file is
+// left as it was, and nothing is left beside it.
 TEST_F(SaveStateE2E, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
   MakeFile("data.bin", 8192);
   const std::string old(1014, 'o');
@@ -99,7 +99,9 @@ TEST_F(SaveStateE2E, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
   tmux.SendKeys("C-F10");
   ASSERT_TRUE(tmux.WaitForText("Filename for savestate")) << tmux.Screen();
   tmux.SendKeys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGXFSZ);
+  ASSERT_TRUE(tmux.WaitForText("Write error")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  EXPECT_EQ(tmux.WaitForExit(), 1);
   EXPECT_TRUE(tmux.TtyRestored());
   std::ifstream in(dir_ + "/VORN.SAV", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), old);

@@ -61,5 +61,37 @@ TEST(SearchE2E, HexPatternIsFoundAndHighlighted) {
   EXPECT_TRUE(tmux.TtyRestored());
 }
 
+
+// Code page 437 letters answer no question: sharp s (0xE1, sent as the
+// UTF-8 of U+00DF) masked to 0x41 would be "All" and replace every match.
+TEST(SearchE2E, SharpSAtTheReplaceQuestionReplacesNothing) {
+  test::TempDir temp;
+  const std::string file = temp.Path("a.bin");
+  const std::string bytes = "..A...A...A.";
+  std::ofstream(file, std::ios::binary) << bytes;
+  TmuxSession tmux(temp.path(), Quote(VORN_BINARY) + " " + Quote(file));
+  ASSERT_TRUE(ReachHexView(tmux, "00000000:  2E 2E 41")) << tmux.Screen();
+  tmux.SendKeys("C-F3");
+  ASSERT_TRUE(tmux.WaitForText("[F2:Forward /F4:Full ]")) << tmux.Screen();
+  tmux.SendKeys("4 1");
+  ASSERT_TRUE(tmux.WaitForText("Hex:41 ")) << tmux.Screen();
+  tmux.SendKeys("Enter 4 2");
+  ASSERT_TRUE(tmux.WaitForText("Hex:42 ")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("(Y)es, (N)o, (A)ll ?")) << tmux.Screen();
+  tmux.SendKeys("-l " + Quote("\xC3\x9F"));
+  // Any key other than the three letters stops the replace.
+  ASSERT_TRUE(tmux.WaitForText("Total replaces: 0")) << tmux.Screen();
+  EXPECT_EQ(ReadFile(file), bytes);
+
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor([](const std::string& screen) {
+    return screen.find("Total replaces") == std::string::npos;
+  })) << tmux.Screen();
+  tmux.SendKeys("F10");
+  EXPECT_EQ(tmux.WaitForExit(), 0) << tmux.Screen();
+  EXPECT_EQ(ReadFile(file), bytes);
+}
+
 }  // namespace
 }  // namespace vorn::e2e

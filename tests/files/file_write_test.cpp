@@ -55,6 +55,26 @@ TEST(WriteAndFlush, AFullDeviceIsAWriteErrorWithItsReason) {
   EXPECT_EQ(WriteMessage(r), "Write error: No space left on device");
 }
 
+// The null device takes every byte but refuses to be synced: the write is
+// no success, and the message says that the flush failed.
+TEST(WriteAndFlush, ASyncThatFailsIsAFlushError) {
+  const int fd = open("/dev/null", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/null here";
+  if (fsync(fd) == 0) {
+    close(fd);
+    GTEST_SKIP() << "the null device takes fsync here";
+  }
+  const std::vector<std::uint8_t> bytes(16, 1);
+  const WriteResult r = WriteAndFlush(fd, 0, bytes);
+  const WriteResult flushed = FlushFile(fd);
+  close(fd);
+  EXPECT_EQ(r.status, FileStatus::kFlushError);
+  EXPECT_EQ(r.error, EINVAL);
+  EXPECT_TRUE(r.touched);
+  EXPECT_EQ(WriteMessage(r), "Flush buffer failure: Invalid argument");
+  EXPECT_EQ(flushed.status, FileStatus::kFlushError);
+}
+
 // 832 bytes under a 1,000-byte size limit: a 368-byte write gets 168 bytes
 // in and then fails; the file has grown, so the result says it was touched.
 TEST(WriteAndFlush, AWriteRunningPastTheFileSizeLimitIsShortAndSaysSo) {

@@ -58,13 +58,23 @@ TEST_F(InstalledProgram, PutsEachFileWhereTheProgramFindsIt) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(stage_))
     if (!entry.is_directory()) files.insert(fs::relative(entry.path(), stage_).string());
   EXPECT_EQ(files, (std::set<std::string>{"usr/bin/vorn", "usr/share/vorn/vorn.HLP", "usr/share/vorn/vorn.INI",
-                                          "usr/share/man/man1/vorn.1.gz"}));
+                                          "usr/share/man/man1/vorn.1.gz", "usr/share/doc/vorn/copyright",
+                                          "usr/share/doc/vorn/changelog.gz"}));
   EXPECT_EQ(fs::status(Installed("bin/vorn")).permissions() & fs::perms::others_exec, fs::perms::others_exec);
   for (const char* name : {"vorn.HLP", "vorn.INI"}) {
     EXPECT_EQ(ReadFile(Installed(std::string("share/vorn/") + name)),
               ReadFile(std::string(VORN_SOURCE_DIR) + "/data/" + name))
         << name;
   }
+}
+
+// Debian's layout of a package's documents: the copyright in the
+// machine-readable format, the changelog compressed, its top entry this version.
+TEST_F(InstalledProgram, DocumentsHoldTheCopyrightAndTheChangesOfThisVersion) {
+  EXPECT_TRUE(ReadFile(Installed("share/doc/vorn/copyright"))
+                  .starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  const std::string changelog = RunShell("gzip -dc " + Quote(Installed("share/doc/vorn/changelog.gz"))).out;
+  EXPECT_TRUE(changelog.starts_with(std::string("vorn (") + VORN_PROJECT_VERSION + ") ")) << changelog;
 }
 
 TEST_F(InstalledProgram, VersionAgreesWithTheProjectAndTheManualPage) {

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 using Layers = std::map<std::string, std::set<std::string>>;
 
-// Top to bottom: shell; views and dialogs; the program state; the data and
+// Top to bottom: shell; the batch commands; views; the commands (flows);
+// dialogs (windows); the program state; the data and
 // pure cores (a pure core only on cores listed after it in this order:
 // persist on search, disasm, asm, crypt and exehdr; crypt on asm and disasm;
 // asm on disasm; persist also takes the console's plain colour table);
@@ -40,12 +41,18 @@ const Layers kAllowed = {
     {"state", {"files", "search", "disasm", "asm", "crypt", "exehdr", "persist", "console", "term", "base"}},
     {"dialogs",
      {"state", "files", "search", "disasm", "asm", "crypt", "exehdr", "persist", "console", "term", "base"}},
-    {"views",
+    {"commands",
      {"dialogs", "state", "files", "search", "disasm", "asm", "crypt", "exehdr", "persist", "console", "term",
       "base"}},
-    {"shell",
-     {"views", "dialogs", "state", "files", "search", "disasm", "asm", "crypt", "exehdr", "persist", "console",
+    {"views",
+     {"commands", "dialogs", "state", "files", "search", "disasm", "asm", "crypt", "exehdr", "persist", "console",
       "term", "base"}},
+    {"batch",
+     {"views", "commands", "dialogs", "state", "files", "search", "disasm", "asm", "crypt", "exehdr", "persist",
+      "console", "term", "base"}},
+    {"shell",
+     {"batch", "views", "commands", "dialogs", "state", "files", "search", "disasm", "asm", "crypt", "exehdr",
+      "persist", "console", "term", "base"}},
 };
 
 struct Violation {

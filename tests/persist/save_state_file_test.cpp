@@ -252,6 +252,22 @@ TEST(SaveStateFile, BoundaryValuesThatAreAccepted) {
   EXPECT_EQ(read.block_bottom, 0x10u);
 }
 
+// A marked block of one byte has its bottom on its top.
+TEST(SaveStateFile, AOneByteMarkedBlockRoundTrips) {
+  SavedState s = Sample();
+  s.block_state = 2;
+  for (const std::uint32_t at : {0u, 0x8000u, 0xFFFFFFFEu}) {
+    s.block_top = at;
+    s.block_bottom = at;
+    SavedState read;
+    ASSERT_EQ(ReadSaveState(Built(s), read), SaveStateStatus::kOk) << at;
+    EXPECT_EQ(read.block_state, 2) << at;
+    EXPECT_EQ(read.block_top, at);
+    EXPECT_EQ(read.block_bottom, at);
+    EXPECT_EQ(Built(read), Built(s)) << at;
+  }
+}
+
 TEST(SaveStateFile, NamesThatDoNotFitTheirFields) {
   SavedState s = Sample();
   s.file_name = std::string(kMaxSavedFileName + 1, 'n');

@@ -43,7 +43,7 @@ const std::string kValueCutOff = "ColorMain =" + std::string(150, ' ') + "0x1F";
 
 const Row kRows[] = {
     // --- the header --------------------------------------------------------------
-    {__LINE__, "empty file", "", {{kHeader, 0}}},
+    {__LINE__, "empty file: the header was due on line 1", "", {{kHeader, 1}}},
     {__LINE__, "only comments and blank lines", "; a\n\n   \n", {{kHeader, 3}}},
     {__LINE__, "header only", "[VornIni 5.01]\n", {}},
     {__LINE__, "header without line feed", "[VornIni 5.01]", {}},
@@ -59,7 +59,7 @@ const Row kRows[] = {
     // --- every kind of setting ----------------------------------------------------
     {__LINE__, "one of each",
      Ini("Beep = Off\nBar = Percent\nStartMode = Code\nWrap = On\nTab = Off\n"
-         "StepCtrlRight = 128\nDisableMouse = Off\nAfterWrittenExitKey = ExitEsc\n"
+         "StepCtrlRight = 128\nDisableMouse = Off\nMouse = Off\nAfterWrittenExitKey = ExitEsc\n"
          "JumpTable = \"abc\"\nColorHelpBold = 0x4F\n"),
      {},
      [](Settings& s) {
@@ -70,6 +70,7 @@ const Row kRows[] = {
        s.tab_default = TextDefault::kNo;
        s.horizontal_step = 128;
        s.mouse_disabled = false;
+       s.mouse = false;
        s.after_save = AfterSave::kPushEsc;
        s.reference_alphabet = "abc";
        s.colors[20] = 0x4F;
@@ -83,6 +84,18 @@ const Row kRows[] = {
        s.wrap_default = TextDefault::kNo;
        s.after_save = AfterSave::kPushF10;
      }},
+    {__LINE__, "the line-end kinds", Ini("LineEnd = LF\n"), {},
+     [](Settings& s) { s.line_end_default = LineEndDefault::kLf; }},
+    {__LINE__, "the line-end kinds, in any case", Ini("LineEnd = crlf\nLineEnd = Cr\n"), {},
+     [](Settings& s) { s.line_end_default = LineEndDefault::kCr; }},
+    {__LINE__, "NUL and NULL are one kind", Ini("LineEnd = NUL\nColorMain = 1\nLineEnd = NULL\n"), {},
+     [](Settings& s) {
+       s.line_end_default = LineEndDefault::kNull;
+       s.colors[0] = 1;
+     }},
+    {__LINE__, "the line end by the file", Ini("LineEnd = Auto\n"), {},
+     [](Settings& s) { s.line_end_default = LineEndDefault::kAuto; }},
+    {__LINE__, "no such line end", Ini("LineEnd = LFCR\n"), {{kValue, 2}}},
     {__LINE__, "words in any case", Ini("bEEP = oFF\nSTARTMODE=hex\nwrap\t=\ton\n"), {},
      [](Settings& s) {
        s.beep = false;
@@ -133,7 +146,9 @@ const Row kRows[] = {
      {{kSyntax, 2}, {kSyntax, 3}}},
     {__LINE__, "no number at all changes nothing",
      Ini("ColorMain =\nColorMain = ;none\nColorMain = -1\nColorMain = +5\nStepCtrlRight =\n"),
-     {{kSyntax, 2}, {kSyntax, 3}, {kSyntax, 4}, {kSyntax, 5}, {kValue, 6}}},
+     {{kSyntax, 2}, {kSyntax, 3}, {kSyntax, 4}, {kSyntax, 5}, {kSyntax, 6}}},
+    {__LINE__, "a step without a number", Ini("StepCtrlRight = ;none\nStepCtrlRight = x\n"),
+     {{kSyntax, 2}, {kSyntax, 3}}},
 
     // --- keywords and "=" --------------------------------------------------------------
     {__LINE__, "unknown keywords", Ini("Colour = 1\nBeeper = On\n= On\n\"x\" = 1\nColorMain2 = 1\n"),
@@ -163,6 +178,12 @@ const Row kRows[] = {
     {__LINE__, "no opening quote", Ini("JumpTable = abc\nJumpTable = 'abc'\nJumpTable =\n"),
      {{kValue, 2}, {kValue, 3}, {kValue, 4}}},
     {__LINE__, "no closing quote", Ini("JumpTable = \"abcdef\n"), {{kSyntax, 2}}},
+    {__LINE__, "keys the Code view takes itself",
+     Ini("JumpTable = \"0123+\"\nJumpTable = \"-abc\"\nJumpTable = \"a*b\"\nJumpTable = \"ab[\"\n"
+         "JumpTable = \"]ab\"\n"),
+     {{kValue, 2}, {kValue, 3}, {kValue, 4}, {kValue, 5}, {kValue, 6}}},
+    {__LINE__, "other signs are markers", Ini("JumpTable = \"0!#/=\"\n"), {},
+     [](Settings& s) { s.reference_alphabet = "0!#/="; }},
 
     // --- long lines and line numbers ----------------------------------------------------------
     {__LINE__, "a long comment stays one comment", Ini(kLongComment + "\nTab = On\nnonsense\n"),

@@ -15,11 +15,14 @@ std::string Shipped(std::string_view name) {
   return testing::ReadFile(std::string(VORN_SHIPPED_DATA) + "/" + std::string(name));
 }
 
-TEST(ShippedSettings, ReadWithoutErrorAndHoldEveryDefault) {
+TEST(ShippedSettings, ReadWithoutErrorAndHoldEveryDefaultButTheLineEnd) {
   const std::string file = Shipped("vorn.INI");
   const SettingsReading reading = ReadSettings(file);
   for (const SettingsError& e : reading.errors) ADD_FAILURE() << SettingsErrorText(e);
-  EXPECT_TRUE(reading.settings == Settings{});
+  // The one setting it changes: the line-end kind is taken from each file.
+  Settings expected;
+  expected.line_end_default = LineEndDefault::kAuto;
+  EXPECT_TRUE(reading.settings == expected);
   // Every setting is written out, so the file documents all of them.
   for (const SettingEntry& entry : kSettingEntries) {
     EXPECT_NE(file.find("\n" + std::string(entry.keyword) + " "), std::string::npos) << entry.keyword;

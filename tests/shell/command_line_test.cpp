@@ -52,6 +52,9 @@ TEST(CommandLine, DumpRequest) {
   EXPECT_FALSE(ParseCommandLine({"--dump=code8", "f"}).error.empty());
   EXPECT_FALSE(ParseCommandLine({"--dump=hex", "--from=zz", "f"}).error.empty());
   EXPECT_FALSE(ParseCommandLine({"--dump=hex", "--from=100000000", "f"}).error.empty());  // over 32 bits
+  // A number with trailing junk, or a prefix without digits, is no number.
+  for (const char* bad : {"--from=10z", "--from=0x", "--length=4 ", "--from=-1"})
+    EXPECT_FALSE(ParseCommandLine({"--dump=hex", bad, "f"}).error.empty()) << bad;
   EXPECT_FALSE(ParseCommandLine({"--dump=hex"}).error.empty());
   EXPECT_FALSE(ParseCommandLine({"--dump=hex", "a", "b"}).error.empty());
   EXPECT_TRUE(ParseCommandLine({"--help"}).command_line.help);

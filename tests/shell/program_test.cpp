@@ -15,6 +15,7 @@
 #include "console/console_fixture.h"
 #include "console/exit.h"
 #include "dialogs/file_dialogs.h"
+#include "shell/run_program.h"
 #include "support/real_executables.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
@@ -53,17 +54,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Runs the program on the files with the scripted keys; returns how it ended.
-  ProgramExit RunProgram(const std::vector<std::string>& files) {
-    CommandLine command_line;
-    command_line.files = files;
-    program_ = std::make_unique<Program>(terminal_, command_line);
-    try {
-      program_->Run();
-    } catch (const ProgramExit& e) {
-      return e;
-    }
-    return {};
-  }
+  ProgramExit RunProgram(const std::vector<std::string>& files) { return testing::RunProgramOn(terminal_, files, program_); }
   const FileBuffer& buffer() const { return program_->state().files.buffer; }
   const ViewPositions& positions() const { return program_->state().positions; }
 
@@ -283,6 +274,7 @@ TEST_F(ProgramTest, SettingsBesideTheProgramAreApplied) {
   } catch (const ProgramExit&) {
   }
   EXPECT_TRUE(Shows(terminal.at_take[0], "Error in ini-file: invalid keyword on line 9"));
+  EXPECT_TRUE(Shows(terminal.at_take[0], dir_ + "/vorn.INI")) << "the box names the file it read";
   const testing::Snapshot& hex = terminal.at_take[1];
   EXPECT_EQ(hex.RowText(1, 2, 9), "00000000:");  // started in the Hex view
   EXPECT_EQ(hex.RowText(0, 0, 4), "100%");       // the indicator as a percentage
@@ -400,7 +392,7 @@ TEST_F(ProgramTest, NoFileNamedAndNoSaveStateFileEnds) {
     Program program(terminal_, command_line);
     FAIL() << "the program started without a file";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.message, "Can't open savefile");
+    EXPECT_EQ(e.message, "Can't open savefile: " + command_line.save_state_name);
     EXPECT_EQ(e.code, kExitFailure);
     EXPECT_EQ(terminal_.KeysLeft(), 0u);
   }

@@ -165,7 +165,7 @@ TEST_F(ResumeTest, ACorruptSaveFileDoesNotKeepTheNamedFilesClosed) {
   EXPECT_EQ(state().files.file.name, file);
   // Without a file name the same file ends the program with the message.
   const ProgramExit exit = Run({fs_}, {key::kEnter});
-  EXPECT_EQ(exit.message, "Invalid data in savefile");
+  EXPECT_EQ(exit.message, "Invalid data in savefile: " + save_);
   EXPECT_EQ(exit.code, kExitFailure);
 }
 

@@ -54,6 +54,9 @@ start() {
     "sh -c 'trap : INT; read go; \"$demo\" \"$work/pid\" \"\$(cat $work/exit_text)\"; echo \$? > \"$work/rc\"; read done'"
   wait_until "tmux_ has-session -t demo 2>/dev/null" || { fail "no tmux session"; return 1; }
   tty=$(pane '#{pane_tty}')
+  # The pane's tty settings are final once its child has become the shell:
+  # before that exec tmux may still be setting them (IUTF8 among them).
+  wait_until "[ \"\$(pane '#{pane_current_command}')\" = sh ]" || { fail "the pane's shell did not start"; return 1; }
   before=$(stty -F "$tty" -g)
   rm -f "$work/out.log"
   tmux_ pipe-pane -t demo -O "cat > '$work/out.log'"
@@ -114,9 +117,9 @@ start && {
   tmux_ send-keys -t demo -H 5b 41
   expect_keys "FF78 FF49 000A 000D 0008 FF5E FF3B 0013 0011 001B 005B 0041"
 
-  # A resize repaints everything, within the terminal's new size.
+  # A resize gives the new size, and the picture drawn for it.
   tmux_ resize-window -t demo -x 70 -y 20
-  wait_until "[ \"\$(pane '#{pane_width}x#{pane_height}')\" = 70x20 ]"
+  wait_until "screen_has 'SIZE 20x70'" && pass "new size after resize" || fail "size after resize"
   tmux_ resize-window -t demo -x 80 -y 25
   wait_until "[ \"\$(tmux_ capture-pane -p -t demo | sed -n 25p)\" = \"$(printf '=%.0s' {1..80})\" ]" \
     && pass "repainted after resize" || fail "not repainted after resize"
@@ -152,9 +155,11 @@ start && { tmux_ send-keys -t demo C-c; finish 130 "Ctrl-C"; }
 start && { kill -TERM "$pid"; finish 143 "kill -TERM"; }
 start && { kill -HUP "$pid"; finish 129 "kill -HUP"; }
 # Every other signal whose default would end the process ends it in order.
-for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ SYS TRAP QUIT RTMIN; do
+for sig in USR1 USR2 ALRM PIPE VTALRM PROF XCPU SYS TRAP QUIT RTMIN; do
   start && { kill -s "$sig" "$pid"; finish $((128 + $(kill -l "$sig"))) "kill -$sig"; }
 done
+# SIGXFSZ is ignored: a write past the file size limit is a write error, not an end.
+start && { kill -s XFSZ "$pid"; sleep 0.3; tmux_ send-keys -t demo q; finish 0 "kill -XFSZ, then q"; }
 
 # --- a terminal that takes no output ---------------------------------------------------------
 for sig in TERM INT USR1; do

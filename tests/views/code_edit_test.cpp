@@ -2,7 +2,10 @@
 // keys in, the file and the screen out.
 #include "views/code_edit.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -146,6 +149,67 @@ TEST_F(CodeEditKeys, OnTheLastRowTheCursorStaysOnTheNewInstruction) {
   want[last_row] = 0x40;
   EXPECT_EQ(FileBytes(), want);
   EXPECT_EQ(cursor(), last_row);
+}
+
+// A longer instruction on the last row shows whole there. Undo of its first
+// byte makes the row the old, shorter instruction again; the bytes of the
+// new one behind it, which no row shows, are taken back with it.
+TEST_F(CodeEditKeys, UndoOnTheLastRowTakesBackTheBytesNoRowShows) {
+  const std::uint32_t last_row = static_cast<std::uint32_t>(console.content_rows() - 1);
+  Bytes code(100, 0x90);
+  code[last_row] = 0x57;  // push di
+  Open(code);
+  Place(0, last_row);
+  Run(Then(Then({key::kF3, key::kF2}, Typed("jmp 100")), {key::kF3, key::kF3, key::kF3, key::kF9}));
+  EXPECT_EQ(FileBytes(), code);
+  // Before Undo the jump was on the last row, all three bytes in the changed colour.
+  const std::size_t undo_key = 2 + Typed("jmp 100").size();
+  const testing::Snapshot& assembled = terminal.at_take.at(undo_key);
+  const int row = static_cast<int>(last_row) + 1;
+  EXPECT_EQ(assembled.RowText(row, 12, 6), "E9E700");
+  for (int col = 12; col < 18; ++col) EXPECT_EQ(assembled.At(row, col).attr, console.Color(kColorChanged)) << col;
+  EXPECT_EQ(assembled.RowText(row, 41, 3), "jmp");
+}
+
+// Typing on the last row that would make its instruction shorter than a
+// changed byte behind it is refused: the change would leave the page.
+TEST_F(CodeEditKeys, AnEditThatWouldHideAChangeBehindTheLastRowIsRefused) {
+  const std::uint32_t last_row = static_cast<std::uint32_t>(console.content_rows() - 1);
+  Bytes code(100, 0x90);
+  code[last_row] = 0xB8;  // mov ax,1234
+  code[last_row + 1] = 0x34;
+  code[last_row + 2] = 0x12;
+  Open(code);
+  Place(0, last_row);
+  // 35 over 34, then back to the high digit of B8: 9 would make it cbw.
+  Run({key::kF3, key::kRight, key::kRight, '3', '5', key::kLeft, key::kLeft, key::kLeft, key::kLeft, '9',
+       key::kF9});
+  Bytes want = code;
+  want[last_row + 1] = 0x35;
+  EXPECT_EQ(FileBytes(), want);
+  EXPECT_EQ(terminal.beeps(), 1);
+}
+
+// An instruction that would pass offset FFFFFFFE is refused whole, with a
+// message; nothing of it reaches the copy or the file.
+TEST_F(CodeEditKeys, AnInstructionPastTheLastOffsetIsRefusedWhole) {
+  const std::string name = dir.Path("largest.bin");
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(ftruncate(fd, 0xFFFFFFFF), 0) << "sparse files needed";
+  close(fd);
+  OpenPath(name);
+  Place(0xFFFFFFF1, 0xFFFFFFFD);  // rows of add [bx+si],al from FFFFFFF1 on: one at FFFFFFFD
+  Run(Then(Then({key::kF3, key::kF2}, Typed("mov ax,1234")), {key::kEsc, key::kF9}));
+  EXPECT_TRUE(Showed("Instruction would pass offset FFFFFFFE"));
+  std::uint8_t tail[2] = {0xAA, 0xAA};
+  const int in = open(name.c_str(), O_RDONLY);
+  ASSERT_EQ(pread(in, tail, 2, 0xFFFFFFFD), 2);
+  close(in);
+  EXPECT_EQ(tail[0], 0);
+  EXPECT_EQ(tail[1], 0);
+  struct stat info {};
+  ASSERT_EQ(stat(name.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 0xFFFFFFFF);
 }
 
 }  // namespace

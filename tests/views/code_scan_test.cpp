@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "dialogs/search_progress.h"
+#include "commands/search_progress.h"
 #include "views/code_fixture.h"
 
 namespace vorn {

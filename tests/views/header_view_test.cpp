@@ -15,6 +15,8 @@
 #include "support/case_table.h"
 #include "support/temp_dir.h"
 #include "views/code_fixture.h"
+#include "support/child_process.h"
+#include "support/full_disk.h"
 #include "views/view_fixture.h"
 
 namespace vorn {
@@ -172,6 +174,47 @@ TEST_F(HeaderViewTest, FourDigitsMoveToTheNextFieldAndUpdateWritesInFileOrder) {
   // The window shows the new bytes without being read again; the file counts as written.
   EXPECT_EQ(BytePointer(state.files.buffer, 0)[0], 0x12);
   EXPECT_EQ(state.files.file.flags.write_state, WriteState::kUpdated);
+}
+
+// A header embedded across the end of the file's one allocated page, on a
+// full disk: the write lands up to the hole and no further, and what landed
+// is put back. The message names the reason, the editor comes back with the
+// typed values, and the file is as it was.
+TEST_F(HeaderViewTest, AHeaderWriteThatFillsTheDiskChangesNothingAndKeepsTheEditor) {
+  const std::string mount_point = dir.Path("fs");
+  ASSERT_EQ(mkdir(mount_point.c_str(), 0755), 0);
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string skip = test::MountSmallTmpfs(mount_point); !skip.empty()) return skip;
+    const std::string name = mount_point + "/prog.exe";
+    const std::uint32_t at = test::kFullDiskPage - 6;  // the relocation count lies in the hole
+    ByteVector first = FileOf(test::kFullDiskPage, 0, {});
+    const ByteVector header = MzHeader(0x20, 0x10, 0x100);
+    std::copy_n(header.begin(), 6, first.begin() + at);
+    if (std::string made = test::MakeFileOnFullDisk(mount_point, name, first, 2 * test::kFullDiskPage); !made.empty())
+      return made;
+    ViewFixture::Open(name);
+    state.positions.current_offset = at;
+    // Signature := 1234 (its fourth digit moves on), Relocations := 0005, Update; then Esc twice.
+    Run({key::kF3, '1', '2', '3', '4', key::kDown, key::kDown, '0', '0', '0', '5', key::kEnter, key::kEsc, key::kEsc,
+         key::kEsc});
+    std::string failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "; ";
+    };
+    std::string box;
+    for (int row = 0; row < 25; ++row) box += AtKey(12).RowText(row, 0, 80);
+    expect(box.find("Header write error: No space left on device; nothing was changed") != std::string::npos,
+           "no box");
+    expect(Row(13, 0) == "Signature               1234" && Row(13, 3) == "Relocations             0005",
+           "the typed values are gone: " + Row(13, 0) + "|" + Row(13, 3));
+    expect(AtKey(13).cursor_visible, "the editor did not come back");
+    ByteVector want = first;
+    want.resize(2 * test::kFullDiskPage, 0);
+    expect(test::TempDir::ReadBytes(name) == want, "the file changed");
+    return failures;
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
 }
 
 TEST_F(HeaderViewTest, UndoGivesTheFieldItsValueBackAndMovesOn) {

@@ -13,6 +13,7 @@
 
 #include "files/window_check.h"
 #include "support/child_process.h"
+#include "support/full_disk.h"
 #include "views/edit_page.h"
 #include "views/view_fixture.h"
 
@@ -93,6 +94,19 @@ TEST_F(HexEditTest, TypingBehindTheLastByteAppends) {
   want.push_back(0xFF);
   EXPECT_EQ(Bytes(), want);
   EXPECT_EQ(state.files.buffer.length, 11u);
+}
+
+// Right goes up to the place behind the last byte and no further, so typing
+// there appends the next byte, never one after a gap.
+TEST_F(HexEditTest, RightStopsAtTheAppendPosition) {
+  OpenPattern("ten.bin", 10);
+  RunHex({key::kF3, key::kCtrlEnd, key::kLeft, key::kRight, key::kRight, key::kRight, key::kRight, 'F', 'F',
+          key::kF9});
+  EXPECT_EQ(AtKey(4).cursor_col, Digits(10));  // from the low digit of the last byte: behind it
+  EXPECT_EQ(AtKey(6).cursor_col, Digits(10));  // and there it stays
+  std::vector<std::uint8_t> want = Pattern(10);
+  want.push_back(0xFF);
+  EXPECT_EQ(Bytes(), want);
 }
 
 TEST_F(HexEditTest, BackspaceStepsBackOverAHalfTypedByteAndUndoRemovesIt) {
@@ -180,6 +194,24 @@ TEST_F(HexEditTest, TruncAnsweredNoGoesOnAndYesCutsAndWrites) {
 
 // Ins on a file whose last page lies at the end of the window: the page
 // runs past the storage, and what lies behind the file must read as 0.
+// Another program renamed a new file over the name: Trunc cuts neither
+// file, and the editor goes on.
+TEST_F(HexEditTest, TruncRefusesAFileReplacedUnderItsName) {
+  const std::string name = OpenPattern("hundred.bin", 100);
+  RunHex({key::kF3, key::kEsc});  // the file is writable from here on
+  const std::string fresh = dir.WritePattern("fresh.bin", 100);
+  ASSERT_EQ(rename(fresh.c_str(), name.c_str()), 0);
+  terminal.at_take.clear();
+  RunHex({key::kF3, key::kF10, key::kEsc, key::kEsc});
+  EXPECT_NE(AtKey(2).RowText(12, 0, 80).find("File was replaced or removed by another program"), std::string::npos)
+      << AtKey(2).RowText(12, 0, 80);
+  EXPECT_EQ(ShownMarks(AtKey(3)), "<Editor>");
+  EXPECT_EQ(TempDir::ReadBytes(name), Pattern(100));
+  struct stat info {};
+  ASSERT_EQ(fstat(state.files.file.handle, &info), 0);
+  EXPECT_EQ(info.st_size, 100);
+}
+
 TEST_F(HexEditTest, InsNearTheEndOfTheWindowCopiesOnlyTheFilesBytes) {
   OpenPattern("long.bin", 100000);
   RunHex({key::kIns, '4', key::kF9});
@@ -223,9 +255,11 @@ TEST_F(HexEditTest, NoOffsetWrapsOnAFileOfTheLargestLength) {
   EXPECT_EQ(state.positions.current_offset, 0xFFFFFFFFu);
 }
 
-// Update running into a file size limit: the message says why, the editor
-// stays open with the copy as it was, and what did reach the file counts.
-TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
+// Update running into a file size limit: the byte changed inside the file
+// lands, the appended ones do not, so the landed byte is put back. The
+// message says why and that nothing was changed, the editor stays open with
+// the copy as it was, and the file is as before.
+TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndLeavesTheFileAsItWas) {
   const std::string name = OpenPattern("limited.bin", 100);
   const test::ChildReport report = test::RunInChild([&]() -> std::string {
     if (std::string skip = test::LimitFileSize(100); !skip.empty()) return skip;
@@ -239,25 +273,63 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndTellsTheTruth) {
       if (!ok) failures += what + "; ";
     };
     const testing::Snapshot& error = terminal.at_take.at(10);
-    expect(error.RowText(12, 0, 80).find("Write error: File too large") != std::string::npos, "no write error");
+    expect(error.RowText(12, 0, 80).find("Write error: File too large; nothing was changed") != std::string::npos,
+           "no write error: " + error.RowText(12, 0, 80));
+    expect(error.RowText(13, 0, 80).find("limited.bin") != std::string::npos,
+           "the file is not named: " + error.RowText(13, 0, 80));
     const testing::Snapshot& retry = terminal.at_take.at(11);
     expect(ShownMarks(retry) == "<Editor>", "the editor closed");
+    expect(retry.RowText(2, Digits(3), 2) == "11", "the changed byte was lost");
     expect(retry.RowText(2, Digits(4), 2) == "AB" && retry.RowText(2, Digits(5), 2) == "CD", "the copy was lost");
     expect(retry.At(2, Digits(4)).attr == kDefaultColors[kColorAdded], "appended bytes look written");
-    expect(retry.At(2, Digits(3)).attr == kDefaultColors[kColorNormal], "a byte in the file looks unwritten");
-    expect(retry.RowText(kStatusRow, 19, 1) == "U", "the state letter hides the write");
+    expect(retry.At(2, Digits(3)).attr == kDefaultColors[kColorChanged], "the changed byte looks written");
+    expect(retry.RowText(kStatusRow, 19, 1) == "W", "the state letter says the file was written");
     expect(ShownLength(retry) == "     102", "the appended bytes were dropped");
     expect(state.files.buffer.length == 100, "length " + std::to_string(state.files.buffer.length));
     expect(state.positions.current_offset <= 100, "the cursor is behind the end");
-    const auto file_byte = [](std::uint32_t o) { return o == 99 ? std::uint8_t{0x11} : TempDir::Pattern(o); };
-    expect(test::WindowIsSound(state.files.buffer, file_byte), "the window is stale");
+    expect(test::WindowIsSound(state.files.buffer, TempDir::Pattern), "the window is stale");
     return failures;
   });
   if (report.skipped()) GTEST_SKIP() << report.text;
   EXPECT_EQ(report.text, "");
-  std::vector<std::uint8_t> want = Pattern(100);
-  want[99] = 0x11;
-  EXPECT_EQ(TempDir::ReadBytes(name), want);
+  EXPECT_EQ(TempDir::ReadBytes(name), Pattern(100));
+}
+
+// On a full disk, with the page lying over the end of the file's one
+// allocated page and the hole behind it: the change before the hole lands,
+// the one in it does not, and the first is put back. The editor stays with
+// its copy; the file is as it was.
+TEST_F(HexEditTest, AnUpdateThatFillsTheDiskPartWayChangesNothing) {
+  const std::string mount_point = dir.Path("fs");
+  ASSERT_EQ(mkdir(mount_point.c_str(), 0755), 0);
+  const test::ChildReport report = test::RunInChild([&]() -> std::string {
+    if (std::string skip = test::MountSmallTmpfs(mount_point); !skip.empty()) return skip;
+    const std::string name = mount_point + "/sparse.bin";
+    const std::vector<std::uint8_t> first = Pattern(test::kFullDiskPage);
+    if (std::string made = test::MakeFileOnFullDisk(mount_point, name, first, 4 * test::kFullDiskPage); !made.empty())
+      return made;
+    Open(name);
+    state.positions.current_offset = state.positions.frame = test::kFullDiskPage - 16;
+    // "11" on the page's first byte (allocated), "22" on the one below the next (in the hole).
+    terminal.PushKeys({key::kF3, '1', '1', key::kDown, '2', '2', key::kF9, key::kEsc, key::kEsc, key::kF10});
+    HexView(console, ViewPartsOf(state));
+    std::string failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "; ";
+    };
+    const std::string box = terminal.at_take.at(7).RowText(12, 0, 80);
+    expect(box.find("Write error: No space left on device; nothing was changed") != std::string::npos, "box: " + box);
+    const testing::Snapshot& after = terminal.at_take.at(8);
+    expect(ShownMarks(after) == "<Editor>", "the editor closed");
+    expect(after.RowText(1, Digits(0), 2) == "11" && after.RowText(2, Digits(1), 2) == "22", "the copy was lost");
+    expect(after.RowText(kStatusRow, 19, 1) == "W", "the state letter says the file was written");
+    std::vector<std::uint8_t> want = first;
+    want.resize(4 * test::kFullDiskPage, 0);
+    expect(TempDir::ReadBytes(name) == want, "the file changed");
+    return failures;
+  });
+  if (report.skipped()) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "");
 }
 
 TEST_F(HexEditTest, InfoFromTheEditorShowsTheBlock) {

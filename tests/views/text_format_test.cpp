@@ -113,9 +113,17 @@ TEST(FormatPage, RecordsWhereTheFoundOffsetLands) {
   FormatPage({buffer, settings}, 0, page, found);
   EXPECT_EQ(found.row, 1);
   EXPECT_EQ(found.column, 8);
-  found.offset = 3;  // the line end is never shown
+  // A found line end is never shown, but its place behind the line is.
+  for (std::uint32_t offset : {3u, 4u}) {
+    found.offset = offset;
+    FormatPage({buffer, settings}, 0, page, found);
+    EXPECT_EQ(found.row, 0);
+    EXPECT_EQ(found.column, 3);
+  }
+  found.offset = 5;
   FormatPage({buffer, settings}, 0, page, found);
-  EXPECT_EQ(found.column, -1);
+  EXPECT_EQ(found.row, 1);
+  EXPECT_EQ(found.column, 0);
 }
 
 TEST(RightmostColumn, BringsTheLongestLineToTheEdge) {
@@ -155,7 +163,11 @@ TEST(TextScan, LineStartsAndPreviousLines) {
       {__LINE__, LineStart, 5, 5},
       {__LINE__, LineStart, 2, 0},   // the window's top is a line start
       {__LINE__, LineStart, 13, 12},
-      {__LINE__, LineStart, 3, 5},   // on a line end: the line after it
+      // A line end belongs to the line it ends, both of its bytes.
+      {__LINE__, LineStart, 3, 0},
+      {__LINE__, LineStart, 4, 0},
+      {__LINE__, LineStart, 10, 5},
+      {__LINE__, LineStart, 11, 5},
       {__LINE__, PrevLine, 12, 5},
       {__LINE__, PrevLine, 5, 0},
       {__LINE__, PrevLine, 0, 0},
@@ -217,6 +229,40 @@ TEST(ApplyTextDefaults, AutomaticByTheFirstBytesOrAsTheSettingsSay) {
     EXPECT_EQ(settings.wrap, c.want_wrap);
     EXPECT_EQ(settings.tabs, c.want_tabs);
     EXPECT_EQ(settings.line_width, c.want_wrap ? kContentWidth : kUnwrappedLineWidth);
+  });
+}
+
+TEST(ApplyTextDefaults, LineEndKindAsTheSettingsSayOrByTheFirstLineEnd) {
+  struct Case {
+    int line;
+    std::string bytes;
+    char line_end_default;
+    LineFeedKind before, want;
+  };
+  using K = LineFeedKind;
+  const std::string long_line = std::string(kBufferSize - 1, 'x') + "\r";  // the window ends on the CR
+  const Case cases[] = {
+      {__LINE__, "one\ntwo\r\n", 'A', K::kCrLf, K::kLf},
+      {__LINE__, "one\r\ntwo\n", 'A', K::kLf, K::kCrLf},
+      {__LINE__, "one\rtwo\r\n", 'A', K::kCrLf, K::kCr},
+      {__LINE__, std::string("one\0two\n", 8), 'A', K::kCrLf, K::kNull},
+      {__LINE__, "no line end at all", 'A', K::kLf, K::kCrLf},
+      {__LINE__, "", 'A', K::kCr, K::kCrLf},
+      {__LINE__, "one\r", 'A', K::kCrLf, K::kCr},  // a CR as the last byte
+      {__LINE__, long_line, 'A', K::kCrLf, K::kCr},
+      {__LINE__, "one\r\ntwo", '2', K::kCrLf, K::kLf},  // a fixed kind, whatever the file holds
+      {__LINE__, "one\ntwo", '0', K::kNull, K::kCrLf},
+      {__LINE__, "one\ntwo", '3', K::kCrLf, K::kNull},
+      {__LINE__, "one\ntwo", 0, K::kCr, K::kCr},  // no default: the kind stays
+      {__LINE__, "one\ntwo", 0, K::kCrLf, K::kCrLf},
+  };
+  test::ForEachRow(__FILE__, cases, [](const Case& c) {
+    const FileBuffer buffer = test::WindowOf(c.bytes);
+    TextSettings settings;
+    settings.line_feed = c.before;
+    settings.line_end_default = c.line_end_default;
+    ApplyTextDefaults(settings, buffer, kContentWidth);
+    EXPECT_EQ(settings.line_feed, c.want);
   });
 }
 
