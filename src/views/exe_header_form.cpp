@@ -9,8 +9,9 @@
 #include "console/key_bar.h"
 #include "console/messages.h"
 #include "console/pick_list.h"
+#include "exehdr/exe_header.h"
+#include "commands/guarded_writes.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/write_dialogs.h"
 
 namespace vorn {
 namespace {
@@ -157,11 +158,13 @@ bool WriteHeaderForm(Console& console, FileAccess& files, const HeaderForm& form
   const WriteResult written =
       WriteIntoExaminedFile(console, files, static_cast<std::uint32_t>(write->offset), write->bytes);
   if (written.status == FileStatus::kWriteError) {
-    ShowError(console, "Header write error");
+    ShowError(console, WriteMessage(written, exehdr::HeaderMessage(exehdr::HeaderStatus::kWriteError)),
+              files.file.name);
   } else {
-    ShowWriteError(console, written);  // a failed sync has its own message
+    ShowWriteError(console, written, files.file.name);  // a failed sync has its own message
   }
-  return written.ok();
+  // Bytes that were written but not synced count as written.
+  return written.ok() || written.status == FileStatus::kFlushError;
 }
 
 int PickTableRow(Console& console, std::span<const std::string> rows, std::string_view heading, int& current,

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "commands/search_progress.h"
 #include "dialogs/exe_file.h"
-#include "dialogs/search_progress.h"
 #include "disasm/decoder.h"
 #include "support/real_executables.h"
 #include "views/code_fixture.h"
