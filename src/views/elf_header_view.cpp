@@ -27,6 +27,8 @@ static_assert(kLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 0, 1, 1, 1, 0, 0, 0};
 constexpr int kValueColumn = 14;
 constexpr int kWidth = 32;
+constexpr int kTypeField = 0;   // e_type
+constexpr int kEntryField = 1;  // e_entry
 
 std::string Named(std::uint64_t value, int digits, std::string_view name) {
   return HexDigits(value, digits) + (name.empty() ? "" : " " + std::string(name));
@@ -47,8 +49,10 @@ HeaderForm ElfForm(const ElfImage& elf, const exehdr::ImageMap& map) {
       TextRow("EI_DATA", Named(h.data, 2, exehdr::ElfDataName(h.data))),
       TextRow("EI_OSABI", Named(h.os_abi, 2, exehdr::ElfOsAbiName(h.os_abi))),
   };
-  form.rows.push_back(FieldRow(form, "e_type", {exehdr::ElfTypeOffset(), 2, order, h.type},
-                               std::string(exehdr::ElfTypeName(h.type))));
+  form.rows.push_back(FieldRow(form, "e_type", {exehdr::ElfTypeOffset(), 2, order, h.type}));
+  form.rows.back().value_of = [](const HeaderForm& f) {
+    return std::string(exehdr::ElfTypeName(static_cast<std::uint16_t>(f.fields[kTypeField].value)));
+  };
   form.rows.push_back(TextRow("e_machine", Named(h.machine, 4, exehdr::ElfMachineName(h.machine))));
   form.rows.push_back(FieldRow(form, "e_entry",
                                {exehdr::ElfEntryOffset(), static_cast<std::uint8_t>(word / 2), order, h.entry}));
@@ -61,7 +65,8 @@ HeaderForm ElfForm(const ElfImage& elf, const exehdr::ImageMap& map) {
   form.rows.push_back(TextRow("e_shentsize", HexDigits(h.shentsize, 4)));
   form.rows.push_back(TextRow("e_shnum", HexCount(h.shnum, 4)));
   form.rows.push_back(TextRow("e_shstrndx", HexDigits(h.shstrndx, 4)));
-  form.rows.push_back(TextRow(">Entry offset", EntryOffsetText(map, h.entry)));
+  form.rows.push_back(TextRow(">Entry offset", {}));
+  form.rows.back().value_of = [map](const HeaderForm& f) { return EntryOffsetText(map, f.fields[kEntryField].value); };
   return form;
 }
 
@@ -150,7 +155,7 @@ HeaderJump ElfHeaderView(Console& console, ViewParts parts) {
   }
   screen.map = exehdr::ElfImageMap(*elf, files.buffer.length);
   screen.form = ElfForm(*elf, screen.map);
-  screen.entry_field = 1;  // e_entry, behind e_type
+  screen.entry_field = kEntryField;
   screen.damaged = elf->problems != 0;
   screen.tables = ElfTables(*elf);
   return RunExeHeaderScreen(console, parts, screen);

@@ -84,11 +84,11 @@ EditEnd Act(Console& console, KeyCode key, HeaderForm& form, std::span<const exe
 
 }  // namespace
 
-FormRow TextRow(std::string_view label, std::string value) { return {std::string(label), std::move(value), -1}; }
+FormRow TextRow(std::string_view label, std::string value) { return {std::string(label), std::move(value), -1, {}}; }
 
 FormRow FieldRow(HeaderForm& form, std::string_view label, exehdr::EditField field, std::string after) {
   form.fields.push_back(field);
-  return {std::string(label), std::move(after), static_cast<int>(form.fields.size()) - 1};
+  return {std::string(label), std::move(after), static_cast<int>(form.fields.size()) - 1, {}};
 }
 
 std::string HexDigits(std::uint64_t value, int digits) {
@@ -117,12 +117,13 @@ void DrawHeaderForm(Console& console, const HeaderForm& form, std::span<const ex
   for (std::size_t r = 0; r < form.rows.size(); ++r) {
     const FormRow& row = form.rows[r];
     const int at = top + static_cast<int>(r);
+    const std::string value = row.value_of ? row.value_of(form) : row.value;
     if (row.field < 0) {
-      console.PutCellsPadded(at, left, row.value, static_cast<int>(row.value.size()), room, ' ', normal);
+      console.PutCellsPadded(at, left, value, static_cast<int>(value.size()), room, ' ', normal);
       continue;
     }
     const exehdr::EditField& field = form.fields[static_cast<std::size_t>(row.field)];
-    const std::string text = exehdr::FieldText(field) + (row.value.empty() ? "" : " " + row.value);
+    const std::string text = exehdr::FieldText(field) + (value.empty() ? "" : " " + value);
     console.PutCellsPadded(at, left, text, static_cast<int>(text.size()), room, ' ', normal);
     if (field.value != original[static_cast<std::size_t>(row.field)].value) {
       console.FillAttr(at, left, field.digits(), changed);

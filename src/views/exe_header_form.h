@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,10 +19,15 @@ namespace vorn {
 
 class Console;
 
+struct HeaderForm;
+
 struct FormRow {
   std::string label;
   std::string value;  // for a row with a field: what follows its digits
   int field = -1;     // the editable field shown on this row, or -1
+  // When set, the value from the fields as they stand (the entry's offset,
+  // the name of a typed e_type), drawn at every redraw.
+  std::function<std::string(const HeaderForm&)> value_of;
 };
 
 struct HeaderForm {

@@ -27,6 +27,7 @@ static_assert(kLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
 constexpr int kValueColumn = 21;
 constexpr int kWidth = 50;
+constexpr int kEntryField = 1;  // AddressOfEntryPoint, behind Characteristics
 
 // The data directories the view shows, by their index in the table.
 struct DirectoryRow {
@@ -71,7 +72,10 @@ HeaderForm PeForm(const PeImage& pe, const exehdr::ImageMap& map) {
     const exehdr::PeDirectory& entry = pe.directories[static_cast<std::size_t>(d.index)];
     form.rows.push_back(TextRow(d.label, HexDigits(entry.rva, 8) + " " + HexDigits(entry.size, 8)));
   }
-  form.rows.push_back(TextRow(">Entry offset", EntryOffsetText(map, pe.image_base + pe.entry_rva)));
+  form.rows.push_back(TextRow(">Entry offset", {}));
+  form.rows.back().value_of = [map, base = pe.image_base](const HeaderForm& f) {
+    return EntryOffsetText(map, base + f.fields[kEntryField].value);
+  };
   return form;
 }
 
@@ -125,7 +129,7 @@ HeaderJump PeHeaderView(Console& console, ViewParts parts) {
   }
   screen.map = exehdr::PeImageMap(*pe, files.buffer.length);
   screen.form = PeForm(*pe, screen.map);
-  screen.entry_field = 1;  // AddressOfEntryPoint, behind Characteristics
+  screen.entry_field = kEntryField;
   screen.entry_base = pe->image_base;
   screen.damaged = pe->problems != 0;
   screen.tables = {SectionTable(*pe)};

@@ -265,11 +265,13 @@ TEST_F(ExeHeaderViewTest, EditingTheElfTypeWritesOnlyItsBytesUndoGivesTheValueBa
   // e_type := 0003; e_entry's first digit := 9, then Undo; Update.
   EXPECT_EQ(Run({key::kF3, '0', '0', '0', '3', '9', key::kF3, key::kF9}), kNoOffset);
   // The screen at a key shows what the keys before it did.
-  EXPECT_EQ(WindowRow(5, kElfRows, kElfWidth, 3), Line("e_type", "0003 EXEC", kElfColumn, kElfWidth));
+  EXPECT_EQ(WindowRow(5, kElfRows, kElfWidth, 3), Line("e_type", "0003 DYN", kElfColumn, kElfWidth));
   EXPECT_EQ(WindowAttr(5, kElfRows, kElfWidth, 3, kElfColumn), console.Color(kColorDialogChanged));
   EXPECT_EQ(WindowAttr(5, kElfRows, kElfWidth, 5, kElfColumn), console.Color(kColorDialog));
   EXPECT_EQ(AtKey(5).cursor_row, console.CenterRow(kElfRows) + 5);  // on to e_entry
   EXPECT_EQ(WindowRow(6, kElfRows, kElfWidth, 5).substr(kElfColumn, 8), "98049000");
+  EXPECT_EQ(WindowRow(6, kElfRows, kElfWidth, 15), Line(">Entry offset", "outside the file", kElfColumn, kElfWidth));
+  EXPECT_EQ(WindowRow(7, kElfRows, kElfWidth, 15), Line(">Entry offset", "00001000", kElfColumn, kElfWidth));
   EXPECT_EQ(WindowAttr(6, kElfRows, kElfWidth, 5, kElfColumn), console.Color(kColorDialogChanged));
   EXPECT_EQ(WindowRow(7, kElfRows, kElfWidth, 5).substr(kElfColumn, 8), "08049000");
   EXPECT_EQ(Differences(before, Bytes()), std::vector<std::string>{"0010: 02 -> 03"});

@@ -1,12 +1,14 @@
 // libFuzzer target: which header any bytes begin with and the code size that
-// follows it; the two-piece form, fed the file's start and the bytes at
-// e_lfanew, must agree with the whole-file form.
+// follows it (the two-piece form, fed the file's start and the bytes at
+// e_lfanew, must agree with the whole-file form), and the Code view's image
+// of the file: its names and its mapped branch targets.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "exehdr/elf_image.h"
+#include "exehdr/exe_image.h"
 #include "exehdr/exe_kind.h"
 #include "exehdr/pe_image.h"
 #include "exehdr/fuzz/fuzz_input.h"
@@ -27,5 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (at && *at < size) new_header = file.subspan(*at, std::min<std::size_t>(size - *at, kIdentifyNewHeaderBytes));
   const ExeIdentity pieces = IdentifyExe(file.first(std::min<std::size_t>(size, kIdentifyStartBytes)), new_header);
   Check(pieces.kind == whole.kind && pieces.machine == whole.machine && pieces.wide == whole.wide);
+  // The Code view's image: names and mapped targets inside the file.
+  const ExeImage image = ReadExeImage(file, size);
+  Check(image.mapped == (whole.kind == ExeKind::kElf || whole.kind == ExeKind::kPe));
+  for (const ExeName& name : image.names) Check(name.offset < size && NameAt(image, name.offset) != nullptr);
+  for (std::uint32_t at = 0; at < size; at += 97) {
+    const MappedTarget target = MapBranchTarget(image, at, at * 31 + 5);
+    if (target.kind == TargetKind::kOffset) Check(target.value < size);
+  }
   return 0;
 }
