@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/hex_text.h"
@@ -54,6 +55,52 @@ void PutPlaceName(disasm::InstructionLine& line, const std::string& name) {
   PutText(line, end + 2, "<" + name + ">", kNameRoom + 2);
 }
 
+bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
+
+// An absolute 32-bit address as the decoder writes it: "[0", eight digits, "]".
+constexpr int kAbsoluteLength = kTargetDigits + 3;
+
+bool AbsoluteAt(const disasm::InstructionLine& line, int column) {
+  if (column + kAbsoluteLength >= disasm::kLineLength || line.chars[static_cast<std::size_t>(column)] != '[' ||
+      line.chars[static_cast<std::size_t>(column + 1)] != '0') {
+    return false;
+  }
+  for (int i = 2; i < kTargetDigits + 2; ++i) {
+    if (!IsHexDigit(line.chars[static_cast<std::size_t>(column + i)])) return false;
+  }
+  return line.chars[static_cast<std::size_t>(column + kAbsoluteLength - 1)] == ']';
+}
+
+std::uint32_t DigitsValue(const disasm::InstructionLine& line, int column) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < kTargetDigits; ++i) {
+    value = value << 4 | static_cast<std::uint32_t>(HexDigitValue(line.chars[static_cast<std::size_t>(column + i)]));
+  }
+  return value;
+}
+
+// Makes room for one character at column: the text behind it moves right.
+void OpenCell(disasm::InstructionLine& line, int column) {
+  char* at = At(line, column);
+  std::memmove(at + 1, at, static_cast<std::size_t>(disasm::kLineLength - 2 - column));
+}
+
+// An absolute memory operand ("[00804A000]") is an address: it shows the
+// file offset that holds it, or the address and a mark when none does.
+void MapAbsoluteOperands(disasm::InstructionLine& line, const exehdr::ExeImage& image, std::uint32_t base) {
+  for (int column = disasm::kOperandColumn; column < disasm::kMarkerColumn; ++column) {
+    if (!AbsoluteAt(line, column)) continue;
+    const std::uint32_t address = DigitsValue(line, column + 2);
+    if (const std::optional<std::uint64_t> offset = exehdr::FileOffsetOf(image.map, address)) {
+      HexValueToText(static_cast<std::uint32_t>(*offset) + base, At(line, column + 2), kTargetDigits / 2);
+    } else {
+      OpenCell(line, column + kAbsoluteLength);
+      line.chars[static_cast<std::size_t>(column + kAbsoluteLength)] = kOutsideMark;
+    }
+    column += kAbsoluteLength - 1;
+  }
+}
+
 }  // namespace
 
 bool MapsCode(const exehdr::ExeImage& image, const disasm::DecoderState& decoder) {
@@ -97,6 +144,7 @@ void MapCodeLine(disasm::InstructionLine& line, const exehdr::ExeImage& image, s
       if (const std::string* name = exehdr::NameAt(image, lands)) PutTargetName(line, *name, marked);
     }
   }
+  if (branch.target == disasm::kNoTarget) MapAbsoluteOperands(line, image, base);
   if (const std::string* name = exehdr::NameAt(image, offset)) PutPlaceName(line, *name);
 }
 

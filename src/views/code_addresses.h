@@ -3,9 +3,10 @@
 // lands only inside one segment or section. Through the file's map a target
 // in another one is shown (and marked, and found by Refer) as the file
 // offset of the address it reaches, one the file holds no byte for as that
-// address with a "*" behind it; a call or jump to a named place shows the
-// name after its target, and the row where a named place starts shows it
-// in angle brackets behind the instruction.
+// address with a "*" behind it, and so is an absolute memory operand
+// ("[00804A000]", an address in any segment); a call or jump to a named
+// place shows the name after its target, and the row where a named place
+// starts shows it in angle brackets behind the instruction.
 #pragma once
 
 #include <cstdint>

@@ -65,6 +65,28 @@ TEST_F(CodeAddressesTest, ACallInsideOneSegmentKeepsItsTargetAndShowsTheName) {
   EXPECT_NE(Row(5).find("  <helper>"), std::string::npos);
 }
 
+// Data at 0804A000, in the segment at file offset 2000.
+constexpr const char* kMemorySource =
+    ".globl _start\n"
+    ".text\n"
+    "_start:\n"
+    "  movl value, %eax\n"
+    "  movl %ebx, value\n"
+    "  movl 0x12345678, %ecx\n"
+    "  movl %es:value, %edx\n"
+    ".data\n"
+    "value: .long 5\n";
+
+TEST_F(CodeAddressesTest, AbsoluteMemoryOperandsShowTheOffsetThatHoldsThem) {
+  ASSERT_TRUE(OpenBuilt(test::BuildElf32(dir.path(), "memory", kMemorySource)));
+  Place(0x1000, 0x1000);
+  Run({});
+  EXPECT_EQ(Text(1, 23), "mov    eax,[000002000] ");
+  EXPECT_EQ(Text(2, 23), "mov    [000002000],ebx ");
+  EXPECT_EQ(Text(3, 24), "mov    ecx,[012345678]* ");
+  EXPECT_EQ(Text(4, 26), "mov    edx,es:[000002000] ");
+}
+
 // A DOS program is decoded as it always was, names and all.
 TEST_F(CodeAddressesTest, FilesWithoutTheseHeadersAreLeftAlone) {
   const std::vector<std::uint8_t> bytes{0xE8, 0xFB, 0x6F, 0xFB, 0x00};
