@@ -37,7 +37,7 @@ void LoadExeImage(Console& console, const FileAccess& files, exehdr::ExeImage& i
   const exehdr::ExeKind kind = ReadExeIdentity(files.file, length).kind;
   if (kind != exehdr::ExeKind::kElf && kind != exehdr::ExeKind::kPe) return;
   image = exehdr::ReadExeImage(ReadImageBytes(files.file, length), length);
-  if (image.damaged) ShowError(console, kDamagedTable);
+  if (image.damaged) ShowError(console, kDamagedSymbols);
 }
 
 }  // namespace vorn

@@ -25,6 +25,7 @@ inline constexpr std::uint32_t kImageReadLimit = 64u << 20;
 std::vector<std::uint8_t> ReadImageBytes(const CurrentFile& file, std::uint32_t length);
 
 inline constexpr const char* kDamagedTable = "Damaged header table ignored";
+inline constexpr const char* kDamagedSymbols = "Damaged symbol table ignored";
 
 class Console;
 

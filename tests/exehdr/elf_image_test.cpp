@@ -219,6 +219,27 @@ TEST(ElfImage, TablesThatLieAreLeftOut) {
   }
 }
 
+// Counts that overflow and tables that overlap: a section count kept in
+// section 0 (e_shnum 0) of 2^63 is refused; program headers read over the
+// section headers are read as they stand.
+TEST(ElfImage, CountsThatOverflowAndTablesThatOverlap) {
+  test::TempDir dir;
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  const Bytes real = test::ReadFileBytes(ls);
+  const ElfImage image = *ReadElf(real);
+  Bytes file = real;
+  file[60] = file[61] = 0;                        // e_shnum 0: the count lies in section 0's sh_size
+  file[image.header.shoff + 32 + 7] = 0x80;       // 2^63
+  EXPECT_EQ(ReadElf(file)->problems, kElfSectionsDamaged);
+  file = real;
+  for (std::size_t i = 0; i < 8; ++i) file[32 + i] = static_cast<std::uint8_t>(image.header.shoff >> (8 * i));
+  const ElfImage overlapping = *ReadElf(file);
+  EXPECT_EQ(overlapping.problems, 0);
+  EXPECT_EQ(overlapping.segments.size(), image.header.phnum);
+  EXPECT_EQ(overlapping.sections.size(), image.sections.size());
+}
+
 // The file cut short: the section header table at its end is gone, the
 // segments that still fit remain.
 TEST(ElfImage, CutFileKeepsWhatItHolds) {

@@ -9,6 +9,7 @@
 #include "commands/search_progress.h"
 #include "dialogs/exe_file.h"
 #include "disasm/decoder.h"
+#include "support/real_code.h"
 #include "support/real_executables.h"
 #include "views/code_fixture.h"
 #include "views/code_scan.h"
@@ -85,6 +86,25 @@ TEST_F(CodeAddressesTest, AbsoluteMemoryOperandsShowTheOffsetThatHoldsThem) {
   EXPECT_EQ(Text(2, 23), "mov    [000002000],ebx ");
   EXPECT_EQ(Text(3, 24), "mov    ecx,[012345678]* ");
   EXPECT_EQ(Text(4, 26), "mov    edx,es:[000002000] ");
+}
+
+// A symbol table past the end of the file: one message when the file is
+// opened, and the code is still mapped.
+TEST_F(CodeAddressesTest, ADamagedSymbolTableIsIgnoredWithOneMessage) {
+  const std::string program = test::BuildElf32(dir.path());
+  ASSERT_FALSE(program.empty());
+  std::vector<std::uint8_t> bytes = test::ReadFileBytes(program);
+  const std::uint32_t shoff = bytes[32] | bytes[33] << 8 | bytes[34] << 16;
+  for (std::size_t at = shoff; at + 40 <= bytes.size(); at += 40) {
+    if (bytes[at + 4] == 2) bytes[at + 16 + 3] = 0x7F;  // .symtab's sh_offset
+  }
+  OpenPath(dir.Write("lying", bytes));
+  terminal.PushKey(key::kEnter);  // closes the message
+  LoadExeImage(console, state.files, state.exe_image);
+  EXPECT_TRUE(terminal.Showed("Damaged symbol table ignored"));
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  EXPECT_TRUE(state.exe_image.mapped);
+  EXPECT_TRUE(state.exe_image.names.empty());
 }
 
 // A DOS program is decoded as it always was, names and all.
