@@ -46,6 +46,16 @@ struct FormCursor {
 
 enum class EditEnd : std::uint8_t { kEditing, kUpdate, kLeave };
 
+// A click on a shown row of a table's pick list chooses it, as Enter on it
+// does; 0 for a click beside the rows.
+KeyCode ClickedRow(const Console& console, const MouseReport& mouse, int count, int height, int width, int top,
+                   int& current) {
+  const int k = mouse.row - console.CenterRow(height), column = mouse.col - console.CenterColumn(width);
+  if (k < 0 || k >= height || top + k >= count || column < 0 || column >= width) return 0;
+  current = top + k;
+  return key::kEnter;
+}
+
 void NextField(const HeaderForm& form, FormCursor& cursor) {
   if (cursor.field + 1 < static_cast<int>(form.fields.size())) cursor = {cursor.field + 1, 0};
 }
@@ -179,11 +189,14 @@ int PickTableRow(Console& console, std::span<const std::string> rows, std::strin
                      BuildFrame(height, width, heading, Align::kLeft, {}, Align::kCenter, {}, Align::kCenter),
                      console.Color(kColorList), 0);
   const std::array<std::uint8_t, 10> flags{0, 0, static_cast<std::uint8_t>(editable), 0, 0, 0, 0, 0, 0, 0};
+  const Console::ClickScope clicks(console);
   int result = -1;
   for (bool done = false; !done;) {
     DrawPickItems(console, items, height, width, top, current, console.Color(kColorListItem),
                   console.Color(kColorListCurrent));
-    const KeyCode key = ReadKeyWithBar(console, {kPickLabels, flags.data()}, {kBlankLabels, nullptr});
+    KeyCode key = ReadKeyWithBar(console, {kPickLabels, flags.data()}, {kBlankLabels, nullptr});
+    if (key == kMouseKey) key = ClickedRow(console, console.last_mouse(), count, height, width, top, current);
+    if (key == 0) continue;  // a click beside the rows
     if (key == key::kEnter && count > 0) {
       result = current;
       done = true;

@@ -177,6 +177,11 @@ TEST_F(ExeHeaderViewTest, ProgramAndSectionHeadersJumpToTheirOffsets) {
                               Hex(HexValue(load[4]), 8) + " " + Hex(HexValue(load[5]), 8) + " R E", 13, width));
   EXPECT_EQ(WindowAttr(4, height, width, 3, 0), console.Color(kColorListCurrent));
 
+  // A click on a row chooses it as Enter does.
+  terminal.PushKey(key::kF6);
+  terminal.PushMouse({MouseReport::Kind::kClick, console.CenterRow(height) + 3, console.CenterColumn(width) + 5});
+  EXPECT_EQ(Run({}), HexValue(load[1]));
+
   // .text in the section headers: Enter jumps to its offset.
   const SectionPlace text = ReadelfSection(ls, ".text");
   std::vector<KeyCode> keys{key::kF7};
