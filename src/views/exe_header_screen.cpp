@@ -71,6 +71,13 @@ HeaderJump RunExeHeaderScreen(Console& console, ViewParts parts, ExeHeaderScreen
           WriteHeaderForm(console, files, form, original, screen.bytes);
           done = true;
           break;
+        case key::kF4:
+          if (!screen.other_view) {
+            console.Beep();
+            break;
+          }
+          if (const std::uint32_t offset = screen.other_view(); offset != kNoOffset) target = offset;
+          break;
         case key::kF5: {
           const std::uint64_t entry = form.fields[static_cast<std::size_t>(screen.entry_field)].value;
           target = EntryInFile(console, screen.map, screen.entry_base + entry);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ struct ExeHeaderScreen {
   std::uint64_t entry_base = 0;   // added to it for the entry's address (a PE image base)
   bool damaged = false;           // a table was left out: one message says so
   std::vector<ExeTable> tables;
+  // F4 when set: another view over this one (the DOS stub's header of a PE
+  // file); its new current offset, or kNoOffset when the cursor stays.
+  std::function<std::uint32_t()> other_view;
 };
 
 // Runs the view; as HeaderView, the new current offset is stored.

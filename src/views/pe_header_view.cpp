@@ -14,17 +14,18 @@
 #include "exehdr/pe_image.h"
 #include "views/exe_header_form.h"
 #include "views/exe_header_screen.h"
+#include "views/header_view.h"
 
 namespace vorn {
 namespace {
 
 using exehdr::PeImage;
 
-// F1 Info, F3 Edit, F5 Entry, F7 the section table.
+// F1 Info, F3 Edit, F4 the DOS stub's header, F5 Entry, F7 the section table.
 constexpr std::string_view kLabels =
-    "Info  " "      " "Edit  " "      " "Entry " "      " "Sectns" "      " "      " "      ";
+    "Info  " "      " "Edit  " "DosHdr" "Entry " "      " "Sectns" "      " "      " "      ";
 static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 1, 1, 0, 1, 0, 0, 0};
 constexpr int kValueColumn = 21;
 constexpr int kWidth = 50;
 constexpr int kEntryField = 1;  // AddressOfEntryPoint, behind Characteristics
@@ -133,6 +134,7 @@ HeaderJump PeHeaderView(Console& console, ViewParts parts) {
   screen.entry_base = pe->image_base;
   screen.damaged = pe->problems != 0;
   screen.tables = {SectionTable(*pe)};
+  screen.other_view = [&console, parts] { return MzHeaderView(console, parts, 0); };
   return RunExeHeaderScreen(console, parts, screen);
 }
 

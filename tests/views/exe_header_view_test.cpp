@@ -253,6 +253,18 @@ TEST_F(ExeHeaderViewTest, PeViewsShowTheFieldsAsObjdump) {
   }
 }
 
+// F4 shows the DOS stub's header over the PE window; its Image key jumps.
+TEST_F(ExeHeaderViewTest, ThePeViewShowsTheDosStubsHeader) {
+  if (!std::filesystem::exists(test::kPe32File)) GTEST_SKIP() << test::kPe32File << " is missing";
+  Open(test::kPe32File);
+  const ByteVector bytes = test::ReadFileBytes(test::kPe32File);
+  const std::uint32_t paragraphs = bytes[8] | bytes[9] << 8;
+  EXPECT_EQ(Run({key::kF4, key::kF4}), paragraphs * 16);
+  EXPECT_EQ(AtKey(1).RowText(console.CenterRow(13), console.CenterColumn(28), 28), "Signature               4D5A");
+  EXPECT_EQ(AtKey(1).RowText(24, 1, 28), "1Info   2       3Edit   4Ima");
+  EXPECT_EQ(AtKey(0).RowText(24, 25, 8), "4DosHdr ");
+}
+
 // The bytes of two files that differ, as offset: old -> new.
 std::vector<std::string> Differences(const ByteVector& before, const ByteVector& after) {
   std::vector<std::string> out;
