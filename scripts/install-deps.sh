@@ -18,7 +18,8 @@ case "${1:-test}" in
   test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm strace) ;;
   # libcapstone-dev gives compare_dump.sh its third disassembler.
   bench) want+=(libbenchmark-dev python3 libcapstone-dev) ;;
-  fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
+  # python3 makes the seeds that come from the test tables.
+  fuzz) want+=(libgtest-dev clang libclang-rt-14-dev python3) ;;
   # cpack -G DEB reads the binary's dependencies with dpkg-shlibdeps
   # (dpkg-dev) and finds the binaries with file; groff and man-db check the
   # manual page; debootstrap makes the fresh Debian 12 root of
