@@ -142,9 +142,10 @@ std::vector<Violation> CheckLayers(const fs::path& root, const Layers& allowed) 
       found.push_back({(root / name).string(), 0, "folder " + name + " has no place in the layers"});
       continue;
     }
-    ForEachInclude(root / name, [&](const fs::path& file, int line, const std::string& text, const std::string& target) {
-      if (!rule->second.contains(target)) found.push_back({file.string(), line, text});
-    });
+    ForEachInclude(root / name,
+                   [&](const fs::path& file, int line, const std::string& text, const std::string& target) {
+                     if (!rule->second.contains(target)) found.push_back({file.string(), line, text});
+                   });
   }
   return found;
 }
@@ -162,7 +163,8 @@ std::vector<std::string> CheckUsesAreIncluded(const fs::path& root, const LayerT
       included.insert(target);
     });
     for (const std::string& used : row.uses) {
-      if (!included.contains(used)) problems.push_back(row.folder + " uses " + used + ", but no file of it includes " + used + "/");
+      if (!included.contains(used))
+        problems.push_back(row.folder + " uses " + used + ", but no file of it includes " + used + "/");
     }
   }
   return problems;
@@ -188,7 +190,8 @@ std::vector<std::string> CheckLinks(const fs::path& links_file, const LayerTable
     if (links == linked.end()) {
       problems.push_back("vorn_" + folder + " is not a library");
     } else if (links->second != uses) {
-      problems.push_back("vorn_" + folder + " links {" + Joined(links->second) + "}, the table gives {" + Joined(uses) + "}");
+      problems.push_back("vorn_" + folder + " links {" + Joined(links->second) + "}, the table gives {" + Joined(uses) +
+                         "}");
     }
   }
   for (const auto& [folder, uses] : linked) {

@@ -92,13 +92,15 @@ TEST(Layers, AWrongIncludeIsFound) {
   fs::create_directories(dir.Path("src/files"));
   fs::create_directories(dir.Path("src/views"));
   fs::create_directories(dir.Path("src/gadgets"));
-  std::ofstream(dir.Path("src/files/a.h")) << "#pragma once\n#include \"base/offset.h\"\n#include \"console/console.h\"\n";
+  std::ofstream(dir.Path("src/files/a.h"))
+      << "#pragma once\n#include \"base/offset.h\"\n#include \"console/console.h\"\n";
   std::ofstream(dir.Path("src/files/b.cpp")) << "#include \"files/a.h\"\n  #  include \"search/search_state.h\"\n";
   std::ofstream(dir.Path("src/views/c.cpp")) << "#include \"dialogs/file_dialogs.h\"\n#include <vector>\n";
   const std::vector<Violation> violations = CheckLayers(dir.Path("src"), AllowedUses(table));
   ASSERT_EQ(violations.size(), 3u) << Describe(violations);
   std::set<std::string> where;
-  for (const Violation& v : violations) where.insert(fs::path(v.file).filename().string() + ":" + std::to_string(v.line));
+  for (const Violation& v : violations)
+    where.insert(fs::path(v.file).filename().string() + ":" + std::to_string(v.line));
   EXPECT_EQ(where, (std::set<std::string>{"a.h:3", "b.cpp:2", "gadgets:0"}));
 }
 
@@ -129,16 +131,20 @@ TEST(Layers, ATableRowThatIsWrongIsFound) {
 TEST(Layers, AUseNoIncludeMakesIsFound) {
   TempDir dir;
   const LayerTable table = PlantTable(dir);
-  for (const char* folder : {"views", "dialogs", "files", "base"}) fs::create_directories(dir.Path(std::string("src/") + folder));
-  std::ofstream(dir.Path("src/views/v.cpp")) << "#include \"dialogs/d.h\"\n#include \"files/f.h\"\n#include \"base/b.h\"\n";
+  for (const char* folder : {"views", "dialogs", "files", "base"})
+    fs::create_directories(dir.Path(std::string("src/") + folder));
+  std::ofstream(dir.Path("src/views/v.cpp"))
+      << "#include \"dialogs/d.h\"\n#include \"files/f.h\"\n#include \"base/b.h\"\n";
   std::ofstream(dir.Path("src/dialogs/d.h")) << "#include \"files/f.h\"\n#include \"base/b.h\"\n";
   std::ofstream(dir.Path("src/files/f.h")) << "#include \"base/b.h\"\n";
-  EXPECT_TRUE(CheckUsesAreIncluded(dir.Path("src"), table).empty()) << Describe(CheckUsesAreIncluded(dir.Path("src"), table));
+  EXPECT_TRUE(CheckUsesAreIncluded(dir.Path("src"), table).empty())
+      << Describe(CheckUsesAreIncluded(dir.Path("src"), table));
 
   std::ofstream(dir.Path("src/views/v.cpp")) << "#include \"dialogs/d.h\"\n#include \"base/b.h\"\n";
   ExpectOneProblem(CheckUsesAreIncluded(dir.Path("src"), table), "views uses files, but no file of it includes files/");
   fs::remove_all(dir.Path("src/dialogs"));
-  EXPECT_EQ(CheckUsesAreIncluded(dir.Path("src"), table).size(), 2u) << Describe(CheckUsesAreIncluded(dir.Path("src"), table));
+  EXPECT_EQ(CheckUsesAreIncluded(dir.Path("src"), table).size(), 2u)
+      << Describe(CheckUsesAreIncluded(dir.Path("src"), table));
 }
 
 TEST(Layers, ALinkThatDiffersIsFound) {
@@ -149,7 +155,8 @@ TEST(Layers, ALinkThatDiffersIsFound) {
   EXPECT_TRUE(CheckLinks(links, table).empty()) << Describe(CheckLinks(links, table));
 
   std::ofstream(links) << "base: \nfiles: base\ndialogs: base files\nviews: dialogs files base console\n";
-  ExpectOneProblem(CheckLinks(links, table), "vorn_views links {base console dialogs files}, the table gives {base dialogs files}");
+  ExpectOneProblem(CheckLinks(links, table),
+                   "vorn_views links {base console dialogs files}, the table gives {base dialogs files}");
   std::ofstream(links) << "base: \nfiles: base\nviews: dialogs files base\n";
   ExpectOneProblem(CheckLinks(links, table), "vorn_dialogs is not a library");
 }
@@ -158,7 +165,8 @@ TEST(Layers, AReadmeRowThatDiffersIsFound) {
   TempDir dir;
   const LayerTable table = PlantTable(dir);
   const fs::path readme = dir.Path("README.md");
-  const std::string before = "# Tool\n\n| `key` | not a layer |\n\n## Layout\n\n| Folder | What | Uses |\n|---|---|---|\n";
+  const std::string before =
+      "# Tool\n\n| `key` | not a layer |\n\n## Layout\n\n| Folder | What | Uses |\n|---|---|---|\n";
   const std::string rows =
       "| `views` | the views | dialogs (its windows), files, base |\n"
       "| `dialogs` | the windows | files, base |\n"

@@ -27,7 +27,8 @@ inline std::string FirstDifference(const std::string& expected, const std::strin
   for (int line = 1;; ++line) {
     const size_t expected_end = expected.find('\n', start);
     const size_t actual_end = actual.find('\n', start);
-    const std::string want = expected.substr(start, expected_end == std::string::npos ? expected_end : expected_end - start);
+    const std::string want =
+        expected.substr(start, expected_end == std::string::npos ? expected_end : expected_end - start);
     const std::string got = actual.substr(start, actual_end == std::string::npos ? actual_end : actual_end - start);
     if (want != got || expected_end != actual_end) {
       return "line " + std::to_string(line) + ":\n  golden: \"" + want + "\"\n  actual: \"" + got + "\"";
