@@ -11,23 +11,17 @@ import pathlib
 import re
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "support"))
+from row_seeds import write_row_seeds  # noqa: E402
+
 ROW = re.compile(r"^(16|32) ([0-9A-Fa-f]+)[^|]*\| (.*) \| ")
 
 
-def main():
-    out = pathlib.Path(sys.argv[1])
-    out.mkdir(parents=True, exist_ok=True)
-    for table in map(pathlib.Path, sys.argv[2:]):
-        number = 0
-        for line in table.read_text(encoding="utf-8").splitlines():
-            row = ROW.match(line)
-            if not row:
-                continue
-            mode = "1" if row.group(1) == "32" else "0"
-            address = row.group(2).upper().rjust(8, "0")
-            (out / f"{table.stem}-{number:04}").write_text(mode + address + row.group(3), encoding="utf-8")
-            number += 1
+def seed_of(row):
+    mode = "1" if row.group(1) == "32" else "0"
+    return (mode + row.group(2).upper().rjust(8, "0") + row.group(3)).encode("utf-8")
 
 
 if __name__ == "__main__":
-    main()
+    write_row_seeds(sys.argv, ROW, seed_of)

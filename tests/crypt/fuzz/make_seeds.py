@@ -11,22 +11,16 @@ import pathlib
 import re
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "support"))
+from row_seeds import write_row_seeds  # noqa: E402
+
 ROW = re.compile(r'^ *\{__LINE__, ([0-9]+), "([^"]*)"')
 
 
-def main():
-    out = pathlib.Path(sys.argv[1])
-    out.mkdir(parents=True, exist_ok=True)
-    for header in map(pathlib.Path, sys.argv[2:]):
-        number = 0
-        for line in header.read_text(encoding="utf-8").splitlines():
-            row = ROW.match(line)
-            if not row:
-                continue
-            seed = chr(68 + int(row.group(1))) + row.group(2)
-            (out / f"{header.stem}-{number:04}").write_text(seed, encoding="latin-1")
-            number += 1
+def seed_of(row):
+    return bytes([68 + int(row.group(1))]) + row.group(2).encode("utf-8")
 
 
 if __name__ == "__main__":
-    main()
+    write_row_seeds(sys.argv, ROW, seed_of)
