@@ -200,6 +200,13 @@ void ExpectPeView(const std::string& path, const std::string& machine, const std
   const std::string x = test::RunShell("objdump -x '" + path + "'").out;
   const std::uint64_t count = std::stoull(test::RunShell("objdump -h '" + path + "' | grep -c '^ *[0-9]'").out);
   const auto value = [&](const std::string& label) { return HexValue(test::ObjdumpValue(x, label)); };
+  // The COFF time stamp as date(1) writes it in UTC.
+  const ByteVector bytes = test::ReadFileBytes(path);
+  const std::size_t lfanew = bytes[0x3C] | bytes[0x3D] << 8;
+  const std::uint32_t stamp = bytes[lfanew + 8] | bytes[lfanew + 9] << 8 | bytes[lfanew + 10] << 16 |
+                              static_cast<std::uint32_t>(bytes[lfanew + 11]) << 24;
+  std::string date = test::RunShell("date -u -d @" + std::to_string(stamp) + " '+%Y-%m-%d %H:%M:%S'").out;
+  date = date.substr(0, date.find('\n'));
   // Entries 0, 1, 2, 5 and 6 of the data directory, as objdump lists them.
   const auto directory = [&](int index) {
     std::istringstream words(x.substr(x.find("Entry " + std::to_string(index) + " ") + 8));
@@ -210,7 +217,7 @@ void ExpectPeView(const std::string& path, const std::string& machine, const std
   const std::vector<std::string> want{
       Line("Machine", machine, kPeColumn, kPeWidth),
       Line("NumberOfSections", Hex(count, 4) + " (" + std::to_string(count) + ")", kPeColumn, kPeWidth),
-      Line("TimeDateStamp", "2015-01-01 00:00:00", kPeColumn, kPeWidth),
+      Line("TimeDateStamp", date, kPeColumn, kPeWidth),
       Line("Characteristics", Hex(value("Characteristics"), 4), kPeColumn, kPeWidth),
       Line("Magic", Hex(value("Magic\t\t\t"), 4) + " " + magic, kPeColumn, kPeWidth),
       Line("AddressOfEntryPoint", Hex(value("AddressOfEntryPoint"), 8), kPeColumn, kPeWidth),
