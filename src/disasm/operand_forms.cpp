@@ -516,12 +516,13 @@ const X87Name* FindX87(const DecoderState& state, uint8_t opcode, uint8_t modrm,
 
 // Form 39, FF: one r/m operand with its size letter, as form 9. The far
 // call and jump (/3, /5) load a far pointer from memory, 4 bytes under
-// operand size 16 ("d,"), 6 under 32 ("f,") and 10 under 64 ("t,"), so that they read apart from
-// the near ones (/2, /4, whose letter is the operand size's). A register
-// holds no far pointer: with one they are undefined.
+// operand size 16 ("d,"), 6 under 32 ("f,") and 10 under 64 ("t,"), so
+// that they read apart from the near ones (/2, /4, whose letter is the
+// operand size's; 64-bit code has only 64-bit ones, as it pushes only 64-
+// or 16-bit operands). A register holds no far pointer: with one they are
+// undefined.
 [[gnu::flatten]] uint16_t IndirectGroup(DecodeContext& c, const uint8_t* op) {
   if (c.state.default_size == 64 && (c.state.reg == 2 || c.state.reg == 4 || c.state.reg == 6)) {
-    // Near calls and jumps of 64-bit code are 64-bit; push is 64 or 16.
     const uint16_t saved = c.state.operand_size;
     if (c.state.reg != 6 || saved != 16) c.state.operand_size = 64;
     const uint16_t count = SizedRm(c, op);
