@@ -9,17 +9,13 @@
 #include "console/window_entry.h"
 
 namespace vorn {
-namespace {
-
-constexpr int kMaxRows = 76;
-constexpr int kMaxCols = 132;
-
-}  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {
-  const TermSize size = terminal_.Size();
-  rows_ = std::clamp(size.rows, 0, kMaxRows);
-  cols_ = std::clamp(size.cols, 0, kMaxCols);
+  term_size_ = terminal_.Size();
+  rows_ = std::clamp(term_size_.rows, 0, kMaxRows);
+  cols_ = std::clamp(term_size_.cols, 0, kMaxCols);
+  centre_rows_ = rows_;
+  centre_cols_ = cols_;
   screen_.assign(static_cast<size_t>(rows_ * cols_), Cell{});
   key_stack_.reserve(static_cast<size_t>(kKeyStackSize));
   SetIndicator('L');
@@ -36,11 +32,32 @@ void Console::SetIndicator(char letter) {
   key_number_start_ = letter == 'L' ? 0 : 1;
 }
 
-int Console::CenterRow(int height) const { return (last_row() - height) / 2 + 1; }
+int Console::CenterRow(int height) const { return (centre_rows_ - 1 - height) / 2 + 1; }
 
-int Console::CenterColumn(int width) const { return (cols_ - width) / 2; }
+int Console::CenterColumn(int width) const { return (centre_cols_ - width) / 2; }
+
+// A place inside a window that moved when the size changed lies where the
+// window stands now. The status line and the key bar belong to the picture
+// under the windows and never move.
+void Console::MoveIntoWindow(int& row, int& col) const {
+  if (row <= 0 || row >= last_row()) return;
+  for (auto w = windows_.rbegin(); w != windows_.rend(); ++w) {
+    if (row >= w->origin_top && row < w->origin_top + w->height && col >= w->origin_left &&
+        col < w->origin_left + w->width) {
+      row += w->top - w->origin_top;
+      col += w->left - w->origin_left;
+      return;
+    }
+  }
+}
+
+int Console::CellAddress(int row, int col) const {
+  MoveIntoWindow(row, col);
+  return row * cols_ + col;
+}
 
 void Console::SetCursor(int row, int col) {
+  MoveIntoWindow(row, col);
   terminal_.SetCursor(row, col);
   terminal_.SetCursorVisible(true);
   dirty_ = true;
@@ -93,6 +110,7 @@ WaitResult Console::WaitForEvent() {
   dirty_ = false;  // Wait flushes before it blocks
   const WaitResult result = terminal_.Wait(-1);
   CheckExitSignal();
+  if (result == WaitResult::kResized) FollowTerminalSize();
   return result;
 }
 

@@ -5,7 +5,9 @@
 // own. It knows the terminal and nothing of the rest of the program.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -43,9 +45,12 @@ class Console {
   // the key numbers start: "L" (default), "P", or any other letter.
   void SetIndicator(char letter);
   void SetBeepEnabled(bool enabled) { beep_enabled_ = enabled; }
+  // While windows opened before a change of size are open, these keep
+  // giving the places of the size they were opened at, and drawing there is
+  // moved to where the windows stand now (see FollowTerminalSize).
   int CenterRow(int height) const;
   int CenterColumn(int width) const;
-  int CellAddress(int row, int col) const { return row * cols_ + col; }
+  int CellAddress(int row, int col) const;
 
   ColorTable& colors() { return colors_; }
   std::uint8_t Color(ColorEntry entry) const { return colors_[entry]; }
@@ -82,7 +87,30 @@ class Console {
   // The top of the key stack, else the next key of the keyboard that the
   // loop takes (see KeyInput). Every key read sees a flushed picture; an
   // exit signal leaves through ExitProgram.
-  KeyCode ReadKey(KeyInput input = KeyInput::kCommands);
+  KeyCode ReadKey(KeyInput input = KeyInput::kCommands, MouseInput mouse = MouseInput::kIgnored);
+  // What the kMouseKey ReadKey returned last reported.
+  const MouseReport& last_mouse() const { return last_mouse_; }
+  // A loop that acts on clicks in its picture (the views and editors) holds
+  // one while it runs; the key bar read hands it the clicks that are not on
+  // the key bar, as long as no window of a dialog lies over its picture.
+  class ClickScope {
+   public:
+    explicit ClickScope(Console& console);
+    ~ClickScope();
+    ClickScope(const ClickScope&) = delete;
+    ClickScope& operator=(const ClickScope&) = delete;
+
+   private:
+    Console& console_;
+  };
+  bool ClicksTaken() const { return !click_scopes_.empty() && click_scopes_.back() == windows_open(); }
+  // Where the top window lies on the screen now (its whole image, margins
+  // included); all zero when none is open.
+  struct WindowRect {
+    int top = 0, left = 0, height = 0, width = 0;
+    bool Holds(int row, int col) const { return row >= top && row < top + height && col >= left && col < left + width; }
+  };
+  WindowRect TopWindow() const;
   void PushKey(KeyCode key);
   // Whether a key the loop takes is waiting; for a loop of commands, pasted
   // keys at the head of the keyboard's queue are dropped on the way.
@@ -109,6 +137,43 @@ class Console {
   void DropWindow();
   int windows_open() const;
 
+  // --- following the terminal's size ------------------------------------------
+  static constexpr int kMinRows = 21, kMinCols = 80;
+  static constexpr int kMaxRows = 76, kMaxCols = 132;
+  // The view or editor that owns the picture under the windows draws it
+  // again, at the new geometry, when the size changes. Scopes nest: the
+  // innermost one repaints.
+  class RepaintScope {
+   public:
+    RepaintScope(Console& console, std::function<void()> repaint);
+    ~RepaintScope();
+    RepaintScope(const RepaintScope&) = delete;
+    RepaintScope& operator=(const RepaintScope&) = delete;
+
+   private:
+    Console& console_;
+  };
+  // Called first after a change of size, for the sizes that follow from the
+  // geometry (the program's page sizes).
+  void SetGeometryHandler(std::function<void()> handler) { geometry_handler_ = std::move(handler); }
+  // How many times the layout followed a new size; a loop that drew its own
+  // picture (the key bar) compares it to see that it must draw again.
+  int layouts() const { return layouts_; }
+  // The labels the key bar shows now, kept so that a new layout draws them
+  // again; DrawKeyBar records them.
+  struct KeyBarShown {
+    std::array<char, 60> text{};
+    std::array<std::uint8_t, 10> flags{};
+    bool flagged = false;
+  };
+  KeyBarShown& key_bar_shown() { return key_bar_shown_; }
+  // Takes the terminal's size when it changed: below 80 x 21 a notice is
+  // shown until the window is large enough again (only signals end that
+  // wait); then the geometry, the buffer, the picture under the windows and
+  // the windows themselves, centred again with what they showed, follow
+  // the new size. Key waits call it; nothing else needs to.
+  void FollowTerminalSize();
+
   // --- help ----------------------------------------------------------------------
   // Called for Alt-H inside the console's own loops with the section name
   // (for example "[StringEdit]"); without a handler the key beeps.
@@ -121,6 +186,15 @@ class Console {
 
  private:
   struct WindowEntry;
+  // A window's picture while the buffer is made anew for another size.
+  struct HeldWindow;
+  void WaitUntilLargeEnough();
+  void ShowTooSmall(TermSize size);
+  // Draws a window at its place for the geometry now, saving what it and
+  // its shadow cover; cell (r, c) of the window comes from picture.
+  void PlaceWindow(WindowEntry& entry, const std::function<Cell(int, int)>& picture);
+  void EndFrozenCentre();
+  void MoveIntoWindow(int& row, int& col) const;
   // Leaves through ExitProgram when the terminal reports an exit signal.
   void CheckExitSignal();
   // Hands the buffer cells [first, first + count) to the terminal, row by row.
@@ -137,6 +211,7 @@ class Console {
   struct TakenKey {
     KeyCode key;
     bool pasted;
+    MouseReport mouse;
   };
   TakenKey TakeTerminalKey();
   // Drops a pasted key that reached a loop of commands; the first of a paste beeps.
@@ -144,6 +219,14 @@ class Console {
 
   Terminal& terminal_;
   int rows_ = 0, cols_ = 0;
+  // The geometry windows are centred in: the size the open windows were
+  // opened at, else rows_ and cols_.
+  int centre_rows_ = 0, centre_cols_ = 0;
+  TermSize term_size_;  // the terminal's size the layout follows
+  int layouts_ = 0;
+  KeyBarShown key_bar_shown_;
+  std::function<void()> geometry_handler_;
+  std::vector<std::function<void()>> repaints_;
   int left_column_ = 1, content_width_ = 0, key_number_start_ = 0;
   char indicator_ = 'L';
   bool beep_enabled_ = true;
@@ -157,6 +240,8 @@ class Console {
   // comes after the key stack, as it would have from the keyboard.
   std::optional<TakenKey> held_key_;
   bool last_pasted_ = false;
+  MouseReport last_mouse_;
+  std::vector<int> click_scopes_;  // the windows open when each scope began
   bool dropping_paste_ = false;  // pasted keys were dropped since the last key returned
   std::vector<WindowEntry> windows_;
   HelpHandler help_handler_ = nullptr;

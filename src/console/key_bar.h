@@ -32,11 +32,15 @@ static_assert(kKeyNumberLine[1] == '1' && kKeyNumberLine[65] == '9' &&
 
 void DrawKeyNumbers(Console& console);
 void DrawKeyBar(Console& console, KeyBarLabels labels);
+// The key numbers and the labels shown last, drawn again (after a new layout).
+void RedrawKeyBar(Console& console);
 // Draws the labels, discards type-ahead (not the key stack), shows the
 // Ctrl set while Ctrl is held and returns the next key. An editor that
 // takes typed characters asks for KeyInput::kText; otherwise a paste is
-// dropped with one beep.
+// dropped with one beep. The layer key (key::kLayerKey) shows the Ctrl set
+// and then the Alt set in any terminal, and the key after it comes back as
+// pressed with that modifier (a key the PC has no such form of beeps).
 KeyCode ReadKeyWithBar(Console& console, KeyBarLabels labels, KeyBarLabels ctrl_labels,
-                       KeyInput input = KeyInput::kCommands);
+                       KeyInput input = KeyInput::kCommands, KeyBarLabels alt_labels = {kBlankLabels, nullptr});
 
 }  // namespace vorn

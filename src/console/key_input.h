@@ -14,4 +14,8 @@ enum class KeyInput : std::uint8_t {
   kText,      // text entry: pasted characters come as typed ones
 };
 
+// Whether a read takes mouse reports (as kMouseKey, with Console::last_mouse)
+// or passes over them.
+enum class MouseInput : std::uint8_t { kIgnored, kTaken };
+
 }  // namespace vorn

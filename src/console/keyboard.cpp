@@ -9,8 +9,11 @@ constexpr std::int64_t kBeepQuietSeconds = 9;
 
 }  // namespace
 
-KeyCode Console::ReadKey(KeyInput input) {
+KeyCode Console::ReadKey(KeyInput input, MouseInput mouse) {
   CheckExitSignal();
+  // A size change that came while keys kept arriving, with no wait between.
+  const TermSize size = terminal_.Size();
+  if (size.rows != term_size_.rows || size.cols != term_size_.cols) FollowTerminalSize();
   if (!key_stack_.empty()) {
     const KeyCode key = key_stack_.back();
     key_stack_.pop_back();
@@ -18,14 +21,24 @@ KeyCode Console::ReadKey(KeyInput input) {
     Present();
     return key;
   }
-  while (!KeyWaiting(input)) WaitForEvent();
-  // A key that was already waiting skipped the wait, which is what flushes.
-  Present();
-  const TakenKey taken = TakeTerminalKey();
-  last_pasted_ = taken.pasted;
-  dropping_paste_ = false;
-  return taken.key;
+  for (;;) {
+    while (!KeyWaiting(input)) WaitForEvent();
+    // A key that was already waiting skipped the wait, which is what flushes.
+    Present();
+    const TakenKey taken = TakeTerminalKey();
+    if (taken.key == kMouseKey && mouse == MouseInput::kIgnored) continue;
+    last_pasted_ = taken.pasted;
+    last_mouse_ = taken.mouse;
+    dropping_paste_ = false;
+    return taken.key;
+  }
 }
+
+Console::ClickScope::ClickScope(Console& console) : console_(console) {
+  console_.click_scopes_.push_back(console_.windows_open());
+}
+
+Console::ClickScope::~ClickScope() { console_.click_scopes_.pop_back(); }
 
 void Console::PushKey(KeyCode key) {
   if (key_stack_.size() < static_cast<size_t>(kKeyStackSize)) key_stack_.push_back(key);
@@ -55,7 +68,7 @@ Console::TakenKey Console::TakeTerminalKey() {
     return taken;
   }
   const KeyCode key = terminal_.TakeKey();
-  return {key, terminal_.LastKeyPasted()};
+  return {key, terminal_.LastKeyPasted(), key == kMouseKey ? terminal_.LastMouse() : MouseReport{}};
 }
 
 // The characters of one paste arrive one after another with no other key

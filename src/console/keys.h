@@ -36,5 +36,10 @@ inline constexpr KeyCode kAlt1 = AltCharKey('1'), kAlt8 = AltCharKey('8'), kAlt0
                          kAltMinus = AltCharKey('-');
 inline constexpr KeyCode kShiftTab = Shift(NamedKey::kTab), kAltX = AltCharKey('x'), kAltH = AltCharKey('h');
 inline constexpr KeyCode kFirstExtended = ExtendedKey(0);
+// F12 brings up the Ctrl layer of the key bar, pressed again the Alt layer,
+// once more the normal one; the next key is read as pressed with the
+// layer's modifier. It reaches the program through tmux and GNU screen,
+// which keep no lone Ctrl or Alt for themselves to report.
+inline constexpr KeyCode kLayerKey = Plain(NamedKey::kF12);
 
 }  // namespace vorn::key

@@ -38,6 +38,17 @@ std::string FittedDetail(std::string_view detail, int cols) {
   return std::string(kCutFront) + std::string(detail.substr(detail.size() - (room - kCutFront.size())));
 }
 
+// A click beside the box answers as a key does (as Esc: it says no); a click
+// on the box, or the wheel, is no answer.
+KeyCode ReadBoxKey(Console& console) {
+  for (;;) {
+    const KeyCode key = console.ReadKey(KeyInput::kCommands, MouseInput::kTaken);
+    if (key != kMouseKey) return key;
+    const MouseReport& mouse = console.last_mouse();
+    if (mouse.kind == MouseReport::Kind::kClick && !console.TopWindow().Holds(mouse.row, mouse.col)) return key::kEsc;
+  }
+}
+
 }  // namespace
 
 KeyCode MessageBox(Console& console, std::string_view text, std::string_view title, std::string_view bottom,
@@ -50,7 +61,7 @@ KeyCode MessageBox(Console& console, std::string_view text, std::string_view tit
                      BuildFrame(h, w, title, Align::kCenter, bottom, Align::kCenter,
                                 std::span(lines.data(), static_cast<std::size_t>(h)), Align::kCenter),
                      console.Color(kColorError), row_offset);
-  const KeyCode key = console.ReadKey();
+  const KeyCode key = ReadBoxKey(console);
   console.CloseWindow();
   return MessageAnswer(key);
 }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::uint8_t kCutMarker = 0x10;  // the item goes on beyond the list width
 constexpr int kSimpleListWidth = 25;
+// Where the items start inside the window's image (as CenterRow and
+// CenterColumn put them), and the columns of the image beside them.
+constexpr int kItemRow = 2, kItemColumn = 4, kImageColumnsBeside = 8;
 
 struct ListPosition {
   int count;   // items in the list
@@ -82,19 +85,50 @@ std::optional<int> ListResult(KeyCode key, int current, FKeys fkeys) {
   return std::nullopt;
 }
 
+// A click on a shown item chooses it (as Enter on it); the wheel moves the
+// highlight by one item; any other click does nothing.
+KeyCode ClickedItem(const Console& console, const MouseReport& mouse, int count, int height, int top,
+                    int& current) {
+  if (mouse.kind == MouseReport::Kind::kWheelUp) return key::kUp;
+  if (mouse.kind == MouseReport::Kind::kWheelDown) return key::kDown;
+  const Console::WindowRect window = console.TopWindow();
+  const int k = mouse.row - (window.top + kItemRow);
+  const int col = mouse.col - (window.left + kItemColumn);
+  const int width = window.width - kImageColumnsBeside;
+  if (k < 0 || k >= height || top + k >= count || col < 0 || col >= width) return 0;
+  current = top + k;
+  return key::kEnter;
+}
+
 }  // namespace
 
 int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top,
              int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
-             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr) {
+             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr,
+             const std::function<int()>& height_for) {
   DrawKeyBar(console, {kBlankLabels, nullptr});
-  console.OpenWindow(height, width,
-                     BuildFrame(height, width, title, Align::kCenter, bottom, Align::kCenter, {}, Align::kCenter),
-                     window_attr, 0);
+  const auto open = [&] {
+    console.OpenWindow(height, width,
+                       BuildFrame(height, width, title, Align::kCenter, bottom, Align::kCenter, {}, Align::kCenter),
+                       window_attr, 0);
+  };
+  open();
   const int count = static_cast<int>(items.size());
   for (;;) {
     DrawPickItems(console, items, height, width, top, current, item_attr, current_attr);
-    const KeyCode key = console.ReadKey();
+    const int layouts = console.layouts();
+    while (!console.KeyWaiting() && console.layouts() == layouts) console.WaitForEvent();
+    if (console.layouts() != layouts) {
+      if (height_for) {
+        console.CloseWindow();
+        height = height_for();
+        top = std::clamp(top, std::max(current - height + 1, 0), current);
+        open();
+      }
+      continue;
+    }
+    KeyCode key = console.ReadKey(KeyInput::kCommands, MouseInput::kTaken);
+    if (key == kMouseKey) key = ClickedItem(console, console.last_mouse(), count, height, top, current);
     if (const std::optional<int> result = ListResult(key, current, fkeys)) {
       console.CloseWindow();
       return *result;

@@ -20,6 +20,11 @@ struct Console::WindowEntry {
   };
   int top = 0;
   int left = 0;
+  // Where the window's owner placed it (the centre of the size it was
+  // opened at); drawing there lands at top and left.
+  int origin_top = 0;
+  int origin_left = 0;
+  int row_offset = 0;
   int width = 0;   // W
   int height = 0;  // H
   // In the order they were saved: the right shadow, the bottom shadow, then

@@ -33,12 +33,6 @@ constexpr int kCutMarkColumn = 17;
 constexpr std::string_view kCutMark = "\x10";
 constexpr std::string_view kGrownTooLarge = "File too large: only its first 4294967295 bytes are shown";
 
-void ShowLeafName(Console& console, std::string_view name) {
-  const std::string leaf = DisplayLeafName(name);
-  PutStatus(console, kNameColumn, kNameCells, leaf);
-  if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
-}
-
 constexpr std::string_view kFileNotFound = "File not found";
 
 // The second line of a box about a file: which file, and why when the
@@ -84,6 +78,12 @@ void ReadHeaderParagraphs(FileAccess& files) {
 }
 
 }  // namespace
+
+void ShowLeafName(Console& console, std::string_view name) {
+  const std::string leaf = DisplayLeafName(name);
+  PutStatus(console, kNameColumn, kNameCells, leaf);
+  if (leaf.size() > kNameShown) PutStatus(console, kCutMarkColumn, 1, kCutMark);
+}
 
 void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& block, SearchState& search,
               const std::string& name) {
@@ -161,7 +161,8 @@ void ShowFileList(Console& console, FileList& list) {
   int highlighted = list.current;
   const int chosen = PickList(
       console, items, list.height, list.width, list.first_visible, highlighted, {}, {}, FKeys::kIgnored,
-      console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent));
+      console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent),
+      [&] { return list.height; });  // the height follows the screen's (set by the program)
   // Enter switches even to the file already open, which is then read afresh.
   if (chosen >= 0 && chosen < list.count()) SwitchTo(list, {chosen, list.first_visible});
   // Esc: the list keeps its scrolling, but the current entry stays the open

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dialogs/file_switch.h"
 #include "files/block.h"
@@ -16,6 +17,9 @@
 namespace vorn {
 
 class Console;
+
+// The file's leaf name in the status line (cells 5..17), as OpenFile shows it.
+void ShowLeafName(Console& console, std::string_view name);
 
 // Closes the current file and opens name: shows its leaf name in the status
 // line, clears the per-file flags and the Code view's reference target,

@@ -39,11 +39,12 @@ void ShowHelp(Console& console, HelpText& help, const std::string& help_file_nam
   }
   if (found.too_many_lines) ShowError(console, kTooManyHelpLines);
   const int count = static_cast<int>(found.lines.size());
-  const int height = std::max(1, std::min(count, console.content_rows() - kRowsLeftFree));
+  // The window's height follows the screen's, also while it is open.
+  const auto height = [&] { return std::max(1, std::min(count, console.content_rows() - kRowsLeftFree)); };
   int top = 0, current = 0;
   console.HideCursor(true);
-  PickList(console, found.lines, height, kWidth, top, current, " Help ", {}, FKeys::kIgnored,
-           console.Color(kColorHelp), console.Color(kColorHelpText), console.Color(kColorHelpCurrent));
+  PickList(console, found.lines, height(), kWidth, top, current, " Help ", {}, FKeys::kIgnored,
+           console.Color(kColorHelp), console.Color(kColorHelpText), console.Color(kColorHelpCurrent), height);
 }
 
 }  // namespace vorn

@@ -15,6 +15,8 @@ constexpr std::size_t kNameField = 57;
 constexpr std::size_t kLeftField = 22;  // puts the bar in column 33 of every line
 constexpr std::size_t kSystemField = 10;
 constexpr char kCutMark = '\x10';
+// Where the terminal reports no lone Ctrl or Alt, F12 shows those labels.
+constexpr std::string_view kLayerHint = "F12: Ctrl, Alt keys";
 
 // Texts of any length and content are copied into their field, cut or
 // padded; none is ever handed to printf as a format.
@@ -86,7 +88,7 @@ std::string BlockLine(const Block& block) {
 std::array<std::string, kInfoLines> FormatInfoLines(const InfoValues& v) {
   const std::string_view name_end = v.file_name.size() > kNameField ? std::string_view(&kCutMark, 1) : " ";
   return {
-      Line({std::string(15, ' '), v.build_line}),
+      Line({Field(std::string(15, ' ') + v.build_line, kInfoWidth - kLayerHint.size()), kLayerHint}),
       Line({"Filename: ", Field(v.file_name, kNameField), name_end}),
       Line({"Status:   ", Field(WriteStateText(v.write_state), kLeftField), " ", kBar, LengthText(v.length)}),
       Line({Field(v.system_name + ":", kSystemField), Field(v.release, kLeftField), " ", kBar,

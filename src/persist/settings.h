@@ -52,7 +52,8 @@ struct Settings {
   TextDefault wrap_default = TextDefault::kAuto;
   TextDefault tab_default = TextDefault::kAuto;
   std::uint8_t horizontal_step = 20;  // 1..128 columns per Ctrl-Left / Ctrl-Right
-  bool mouse_disabled = true;         // accepted and kept; the program has no mouse support
+  bool mouse_disabled = true;         // accepted and kept; Mouse switches the mouse
+  bool mouse = true;                  // mouse reports while the program runs
   AfterSave after_save = AfterSave::kNothing;
   LineEndDefault line_end_default = LineEndDefault::kKeep;
   ColorTable colors = kDefaultColors;

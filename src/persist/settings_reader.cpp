@@ -102,6 +102,7 @@ void StoreLetter(Settings& settings, SettingTarget target, char letter) {
     case SettingTarget::kWrapDefault: settings.wrap_default = static_cast<TextDefault>(letter); break;
     case SettingTarget::kTabDefault: settings.tab_default = static_cast<TextDefault>(letter); break;
     case SettingTarget::kMouseDisabled: settings.mouse_disabled = letter == 'Y'; break;
+    case SettingTarget::kMouse: settings.mouse = letter == 'Y'; break;
     case SettingTarget::kAfterSave: settings.after_save = static_cast<AfterSave>(letter); break;
     case SettingTarget::kLineEndDefault: settings.line_end_default = static_cast<LineEndDefault>(letter); break;
     default: break;

@@ -70,6 +70,7 @@ enum class SettingTarget : std::uint8_t {
   kTabDefault,
   kHorizontalStep,
   kMouseDisabled,
+  kMouse,
   kAfterSave,
   kLineEndDefault,
   kColor,
@@ -86,7 +87,7 @@ struct SettingEntry {
 };
 
 // Searched in this order; the first entry with the keyword's hash is used.
-inline constexpr std::array<SettingEntry, 31> kSettingEntries = {{
+inline constexpr std::array<SettingEntry, 32> kSettingEntries = {{
     // keyword               hash    kind                   range    words             target
     {"JumpTable",           0x396C, SettingKind::kString, 3, 47,   {},               SettingTarget::kReferenceAlphabet},
     {"Beep",                0x72E4, SettingKind::kWord,   0, 0,    kYesNoWords,      SettingTarget::kBeep},
@@ -97,6 +98,7 @@ inline constexpr std::array<SettingEntry, 31> kSettingEntries = {{
     {"LineEnd",             0xBF1C, SettingKind::kWord,   0, 0,    kLineEndWords,    SettingTarget::kLineEndDefault},
     {"StepCtrlRight",       0x2D3E, SettingKind::kNumber, 1, 128,  {},               SettingTarget::kHorizontalStep},
     {"DisableMouse",        0xE372, SettingKind::kWord,   0, 0,    kYesNoWords,      SettingTarget::kMouseDisabled},
+    {"Mouse",               0xFA3C, SettingKind::kWord,   0, 0,    kYesNoWords,      SettingTarget::kMouse},
     {"AfterWrittenExitKey", 0x33CD, SettingKind::kWord,   0, 0,    kAfterSaveWords,  SettingTarget::kAfterSave},
     {"ColorMain",           0x8AA7, SettingKind::kNumber, 0, 255,  {},               SettingTarget::kColor, 0},
     {"ColorCurrent",        0xB496, SettingKind::kNumber, 0, 255,  {},               SettingTarget::kColor, 1},

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -51,6 +52,16 @@ constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
     : console_(terminal) {
   state_.pages = PageSizesFor(console_.content_rows());
+  // A new size: new page sizes, and the status line's own fields again
+  // under what the view draws.
+  console_.SetGeometryHandler([this] {
+    state_.pages = PageSizesFor(console_.content_rows());
+    FileList& list = state_.files.list;
+    list.height = console_.content_rows() - kListRowsReserved;
+    list.first_visible = std::clamp(list.first_visible, std::max(list.current - list.height + 1, 0), list.current);
+    DrawTitleLine();
+    if (!state_.files.file.name.empty()) ShowLeafName(console_, state_.files.file.name);
+  });
   state_.save_state.name = command_line.save_state_name;
   console_.SetHelpHandler(&Program::HelpHandler, this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");

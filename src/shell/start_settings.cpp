@@ -21,6 +21,7 @@ void HandOut(Console& console, ProgramState& state, const Settings& settings) {
   const AppliedSettings applied = ApplySettings(settings, console.colors());
   console.SetIndicator(static_cast<char>(settings.indicator));
   console.SetBeepEnabled(settings.beep);
+  console.terminal().SetMouseReporting(settings.mouse);
   state.view_mode = static_cast<ViewMode>(applied.view_mode);
   state.text.wrap_default = static_cast<char>(settings.wrap_default);
   state.text.tab_default = static_cast<char>(settings.tab_default);

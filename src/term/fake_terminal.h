@@ -21,9 +21,11 @@ class FakeTerminal : public Terminal {
   };
 
   struct Event {
-    enum Kind { kKey, kCtrlDown, kCtrlUp, kSignal } kind;
+    enum Kind { kKey, kCtrlDown, kCtrlUp, kSignal, kResize } kind;
     KeyCode key = 0;
     bool pasted = false;
+    TermSize size{};
+    MouseReport mouse{};
   };
 
   explicit FakeTerminal(int rows = 25, int cols = 80)
@@ -44,7 +46,16 @@ class FakeTerminal : public Terminal {
       if (c >= 0x20 && c != 0x7F) script_.push_back({Event::kKey, c, true});
     }
   }
+  // A mouse report, as the key kMouseKey.
+  void PushMouse(MouseReport mouse) {
+    Event e{Event::kKey, kMouseKey};
+    e.mouse = mouse;
+    script_.push_back(e);
+  }
   void PushCtrl(bool down) { script_.push_back({down ? Event::kCtrlDown : Event::kCtrlUp, 0}); }
+  // The window changes to rows x cols: what it showed is gone, as after a
+  // real resize, and the wait that reaches this event reports kResized.
+  void PushResize(int rows, int cols) { script_.push_back({Event::kResize, 0, false, {rows, cols}}); }
   void PushSignal(int signo) {
     pending_signal_ = signo;
     script_.push_back({Event::kSignal, 0});
@@ -114,9 +125,13 @@ class FakeTerminal : public Terminal {
     const Event e = script_.front();
     script_.pop_front();
     last_pasted_ = e.pasted;
+    last_mouse_ = e.mouse;
     return e.key;
   }
   bool LastKeyPasted() const override { return last_pasted_; }
+  MouseReport LastMouse() const override { return last_mouse_; }
+  void SetMouseReporting(bool on) override { mouse_reporting_ = on; }
+  bool mouse_reporting() const { return mouse_reporting_; }
   bool CtrlHeld() override { return ctrl_held_; }
   void FlushTypeAhead() override { typed_ahead_.clear(); }
   int ExitSignal() override { return signal_delivered_ ? pending_signal_ : 0; }
@@ -139,6 +154,11 @@ class FakeTerminal : public Terminal {
         signal_delivered_ = true;
         script_.pop_front();
         return WaitResult::kSignal;
+      case Event::kResize:
+        size_ = e.size;
+        shown_.assign(static_cast<size_t>(size_.rows * size_.cols), Cell{' ', 0x07});
+        script_.pop_front();
+        return WaitResult::kResized;
     }
     return WaitResult::kTimeout;
   }
@@ -153,6 +173,8 @@ class FakeTerminal : public Terminal {
   CursorShape cursor_shape_ = CursorShape::kOverwrite;
   bool ctrl_held_ = false;
   bool last_pasted_ = false;
+  MouseReport last_mouse_;
+  bool mouse_reporting_ = false;
   bool signal_delivered_ = false;
   int pending_signal_ = 0;
   int beeps_ = 0, flushes_ = 0, shows_ = 0;

@@ -133,6 +133,7 @@ void KeyDecoder::Apply(const InputEvent& event) {
       break;
     case Kind::kCursorStyle: replies_.cursor_style = event.value; break;
     case Kind::kPasteStart: pasting_ = true; break;
+    case Kind::kMouse: PushKey(kMouseKey, false, event.mouse); break;
     case Kind::kNone:
     case Kind::kFocusIn: break;
   }
@@ -159,9 +160,9 @@ void KeyDecoder::ApplyPasted(const InputToken& token) {
   }
 }
 
-void KeyDecoder::PushKey(KeyCode key, bool pasted) {
+void KeyDecoder::PushKey(KeyCode key, bool pasted, const MouseReport& mouse) {
   if (key_count_ == kQueueSize) return;  // as a full PC keyboard buffer: the key is lost
-  keys_[(key_head_ + key_count_) % kQueueSize] = {key, pasted, last_input_ms_};
+  keys_[(key_head_ + key_count_) % kQueueSize] = {key, pasted, last_input_ms_, mouse};
   ++key_count_;
 }
 
@@ -171,6 +172,7 @@ KeyCode KeyDecoder::TakeKey() {
   key_head_ = (key_head_ + 1) % kQueueSize;
   --key_count_;
   last_pasted_ = k.pasted;
+  last_mouse_ = k.mouse;
   return k.key;
 }
 

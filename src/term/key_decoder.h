@@ -63,6 +63,8 @@ class KeyDecoder {
   KeyCode TakeKey();
   // Whether the key TakeKey returned last was pasted.
   bool last_key_pasted() const { return last_pasted_; }
+  // What the key TakeKey returned last reported, when it was kMouseKey.
+  const MouseReport& last_mouse() const { return last_mouse_; }
   bool pasting() const { return pasting_; }
 
   bool CtrlHeld() const { return left_ctrl_ || right_ctrl_; }
@@ -93,7 +95,7 @@ class KeyDecoder {
   size_t SkipOverlong(size_t pos);
   void Apply(const InputEvent& event);
   void ApplyPasted(const InputToken& token);
-  void PushKey(KeyCode key, bool pasted = false);
+  void PushKey(KeyCode key, bool pasted = false, const MouseReport& mouse = {});
   void SetCtrl(bool left, bool right);
   bool PendingIsShort() const;
 
@@ -106,10 +108,12 @@ class KeyDecoder {
     KeyCode key = 0;
     bool pasted = false;
     std::int64_t arrived_ms = 0;
+    MouseReport mouse;
   };
   std::array<QueuedKey, kQueueSize> keys_{};
   size_t key_head_ = 0, key_count_ = 0;
   bool last_pasted_ = false;
+  MouseReport last_mouse_;
   bool pasting_ = false;
   bool left_ctrl_ = false, right_ctrl_ = false;
   bool ctrl_keys_reported_ = false;  // the terminal reports the Ctrl keys themselves

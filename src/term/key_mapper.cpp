@@ -135,8 +135,35 @@ InputEvent MapReply(const InputToken& t) {
   return {};
 }
 
+// SGR mouse report "CSI < b ; x ; y M" (press) or "... m" (release), x and
+// y counted from 1. Presses of the first button and the wheel count; the
+// other buttons, releases and motion are dropped.
+// Bits of b: 0-1 the button, 2 Shift, 3 Alt, 4 Ctrl, 5 motion, 6 wheel.
+constexpr int kMouseModifiers = 4 | 8 | 16, kMouseMotion = 32, kMouseWheel = 64;
+
+InputEvent MapMouse(const InputToken& t) {
+  const int b = t.Param(0), x = t.Param(1), y = t.Param(2);
+  if (t.alt || t.final != 'M' || t.param_count != 3 || b < 0 || x < 1 || y < 1 || (b & kMouseMotion) != 0) return {};
+  InputEvent e;
+  e.kind = Kind::kMouse;
+  e.mouse.row = y - 1;
+  e.mouse.col = x - 1;
+  const int button = b & ~kMouseModifiers;
+  if (button == 0) {
+    e.mouse.kind = MouseReport::Kind::kClick;
+  } else if (button == kMouseWheel) {
+    e.mouse.kind = MouseReport::Kind::kWheelUp;
+  } else if (button == kMouseWheel + 1) {
+    e.mouse.kind = MouseReport::Kind::kWheelDown;
+  } else {
+    return {};
+  }
+  return e;
+}
+
 InputEvent MapCsi(const InputToken& t, int shift_state) {
   if (t.marker == '?') return MapReply(t);
+  if (t.marker == '<') return t.intermediate == 0 ? MapMouse(t) : InputEvent{};
   if (t.marker != 0) return {};  // DA2 and other answers we did not ask for
   if (t.intermediate != 0) return {};
   switch (t.final) {

@@ -24,6 +24,7 @@ struct InputEvent {
     kModeReport,        // DECRQM answer: value = mode, state = its state
     kCursorStyle,       // DECRQSS answer for the cursor style: value = Ps
     kPasteStart,        // CSI 200 ~: bracketed paste begins
+    kMouse,             // an SGR mouse press: mouse
   };
   Kind kind = Kind::kNone;
   KeyCode key = 0;
@@ -37,6 +38,7 @@ struct InputEvent {
   bool right = false;    // kCtrlKey: the right Ctrl key
   int value = 0;
   int state = 0;
+  MouseReport mouse;  // kMouse
 };
 
 // The Linux console's shift state (TIOCLINUX 6): bit 0 Shift, bit 2 Ctrl.

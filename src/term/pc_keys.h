@@ -123,4 +123,17 @@ constexpr KeyCode CtrlCharKey(char32_t c) {
   }
 }
 
+// The key pressed with Ctrl (kModCtrl) or Alt (kModAlt) that a PC gives for
+// the plain key: a named key's row, or the Ctrl or Alt form of a character
+// key; 0 when the PC has none.
+constexpr KeyCode WithModifier(KeyCode plain, int mod) {
+  for (const PcKeyRow& row : kPcKeys) {
+    if (row.plain == plain) return mod == kModAlt ? row.alt : row.ctrl;
+  }
+  if (plain >= 0x21 && plain < 0x7F) {
+    return mod == kModAlt ? AltCharKey(plain) : CtrlCharKey(plain);
+  }
+  return 0;
+}
+
 }  // namespace vorn

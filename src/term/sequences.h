@@ -54,6 +54,12 @@ inline constexpr std::string_view kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
 inline constexpr std::string_view kMetaEscapeRestore = "\x1b[?1036r";
 // Bracketed paste: pasted text arrives between CSI 200 ~ and CSI 201 ~, so
 // it can be told from typed keys (xterm, VTE, kitty, urxvt, tmux, screen).
+// Mouse presses and releases reported (1000) in the SGR form (1006), which
+// states rows and columns of any size as decimal numbers: xterm, VTE,
+// kitty, urxvt, tmux, GNU screen. Shift and the mouse still select text in
+// the terminal.
+inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 inline constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
 inline constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 // kitty keyboard protocol: push flags 1|2|4|8|16 (disambiguate, event types,

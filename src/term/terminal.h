@@ -25,6 +25,18 @@ struct TermSize {
   int cols = 0;
 };
 
+// A mouse report: the key kMouseKey stands for it in the key stream, and
+// LastMouse tells what it was.
+struct MouseReport {
+  enum class Kind : std::uint8_t { kNone, kClick, kWheelUp, kWheelDown };
+  Kind kind = Kind::kNone;
+  int row = 0;  // 0-based screen cell
+  int col = 0;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+// A scan code no PC key has.
+inline constexpr KeyCode kMouseKey = 0xFFF0;
+
 enum class CursorShape : std::uint8_t { kInsert, kOverwrite };
 
 enum class WaitResult : std::uint8_t {
@@ -32,13 +44,16 @@ enum class WaitResult : std::uint8_t {
   kCtrlChanged,  // the Ctrl-held state changed
   kSignal,       // a signal asked the program to end (see TakeExitSignal)
   kTimeout,
+  kResized,      // the terminal's size changed: Size() has the new one
+
 };
 
 class Terminal {
  public:
   virtual ~Terminal() = default;
 
-  // Size of the terminal in cells, read once when the terminal was opened.
+  // Size of the terminal in cells: read when the terminal was opened and
+  // again whenever the window changed size (Wait then returns kResized once).
   virtual TermSize Size() const = 0;
 
   // Hands cells to the terminal: cells[i] becomes cell first + i of a frame
@@ -64,6 +79,10 @@ class Terminal {
   // beep for the whole paste), so a paste never fires a command.
   virtual bool LastKeyPasted() const = 0;
   virtual bool CtrlHeld() = 0;
+  // What the key TakeKey returned last stood for when it was kMouseKey.
+  virtual MouseReport LastMouse() const { return {}; }
+  // Mouse reports on or off (off at start; off again on every way out).
+  virtual void SetMouseReporting(bool /*on*/) {}
   // Discards the keys typed ahead while the program was busy, when it was
   // busy longer than a key-repeat interval (about 30 ms) since it last got a
   // key from Wait: a held key does not pile up behind a slow frame. Keys that

@@ -79,13 +79,21 @@ bool TtyTerminal::ReadSize(TermSize& size) const {
   return size.rows > 0 && size.cols > 0;
 }
 
-// After a resize or a resume: the frame keeps its size, drawn within the
-// terminal's.
+// After a resize or a resume: the frame takes the terminal's new size, blank
+// until the program draws it again, and the next wait reports the change.
 void TtyTerminal::FollowSize() {
   TermSize now;
   if (ReadSize(now)) {
     render_options_.visible_rows = now.rows;
     render_options_.visible_cols = now.cols;
+    if (now.rows != size_.rows || now.cols != size_.cols) {
+      size_ = now;
+      const CursorState cursor = target_.cursor;
+      target_ = Frame(size_.rows, size_.cols);
+      target_.cursor = cursor;
+      shown_ = target_;
+      resized_ = true;
+    }
   }
   full_repaint_ = true;
 }
@@ -177,6 +185,13 @@ void TtyTerminal::EnterModes() {
   if (capabilities_.meta_escape) PushMode(seq::kMetaEscapeOn, seq::kMetaEscapeRestore);
   if (capabilities_.bracketed_paste) PushMode(seq::kBracketedPasteOn, seq::kBracketedPasteOff);
   UpdateRestore();
+}
+
+void TtyTerminal::SetMouseReporting(bool on) {
+  if (!on || mouse_on_ || !open_) return;
+  mouse_on_ = true;
+  PushMode(seq::kMouseOn, seq::kMouseOff);
+  WriteOut();
 }
 
 // Asks, DA1 last: terminals answer in order, so DA1's answer means every

@@ -56,6 +56,9 @@ class TtyTerminal final : public Terminal {
   // The next decoded key; 0 when there is none (check KeyWaiting first).
   KeyCode TakeKey() override;
   bool LastKeyPasted() const override { return decoder_.last_key_pasted(); }
+  MouseReport LastMouse() const override { return decoder_.last_mouse(); }
+  // Pushed once, on the mode stack like the others: off on every way out.
+  void SetMouseReporting(bool on) override;
   bool CtrlHeld() override;
   void FlushTypeAhead() override;
   // The first exit signal that arrived (SIGHUP also when the tty hangs up),
@@ -118,6 +121,8 @@ class TtyTerminal final : public Terminal {
   Frame shown_;
   RenderOptions render_options_;
   bool full_repaint_ = true;
+  bool resized_ = false;
+  bool mouse_on_ = false;  // the size changed and Wait has not said so yet
   bool kitty_keyboard_ = false;
   bool ctrl_polled_ = false;  // Linux console: Ctrl from TIOCLINUX
   bool ctrl_reported_ = false;

@@ -140,7 +140,11 @@ WaitResult TtyTerminal::WaitForInput(int timeout_ms) {
   const std::int64_t start = tty_io::MonotonicMs();
   for (;;) {
     if (HandleSignals() || hung_up_) return WaitResult::kSignal;
-    if (full_repaint_) Flush();  // after a resize or a resume
+    if (resized_) {
+      resized_ = false;
+      return WaitResult::kResized;
+    }
+    if (full_repaint_) Flush();  // after a resume
     if (decoder_.HasKey()) return WaitResult::kKey;
     if (CtrlChanged()) return WaitResult::kCtrlChanged;
     const std::int64_t now = tty_io::MonotonicMs();

@@ -45,6 +45,14 @@ class CodeEditor {
   EditResult Run() {
     BeginEdit(page_, view_.files, at_, page_size_);
     index_ = std::min(at_.current_offset - at_.frame, page_size_ - 1);
+    // The copy keeps its size until editing ends, so no change is lost when
+    // the window changes size; the page shows the lines that fit, and a
+    // cursor below them comes up onto the last one.
+    const Console::RepaintScope repaint(console_, [this] {
+      rows_ = std::min(console_.content_rows(), kCodeLineOffsets);
+      Draw();
+    });
+    const Console::ClickScope clicks(console_);
     while (result_ == kEditing) {
       Draw();
       Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
@@ -178,6 +186,7 @@ class CodeEditor {
       case key::kEsc: result_ = kLeftCode; break;
       case key::kAltH: console_.Help(kHelpSection); break;
       case key::kBackspace: Backspace(); break;
+      case kMouseKey: Click(); break;
       default:
         if (!Move(key) && !Type(key)) console_.Beep();
         break;
@@ -203,6 +212,17 @@ class CodeEditor {
       default: return false;
     }
     return true;
+  }
+
+  // A click on a digit of an instruction's bytes puts the cursor on it, on
+  // the instruction's first byte for a click elsewhere on its row.
+  void Click() {
+    const MouseReport& mouse = console_.last_mouse();
+    if (mouse.row > rows_) return;
+    const CodePlace place = CodePlaceAt(parts_.code, console_.content_rows(), b_.length, mouse.row, mouse.col);
+    if (!place.found || place.offset < page_.frame || place.offset - page_.frame > Valid()) return;
+    index_ = place.offset - page_.frame;
+    digit_ = place.digit;
   }
 
   void Left() {
@@ -336,7 +356,7 @@ class CodeEditor {
   FileBuffer& b_;
   ViewPositions& at_;
   const std::uint32_t page_size_;
-  const int rows_;
+  int rows_;  // the lines the screen shows
   EditPage page_;
   std::uint32_t index_ = 0;
   int digit_ = 0;

@@ -112,4 +112,20 @@ int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw
   return cursor_row;
 }
 
+CodePlace CodePlaceAt(const CodeViewState& code, int content_rows, std::uint32_t length, int row, int col) {
+  const int line = row - 1;
+  if (line < 0 || line >= std::min(content_rows, kCodeLineOffsets) || line > code.last_line) return {};
+  const std::uint32_t start = code.line_offsets[static_cast<std::size_t>(line)];
+  if (start >= length) return {};
+  const std::uint64_t next = line + 1 < kCodeLineOffsets && line < code.last_line
+                                 ? code.line_offsets[static_cast<std::size_t>(line + 1)]
+                                 : code.layout_end;
+  const std::uint64_t end = std::min<std::uint64_t>(next, length);
+  const int byte = col >= disasm::kBytesColumn ? (col - disasm::kBytesColumn) / 2 : -1;
+  if (byte >= 0 && byte < disasm::kMaxShownBytes && start + static_cast<std::uint64_t>(byte) < end) {
+    return {true, start + static_cast<std::uint32_t>(byte), (col - disasm::kBytesColumn) % 2};
+  }
+  return {true, start, 0};
+}
+
 }  // namespace vorn

@@ -37,4 +37,16 @@ std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std:
 // The "16" or "32" of the status line.
 const char* CodeSizeText(const disasm::DecoderState& decoder);
 
+// The byte of the page laid out last that a click at (row, col) of the
+// screen is on: the instruction of that row, and the byte of its digits the
+// column shows (with the digit, 0 or 1); its first byte for a click
+// elsewhere on the row. found is false below the page or behind the
+// file's end.
+struct CodePlace {
+  bool found = false;
+  std::uint32_t offset = 0;
+  int digit = 0;
+};
+CodePlace CodePlaceAt(const CodeViewState& code, int content_rows, std::uint32_t length, int row, int col);
+
 }  // namespace vorn

@@ -183,20 +183,40 @@ void RedrawFromScratch(Console& console, CodeViewParts& parts) {
 ViewMode CodeView(Console& console, CodeViewParts parts) {
   ViewPositions& at = parts.view.positions;
   ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
+  const Console::ClickScope clicks(console);
   parts.view.search.exact_match = true;
   // A file switch starts the view afresh; "0" never leads into the file left.
   KeepJumpsOf(parts.code, parts.view.files.list.current);
   FollowHeaderParagraphs(parts);
   RedrawFromScratch(console, parts);
+  int cursor_row = 0;
+  // A new size gives a new page; a cursor the page no longer shows gets half
+  // a page of instructions above it, as after a search.
+  const Console::RepaintScope repaint(console, [&] {
+    ClampToFile(console, parts);
+    EnsurePage(console, parts);
+    LayoutPage(console, parts, at.frame, Draw::kNo);
+    if (at.current_offset >= parts.code.layout_end) {
+      at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
+      EnsurePage(console, parts);
+    }
+    cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
+  });
   for (;;) {
     FollowHeaderParagraphs(parts);
     FollowSearchResult(console, parts);
     ClampToFile(console, parts);
     EnsurePage(console, parts);
-    const int cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
+    cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
     SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
-    const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
-    if (!CodeMoveKey(console, parts, key, cursor_row)) {
+    const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()},
+                                         KeyInput::kCommands, {kBookmarkAltLabels, kBookmarkAltFlags.data()});
+    if (key == kMouseKey) {
+      const MouseReport& mouse = console.last_mouse();
+      const CodePlace place = CodePlaceAt(parts.code, console.content_rows(), parts.view.files.buffer.length,
+                                          mouse.row, mouse.col);
+      if (place.found) at.current_offset = place.offset;
+    } else if (!CodeMoveKey(console, parts, key, cursor_row)) {
       if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
     }
     if (parts.view.block.state == BlockState::kMarking) parts.view.block.bottom = at.current_offset;

@@ -35,10 +35,18 @@ class HexEditor {
   EditResult Run() {
     valid_ = BeginEdit(page_, parts_.files, at_, page_size_);
     index_ = std::min(at_.current_offset - at_.frame, page_size_ - 1);
+    // The copy keeps the size it started with until editing ends, so no
+    // change is lost or moved when the window changes size; the screen
+    // shows the rows of it that fit, and the cursor stays on them.
+    const Console::RepaintScope repaint(console_, [this] {
+      KeepCursorShown();
+      Draw();
+    });
+    const Console::ClickScope clicks(console_);
     while (result_ == kEditing) {
       Draw();
       Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
-      index_ = std::min(index_, page_size_ - 1);
+      index_ = std::min({index_, page_size_ - 1, ShownBytes() - 1});
     }
     at_.current_offset = Offset();
     EndEdit(console_, page_, parts_.files, at_, result_ == kWrittenCode);
@@ -50,6 +58,15 @@ class HexEditor {
 
   std::uint32_t Offset() const { return page_.frame + index_; }
   bool BeforeStart() const { return Offset() < page_.starting_length; }
+
+  // Rows of the copy the screen shows now.
+  std::uint32_t ShownBytes() const {
+    return std::min(page_size_, static_cast<std::uint32_t>(console_.content_rows()) * kRow);
+  }
+
+  void KeepCursorShown() {
+    if (index_ >= ShownBytes()) index_ = ShownBytes() - kRow + index_ % kRow;
+  }
 
   void Draw() {
     at_.current_offset = Offset();
@@ -81,6 +98,7 @@ class HexEditor {
         nibble_ = 0;
         break;
       case key::kBackspace: Backspace(); break;
+      case kMouseKey: Click(); break;
       default:
         if (!Move(key)) Type(key);
         break;
@@ -96,15 +114,28 @@ class HexEditor {
         if (index_ >= kRow) index_ -= kRow;
         break;
       case key::kDown:
-        if (index_ + kRow < valid_) index_ += kRow;
+        if (index_ + kRow < std::min(valid_, ShownBytes())) index_ += kRow;
         break;
       case key::kHome: index_ = index_ / kRow * kRow, nibble_ = 0; break;
       case key::kEnd: index_ = std::min(index_ / kRow * kRow + kRow - 1, valid_), nibble_ = 0; break;
       case key::kCtrlHome: index_ = 0, nibble_ = 0; break;
-      case key::kCtrlEnd: index_ = valid_, nibble_ = 0; break;
+      case key::kCtrlEnd: index_ = valid_, nibble_ = 0, KeepCursorShown(); break;
       default: return false;
     }
     return true;
+  }
+
+  // A click on a digit or a character of the copy puts the cursor there,
+  // up to the place just behind the last byte.
+  void Click() {
+    const MouseReport& mouse = console_.last_mouse();
+    const HexPlace place = HexPlaceAt(mouse.col);
+    if (mouse.row < 1 || place.index < 0) return;
+    const std::uint32_t index = static_cast<std::uint32_t>(mouse.row - 1) * kRow + static_cast<std::uint32_t>(place.index);
+    if (index >= ShownBytes() || index > valid_ || page_.frame + index > b_.length) return;
+    index_ = index;
+    column_ = place.in_chars ? Column::kChar : Column::kHex;
+    nibble_ = place.digit;
   }
 
   void Left() {

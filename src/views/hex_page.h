@@ -42,6 +42,22 @@ struct HexPageSource {
 constexpr int HexDigitColumn(int i) { return 13 + 3 * i; }
 constexpr int HexCharColumn(int i) { return 62 + i; }
 
+// The byte of a line that screen column col shows: its index 0..15, and
+// which of its cells (digit 0 or 1 of the hexadecimal pair, or the
+// character); index -1 between them.
+struct HexPlace {
+  int index = -1;
+  bool in_chars = false;
+  int digit = 0;
+};
+constexpr HexPlace HexPlaceAt(int col) {
+  for (int i = 0; i < 16; ++i) {
+    if (col == HexDigitColumn(i) || col == HexDigitColumn(i) + 1) return {i, false, col - HexDigitColumn(i)};
+    if (col == HexCharColumn(i)) return {i, true, 0};
+  }
+  return {};
+}
+
 // The colour of a byte: the editor's colours while one is on, else the
 // cursor's, the block's or the normal one.
 std::uint8_t ByteAttribute(const HexPageSource& source, std::uint32_t offset);

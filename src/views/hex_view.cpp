@@ -72,6 +72,17 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
   return true;
 }
 
+// A click on a byte of the page, its digits or its character, puts the
+// cursor on it; a click beside the bytes or behind the file's end does not.
+void ClickHex(const Console& console, ViewPositions& at, std::uint32_t length) {
+  const MouseReport& mouse = console.last_mouse();
+  const HexPlace place = HexPlaceAt(mouse.col);
+  if (mouse.row < 1 || mouse.row > console.content_rows() || place.index < 0) return;
+  const std::uint64_t offset =
+      std::uint64_t{at.frame} + std::uint64_t(mouse.row - 1) * kHexLineBytes + static_cast<std::uint64_t>(place.index);
+  if (offset < length) at.current_offset = static_cast<std::uint32_t>(offset);
+}
+
 void DrawHexScreen(Console& console, ViewParts& parts, std::uint32_t cursor_length = 1) {
   ViewPositions& at = parts.positions;
   const std::uint32_t page = parts.pages.hex_page;
@@ -169,8 +180,13 @@ void FollowSearchResult(ViewParts& parts) {
 ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
   ViewPositions& at = parts.positions;
   const FileBuffer& b = parts.files.buffer;
-  const std::uint32_t page = parts.pages.hex_page;
+  // A new size gives a new page size; the current offset stays on the page.
+  const Console::RepaintScope repaint(console, [&] {
+    FollowSearchResult(parts);
+    DrawHexScreen(console, parts);
+  });
   ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
+  const Console::ClickScope clicks(console);
   parts.search.exact_match = true;
   if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
   for (;;) {
@@ -179,8 +195,11 @@ ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
 
     SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
     const KeyCode key =
-        ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()});
-    if (!MoveKey(key, at, b.length, parts.search.found_offset, page)) {
+        ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()}, KeyInput::kCommands,
+                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
+    if (key == kMouseKey) {
+      ClickHex(console, at, b.length);
+    } else if (!MoveKey(key, at, b.length, parts.search.found_offset, parts.pages.hex_page)) {
       if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
     }
     if (parts.block.state == BlockState::kMarking) parts.block.bottom = at.current_offset;

@@ -1,6 +1,7 @@
 #include "views/text_view.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "views/text_line_feed.h"
 #include "views/text_movement.h"
 #include "views/text_scan.h"
+#include "views/view_keys.h"
 #include "views/view_status.h"
 
 namespace vorn {
@@ -55,6 +57,12 @@ class TextViewLoop {
 
   void EnsurePage();
   void DrawPage();
+  // After a change of size: a page of the new height, wrapped lines as wide
+  // as the new content, the frame's line at the top as before.
+  void Relayout();
+  // A click on a line of the page makes it the page's first line: the Text
+  // view's position is the offset of its first line.
+  void Click();
   void FollowSearchHit();
   void DrawStatusLine();
   // Acts on a key; the next view mode when the key leaves the view.
@@ -87,6 +95,8 @@ ViewMode TextViewLoop::Run() {
   EnsureRangeOrExit(console_, parts_.files, at.current_offset, static_cast<std::uint16_t>(parts_.text.line_width),
                     at.current_offset);
   frame() = LineStart(source_, at.current_offset);
+  const Console::RepaintScope repaint(console_, [this] { Relayout(); });
+  const Console::ClickScope clicks(console_);
   for (;;) {
     if (redraw_ & kFormat) EnsurePage();
     if (redraw_ & kDraw) {
@@ -94,9 +104,20 @@ ViewMode TextViewLoop::Run() {
       DrawStatusLine();
     }
     redraw_ = kAll;
-    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl());
+    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl(), KeyInput::kCommands,
+                                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
     if (std::optional<ViewMode> next = Act(key)) return *next;
   }
+}
+
+void TextViewLoop::Relayout() {
+  page_ = TextPage(console_.content_rows());
+  if (parts_.text.wrap) parts_.text.line_width = content_width();
+  scroll_ = std::clamp(scroll_, 0, std::max(parts_.text.line_width - content_width(), 0));
+  redraw_ = kAll;
+  EnsurePage();
+  DrawPage();
+  DrawStatusLine();
 }
 
 void TextViewLoop::EnsurePage() {
@@ -209,7 +230,21 @@ void TextViewLoop::ToggleWrap() {
   SetTextLabels(bar_, text);
 }
 
+void TextViewLoop::Click() {
+  const MouseReport& mouse = console_.last_mouse();
+  if (mouse.row < 1 || mouse.row > page_.rows) return;
+  std::array<std::uint8_t, kUnwrappedLineWidth> line{};
+  FoundPlace unused{kNoOffset};
+  std::uint32_t o = frame();
+  for (int r = 1; r < mouse.row && o < length(); ++r) o = FormatLine(source_, o, line, unused);
+  if (o < length()) frame() = o;
+}
+
 std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
+  if (key == kMouseKey) {
+    Click();
+    return std::nullopt;
+  }
   if (std::exchange(to_end_, false) && key == key::kPgUp) {
     frame() = LastPage(source_, page_.rows);
     return std::nullopt;

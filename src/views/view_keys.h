@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "state/program_state.h"
 #include "state/view_mode.h"
@@ -28,6 +29,12 @@ struct ViewKeyBar {
     ctrl[7] = ctrl[8] = several_files;
   }
 };
+
+// The Alt layer of the views' key bar: the bookmark slots under the digits
+// that go to them (Alt-1 .. Alt-8), and Alt-0, which removes them all.
+inline constexpr std::string_view kBookmarkAltLabels = "Book1 Book2 Book3 Book4 Book5 Book6 Book7 Book8       ClrBk ";
+static_assert(kBookmarkAltLabels.size() == 60);
+inline constexpr KeyBarFlags kBookmarkAltFlags{1, 1, 1, 1, 1, 1, 1, 1, 0, 1};
 
 struct KeyOutcome {
   bool handled = false;

@@ -123,6 +123,54 @@ TEST(ReadKeyWithBar, PushedKeyReturnsAtOnceWithoutTheCtrlSet) {
   EXPECT_EQ(LabelAt(term, 24, 0), "Info  ") << "Ctrl is held, but the Ctrl set was never drawn";
 }
 
+constexpr std::string_view kAlt =
+    "AOne  ATwo  AThree                                    AZero ";
+static_assert(kAlt.size() == 60);
+
+// The layer key, in a terminal that reports no lone Ctrl: the Ctrl set,
+// then the Alt set, then the normal one again, and the key after it read
+// with the modifier of the layer shown.
+struct LayerCase {
+  int presses;  // of the layer key before the key
+  KeyCode key;
+  KeyCode returned;
+  std::string_view label;  // of F1 when the key was taken
+};
+constexpr LayerCase kLayerCases[] = {
+    {0, key::kF5, key::kF5, "Info  "},
+    {1, key::kF5, key::kCtrlF5, "CInfo "},
+    {1, key::kEnd, key::kCtrlEnd, "CInfo "},
+    {1, 'f', 6, "CInfo "},
+    {2, '1', key::kAlt1, "AOne  "},
+    {2, '0', key::kAlt0, "AOne  "},
+    {2, 'h', key::kAltH, "AOne  "},
+    {2, '-', key::kAltMinus, "AOne  "},
+    {3, key::kF5, key::kF5, "Info  "},
+    {4, key::kF2, key::kCtrlF2, "CInfo "},
+};
+
+TEST(ReadKeyWithBar, TheLayerKeyGivesTheCtrlAndAltForms) {
+  for (const LayerCase& c : kLayerCases) {
+    RecordingTerminal term;
+    Console console(term);
+    for (int i = 0; i < c.presses; ++i) term.PushKey(key::kLayerKey);
+    term.PushKey(c.key);
+    EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}, KeyInput::kCommands, {kAlt}), c.returned)
+        << c.presses << " presses, key " << c.key;
+    EXPECT_EQ(LabelAt(term.at_take.back(), 24, 0), c.label) << c.presses << " presses, key " << c.key;
+    EXPECT_EQ(term.beeps(), 0);
+  }
+}
+
+TEST(ReadKeyWithBar, AKeyWithoutTheLayersFormBeepsAndTheNormalSetReturns) {
+  RecordingTerminal term;
+  Console console(term);
+  term.PushKeys({key::kLayerKey, key::kLayerKey, key::kCtrlF5, 'q'});  // Alt-Ctrl-F5: none
+  EXPECT_EQ(ReadKeyWithBar(console, {kNormal}, {kCtrl}, KeyInput::kCommands, {kAlt}), 'q');
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_EQ(LabelAt(term.at_take.back(), 24, 0), "Info  ");
+}
+
 TEST(KeyBar, FlagsChooseActiveOrInactiveAttribute) {
   FakeTerminal term;
   Console console(term);

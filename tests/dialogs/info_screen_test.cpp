@@ -23,7 +23,10 @@ bool IsBuildLine(const std::string& text) {
     const bool dash = i == 4 || i == 7;
     if (dash ? date[i] != '-' : !std::isdigit(static_cast<unsigned char>(date[i]))) return false;
   }
-  return text.find_first_not_of(' ', at + 18) == std::string::npos;
+  // Then blanks, and the layer key's hint at the right end.
+  const std::string hint = "F12: Ctrl, Alt keys";
+  return text.size() == 68 && text.compare(68 - hint.size(), hint.size(), hint) == 0 &&
+         text.find_first_not_of(' ', at + 18) == 68 - hint.size();
 }
 
 InfoValues Values() {
@@ -44,7 +47,7 @@ InfoValues Values() {
 
 TEST(InfoLines, FieldsAndTheirWidths) {
   const auto lines = FormatInfoLines(Values());
-  EXPECT_EQ(lines[0], std::string(15, ' ') + "Linux x86_64, built Jan  1 2025");
+  EXPECT_EQ(lines[0], std::string(15, ' ') + "Linux x86_64, built Jan  1 2025   F12: Ctrl, Alt keys");
   EXPECT_EQ(lines[1], "Filename: " + std::string("/tmp/a.bin") + std::string(47, ' ') + " ");
   EXPECT_EQ(lines[2], "Status:   Read-only              \xB3 Length:   1000/000003E8");
   EXPECT_EQ(lines[3], "Linux:    6.1.0                  \xB3 Heap:     123456 bytes");

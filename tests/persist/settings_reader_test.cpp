@@ -59,7 +59,7 @@ const Row kRows[] = {
     // --- every kind of setting ----------------------------------------------------
     {__LINE__, "one of each",
      Ini("Beep = Off\nBar = Percent\nStartMode = Code\nWrap = On\nTab = Off\n"
-         "StepCtrlRight = 128\nDisableMouse = Off\nAfterWrittenExitKey = ExitEsc\n"
+         "StepCtrlRight = 128\nDisableMouse = Off\nMouse = Off\nAfterWrittenExitKey = ExitEsc\n"
          "JumpTable = \"abc\"\nColorHelpBold = 0x4F\n"),
      {},
      [](Settings& s) {
@@ -70,6 +70,7 @@ const Row kRows[] = {
        s.tab_default = TextDefault::kNo;
        s.horizontal_step = 128;
        s.mouse_disabled = false;
+       s.mouse = false;
        s.after_save = AfterSave::kPushEsc;
        s.reference_alphabet = "abc";
        s.colors[20] = 0x4F;

@@ -15,6 +15,7 @@
 #include "console/console_fixture.h"
 #include "console/exit.h"
 #include "dialogs/file_dialogs.h"
+#include "shell/run_program.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
 
@@ -52,17 +53,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Runs the program on the files with the scripted keys; returns how it ended.
-  ProgramExit RunProgram(const std::vector<std::string>& files) {
-    CommandLine command_line;
-    command_line.files = files;
-    program_ = std::make_unique<Program>(terminal_, command_line);
-    try {
-      program_->Run();
-    } catch (const ProgramExit& e) {
-      return e;
-    }
-    return {};
-  }
+  ProgramExit RunProgram(const std::vector<std::string>& files) { return testing::RunProgramOn(terminal_, files, program_); }
   const FileBuffer& buffer() const { return program_->state().files.buffer; }
   const ViewPositions& positions() const { return program_->state().positions; }
 

@@ -332,6 +332,53 @@ TEST(Paste, AStrayEndMarkIsNothingAndTypingGoesOn) {
   EXPECT_FALSE(d.pasting());
 }
 
+// --- mouse reports (SGR 1006) ----------------------------------------------------------
+
+struct MouseCase {
+  std::string_view bytes;
+  Keys keys;
+  MouseReport last;  // of the last key
+};
+using MK = MouseReport::Kind;
+const MouseCase kMouseCases[] = {
+    {"\x1b[<0;10;5M", {kMouseKey}, {MK::kClick, 4, 9}},
+    {"\x1b[<0;1;1M\x1b[<0;1;1m", {kMouseKey}, {MK::kClick, 0, 0}},  // the release is dropped
+    {"\x1b[<0;132;76M", {kMouseKey}, {MK::kClick, 75, 131}},
+    {"\x1b[<4;3;2M", {kMouseKey}, {MK::kClick, 1, 2}},  // with Shift: still the first button
+    {"\x1b[<16;3;2M", {kMouseKey}, {MK::kClick, 1, 2}},  // with Ctrl
+    {"\x1b[<64;20;7M", {kMouseKey}, {MK::kWheelUp, 6, 19}},
+    {"\x1b[<65;20;7M", {kMouseKey}, {MK::kWheelDown, 6, 19}},
+    {"\x1b[<1;5;5M\x1b[<2;5;5M", {}, {}},        // middle and right buttons
+    {"\x1b[<32;5;5M\x1b[<35;6;5M", {}, {}},      // motion
+    {"\x1b[<0;0;5M\x1b[<0;5M\x1b[<0;5;5;5M", {}, {}},  // no column 0, too few or many numbers
+    {"\x1b\x1b[<0;3;4M", {}, {}},  // with an ESC in front: no key
+    {"\x1b[<0;3;4Mx", {kMouseKey, 'x'}, {}},
+};
+
+TEST(Mouse, SgrReportsBecomeTheMouseKey) {
+  for (const MouseCase& c : kMouseCases) {
+    KeyDecoder d;
+    Feed(d, c.bytes, 0);
+    d.Tick(10'000);
+    Keys keys;
+    MouseReport last;
+    while (d.HasKey()) {
+      keys.push_back(d.TakeKey());
+      last = d.last_mouse();
+    }
+    EXPECT_EQ(keys, c.keys) << c.bytes.substr(1);
+    EXPECT_EQ(last, c.last) << c.bytes.substr(1);
+  }
+}
+
+TEST(Mouse, AReportSplitAcrossReads) {
+  KeyDecoder d;
+  Feed(d, "\x1b[<0;1", 0);
+  Feed(d, "2;3M", 5);
+  ASSERT_EQ(TakeAll(d), Keys{kMouseKey});
+  EXPECT_EQ(d.last_mouse(), (MouseReport{MK::kClick, 2, 11}));
+}
+
 TEST(TypeAhead, AFullQueueDropsNewKeys) {
   KeyDecoder d;
   Feed(d, std::string(KeyDecoder::kQueueSize, 'a') + "bc", 0);

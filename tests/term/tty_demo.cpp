@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
   for (;;) {
     Draw(*t, keys);
     t->FlushTypeAhead();
-    while (!t->KeyWaiting() && t->ExitSignal() == 0) t->Wait(-1);
+    // The frame takes a new size blank: the picture is drawn again for it.
+    while (!t->KeyWaiting() && t->ExitSignal() == 0) {
+      if (t->Wait(-1) == vorn::WaitResult::kResized) Draw(*t, keys);
+    }
     if (t->ExitSignal() != 0) {
       code = 128 + t->ExitSignal();
       break;

@@ -117,9 +117,9 @@ start && {
   tmux_ send-keys -t demo -H 5b 41
   expect_keys "FF78 FF49 000A 000D 0008 FF5E FF3B 0013 0011 001B 005B 0041"
 
-  # A resize repaints everything, within the terminal's new size.
+  # A resize gives the new size, and the picture drawn for it.
   tmux_ resize-window -t demo -x 70 -y 20
-  wait_until "[ \"\$(pane '#{pane_width}x#{pane_height}')\" = 70x20 ]"
+  wait_until "screen_has 'SIZE 20x70'" && pass "new size after resize" || fail "size after resize"
   tmux_ resize-window -t demo -x 80 -y 25
   wait_until "[ \"\$(tmux_ capture-pane -p -t demo | sed -n 25p)\" = \"$(printf '=%.0s' {1..80})\" ]" \
     && pass "repainted after resize" || fail "not repainted after resize"
