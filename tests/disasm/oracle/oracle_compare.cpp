@@ -214,10 +214,6 @@ const Rule kIntendedDifferences[] = {
      ThirtyTwoBitName, Kind::kAlias},
     {"size suffix", "the reference writes the operand size into some mnemonics (pushw, retfw, calld)",
      Scope::kMnemonic, SizeSuffix, Kind::kAlias},
-    {"0F B1", "0F B1 (cmpxchg, an 80486 instruction) is \"???  \" with operands", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0x0F && p.Op(1) == 0xB1; }},
-    {"F1", "F1 is undefined in the 80386 maps", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0xF1; }},
     {"undefined group members", "members the 80386 maps leave undefined are \"???  \" with the group's operands "
                                 "and length (C0-D3 /6, FE /2-/7, FF /7, FF /3 /5 with a register, 8F and C6/C7 "
                                 "/1-/7, 0F 00 /6 /7, 0F 01 /5 /7, 0F BA /0-/3)",
