@@ -154,7 +154,7 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
       parts.code.text_search_active = true;
       break;
     case key::kCtrlF1:
-      disasm::SelectDefaultSize(parts.decoder, parts.decoder.other_size);
+      disasm::SelectDefaultSize(parts.decoder, disasm::NextCodeSize(parts.decoder.default_size));
       RedrawFromScratch(console, parts);
       break;
     default: {
