@@ -50,11 +50,10 @@ constexpr std::array<char, kBannerColumn + kBannerWidth> kTitleCells = TitleText
 constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 
 // The code size follows the header of the file being opened: 32 for i386
-// code. x86-64 code (64) has no decoder size yet and keeps the size as it
-// is, as every file does whose header decides nothing; the 16/32 key still
-// changes it.
+// code, 64 for x86-64 code. A file whose header decides nothing keeps the
+// size as it is; the code-size key still changes it.
 void FollowHeaderCodeSize(disasm::DecoderState& decoder, std::uint16_t header_code_size) {
-  if (header_code_size == 32) disasm::SelectDefaultSize(decoder, 32);
+  if (header_code_size == 32 || header_code_size == 64) disasm::SelectDefaultSize(decoder, header_code_size);
 }
 
 }  // namespace
