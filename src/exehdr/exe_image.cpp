@@ -53,12 +53,15 @@ const std::string* NameAt(const ExeImage& image, std::uint32_t offset) {
   return at != image.names.end() && at->offset == offset ? &at->name : nullptr;
 }
 
-MappedTarget MapBranchTarget(const ExeImage& image, std::uint32_t instruction_offset, std::uint32_t decoded) {
+MappedTarget MapBranchTarget(const ExeImage& image, std::uint32_t instruction_offset, std::uint32_t decoded,
+                             std::uint16_t code_size) {
   if (!image.mapped) return {};
   const std::optional<std::uint64_t> from = AddressOf(image.map, instruction_offset);
   if (!from) return {};
   const std::uint32_t distance = decoded - instruction_offset;
-  const std::uint64_t address = static_cast<std::uint32_t>(*from + distance);
+  const std::uint64_t address =
+      code_size == 64 ? *from + static_cast<std::uint64_t>(std::int64_t{static_cast<std::int32_t>(distance)})
+                      : static_cast<std::uint32_t>(*from + distance);
   const std::optional<std::uint64_t> offset = FileOffsetOf(image.map, address);
   if (!offset) return {TargetKind::kOutside, address};
   if (*offset == decoded) return {};

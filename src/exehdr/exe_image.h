@@ -45,8 +45,10 @@ struct MappedTarget {
 };
 
 // A relative branch at instruction_offset whose target the decoder gave as
-// decoded (the file offset plus the branch distance), in 32-bit code (the
-// distance and the address wrap at 2^32): where it lands through the map.
-MappedTarget MapBranchTarget(const ExeImage& image, std::uint32_t instruction_offset, std::uint32_t decoded);
+// decoded (the file offset plus the branch distance, modulo 2^32): where it
+// lands through the map. In 32-bit code the address wraps at 2^32; in 64-bit
+// code the distance is a signed 32-bit one from a 64-bit address.
+MappedTarget MapBranchTarget(const ExeImage& image, std::uint32_t instruction_offset, std::uint32_t decoded,
+                             std::uint16_t code_size = 32);
 
 }  // namespace vorn::exehdr

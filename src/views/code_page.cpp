@@ -64,7 +64,8 @@ std::uint16_t BuildMappedLine(CodeViewParts& parts, disasm::InstructionLine& lin
   const std::uint16_t length = disasm::BuildCodeLine(parts.decoder, line, source, &seen);
   const CodeLineBranch branch{seen.last_branch_target, before.count_before};
   if (seen.last_branch_target == disasm::kNoTarget) seen.last_branch_target = last_target;
-  MapCodeLine(line, parts.exe_image, source.file_offset, source.file_length, source.base_offset, branch, references);
+  MapCodeLine(line, parts.exe_image, source.file_offset, source.file_length, source.base_offset, branch, references,
+              parts.decoder.default_size);
   return length;
 }
 

@@ -73,7 +73,8 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
         disasm::DecodeInstruction(parts.decoder, line, source, &references, disasm::TopLevel::kNo);
     // An ELF or PE file's branch is found where it lands through the headers.
     if (mapped && references.last_branch_target != disasm::kNoTarget) {
-      references.last_branch_target = MappedTarget(parts.exe_image, at, references.last_branch_target);
+      references.last_branch_target =
+          MappedTarget(parts.exe_image, at, references.last_branch_target, parts.decoder.default_size);
     }
     if (step_over) {
       step_over = false;

@@ -66,6 +66,17 @@ inline std::string BuildElf32(const std::string& dir, const std::string& name = 
   return RunShell(command).status == 0 ? program : std::string();
 }
 
+// An x86-64 program built in dir with as and ld; the path, or empty when
+// they failed.
+inline std::string BuildElf64(const std::string& dir, const std::string& name, const char* source_text,
+                              const std::string& link_options = "") {
+  const std::string source = dir + "/" + name + ".s", object = dir + "/" + name + ".o", program = dir + "/" + name;
+  std::ofstream(source) << source_text;
+  const std::string command = "as --64 -o '" + object + "' '" + source + "' && ld -m elf_x86_64 " + link_options +
+                              " -o '" + program + "' '" + object + "' 2>&1";
+  return RunShell(command).status == 0 ? program : std::string();
+}
+
 // The program of kTwoSegmentsSource, built in dir.
 inline std::string BuildElf32TwoSegments(const std::string& dir) {
   return BuildElf32(dir, "two", kTwoSegmentsSource, "--section-start=.other=0x9000000");

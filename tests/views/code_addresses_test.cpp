@@ -88,6 +88,44 @@ TEST_F(CodeAddressesTest, AbsoluteMemoryOperandsShowTheOffsetThatHoldsThem) {
   EXPECT_EQ(Text(4, 26), "mov    edx,es:[000002000] ");
 }
 
+// In 64-bit code: far_away in a segment of its own (09000000 at file
+// offset 3000), value in the data segment (00402000 at 2000).
+constexpr const char* kLongModeSource =
+    ".globl _start\n"
+    ".text\n"
+    "_start:\n"
+    "  call far_away\n"
+    "  lea value(%rip), %rax\n"
+    "  lea far_away(%rip), %rcx\n"
+    "  call 0x12345678\n"
+    "  ret\n"
+    ".section .other,\"ax\"\n"
+    ".type far_away, @function\n"
+    "far_away:\n"
+    "  ret\n"
+    ".data\n"
+    ".type value, @object\n"
+    "value: .quad 5\n";
+
+TEST_F(CodeAddressesTest, InLongModeBranchesAndOperandsRelativeToTheNextInstructionAreMapped) {
+  const std::string program =
+      test::BuildElf64(dir.path(), "long", kLongModeSource, "--section-start=.other=0x9000000");
+  ASSERT_FALSE(program.empty()) << "as --64 and ld -m elf_x86_64 (binutils) build the program";
+  OpenPath(program);
+  LoadExeImage(console, state.files, state.exe_image);
+  disasm::SelectDefaultSize(state.decoder, 64);
+  Place(0x1000, 0x1000);
+  Run({});
+  EXPECT_EQ(Text(1, 31), "call   00003000  far_away-- (1)");
+  EXPECT_EQ(Text(2, 38), "lea    rax,[rip=00002000]  value----- ");  // the marker lies past column 79
+  EXPECT_EQ(Text(3, 38), "lea    rcx,[rip=00003000]  far_away-- ");
+  EXPECT_EQ(Text(4, 17), "call   12345678* ");
+  CodeViewParts parts = Parts();
+  terminal.PushCtrl(false);  // nothing typed during the scan
+  EXPECT_EQ(Refer(console, parts, 0x100C, 0x3000), code_result::kReferenceFound);
+  EXPECT_EQ(state.search.reference_found, 0x100Cu);
+}
+
 // A symbol table past the end of the file: one message when the file is
 // opened, and the code is still mapped.
 TEST_F(CodeAddressesTest, ADamagedSymbolTableIsIgnoredWithOneMessage) {
