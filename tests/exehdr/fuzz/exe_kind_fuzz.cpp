@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(image.mapped == (whole.kind == ExeKind::kElf || whole.kind == ExeKind::kPe));
   for (const ExeName& name : image.names) Check(name.offset < size && NameAt(image, name.offset) != nullptr);
   for (std::uint32_t at = 0; at < size; at += 97) {
-    const MappedTarget target = MapBranchTarget(image, at, at * 31 + 5);
-    if (target.kind == TargetKind::kOffset) Check(target.value < size);
+    for (const std::uint16_t code_size : {32, 64}) {
+      const MappedTarget target = MapBranchTarget(image, at, at * 31 + 5, code_size);
+      if (target.kind == TargetKind::kOffset) Check(target.value < size);
+    }
   }
   return 0;
 }
