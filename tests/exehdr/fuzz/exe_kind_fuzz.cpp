@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ExeImage image = ReadExeImage(file, size);
   Check(image.mapped == (whole.kind == ExeKind::kElf || whole.kind == ExeKind::kPe));
   for (const ExeName& name : image.names) Check(name.offset < size && NameAt(image, name.offset) != nullptr);
-  for (std::uint32_t at = 0; at < size; at += 97) {
-    for (const std::uint16_t code_size : {32, 64}) {
-      const MappedTarget target = MapBranchTarget(image, at, at * 31 + 5, code_size);
+  for (std::uint32_t offset = 0; offset < size; offset += 97) {
+    for (const std::uint16_t size_of_code : {std::uint16_t{32}, std::uint16_t{64}}) {
+      const MappedTarget target = MapBranchTarget(image, offset, offset * 31 + 5, size_of_code);
       if (target.kind == TargetKind::kOffset) Check(target.value < size);
     }
   }
