@@ -331,14 +331,10 @@ TEST(Help, CallsTheHandlerOrBeeps) {
   Console console(term);
   console.Help("[HexEdit]");
   EXPECT_EQ(term.beeps(), 1);
-  std::string seen;
-  console.SetHelpHandler(
-      [](void* context, std::string_view section) {
-        *static_cast<std::string*>(context) = std::string(section);
-      },
-      &seen);
+  testing::SeenHelp seen;
+  console.SetHelpHandler(&seen);
   console.Help("[CodeEdit]");
-  EXPECT_EQ(seen, "[CodeEdit]");
+  EXPECT_EQ(seen.section, "[CodeEdit]");
   EXPECT_EQ(term.beeps(), 1);
 }
 
