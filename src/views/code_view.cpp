@@ -25,14 +25,34 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer SearchHeaderFiles Quit  ";
-constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
-static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
-
-// Labels are active only for what works: PutBlk and GetBlk while a block is
-// marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 1, 1, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{1, 0, 1, 1, 1, 1, 1, 0, 0, 1};
+// The key bar. Labels are active only for what works: PutBlk and GetBlk
+// while a block is marked, Files, PrvFil and NxtFil with two or more files.
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {2,     "PutBlk", kBlockMarked},
+    {3,     "Edit",   kKeyAlways},
+    {4,     "Mode",   kKeyAlways},
+    {5,     "Goto",   kKeyAlways},
+    {6,     "Refer",  kKeyAlways},
+    {7,     "Search", kKeyAlways},
+    {8,     "Header", kKeyAlways},
+    {9,     "Files",  kSeveralFiles},
+    {10,    "Quit",   kKeyAlways},
+};
+constexpr KeyBarRow kCtrlKeys[] = {
+    {1,     "16/32",  kKeyAlways},
+    {2,     "GetBlk", kBlockMarked},
+    {3,     "Replac", kKeyAlways},
+    {4,     "ReRead", kKeyAlways},
+    {5,     "Base",   kKeyAlways},
+    {6,     "NextRf", kKeyAlways},
+    {7,     "NextSr", kKeyAlways},
+    {8,     "PrvFil", kSeveralFiles},
+    {9,     "NxtFil", kSeveralFiles},
+    {10,    "SavSta", kKeyAlways},
+};
+static_assert(ValidKeyBarRows(kKeys) && ValidKeyBarRows(kCtrlKeys));
 
 std::uint16_t CodePageBound(const CodeViewParts& parts) {
   return static_cast<std::uint16_t>(parts.view.pages.code_page_bound);
@@ -182,7 +202,6 @@ void RedrawFromScratch(Console& console, CodeViewParts& parts) {
 
 ViewMode CodeView(Console& console, CodeViewParts parts) {
   ViewPositions& at = parts.view.positions;
-  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
   const Console::ClickScope clicks(console);
   parts.view.search.exact_match = true;
   // A file switch starts the view afresh; "0" never leads into the file left.
@@ -208,9 +227,7 @@ ViewMode CodeView(Console& console, CodeViewParts parts) {
     ClampToFile(console, parts);
     EnsurePage(console, parts);
     cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
-    SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
-    const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()},
-                                         KeyInput::kCommands, {kBookmarkAltLabels, kBookmarkAltFlags.data()});
+    const KeyCode key = ReadViewKey(console, ViewKeyBar(kKeys, kCtrlKeys, ViewKeyConditions(parts.view)));
     if (key == kMouseKey) {
       const MouseReport& mouse = console.last_mouse();
       const CodePlace place = CodePlaceAt(parts.code, console.content_rows(), parts.view.files.buffer.length,

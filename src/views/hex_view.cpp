@@ -22,14 +22,31 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        SearchHeaderFiles Quit  ";
-constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
-static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
-
-// Labels are active only for what works: PutBlk and GetBlk while a block is
-// marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 1, 1, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{0, 0, 1, 1, 1, 0, 1, 0, 0, 1};
+// The key bar. Labels are active only for what works: PutBlk and GetBlk
+// while a block is marked, Files, PrvFil and NxtFil with two or more files.
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {2,     "PutBlk", kBlockMarked},
+    {3,     "Edit",   kKeyAlways},
+    {4,     "Mode",   kKeyAlways},
+    {5,     "Goto",   kKeyAlways},
+    {7,     "Search", kKeyAlways},
+    {8,     "Header", kKeyAlways},
+    {9,     "Files",  kSeveralFiles},
+    {10,    "Quit",   kKeyAlways},
+};
+constexpr KeyBarRow kCtrlKeys[] = {
+    {2,     "GetBlk", kBlockMarked},
+    {3,     "Replac", kKeyAlways},
+    {4,     "ReRead", kKeyAlways},
+    {5,     "Base",   kKeyAlways},
+    {7,     "NextSr", kKeyAlways},
+    {8,     "PrvFil", kSeveralFiles},
+    {9,     "NxtFil", kSeveralFiles},
+    {10,    "SavSta", kKeyAlways},
+};
+static_assert(ValidKeyBarRows(kKeys) && ValidKeyBarRows(kCtrlKeys));
 
 // Ins: the cursor behind the last byte, on a page that shows the last line
 // above it, and the editor started there.
@@ -185,7 +202,6 @@ ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
     FollowSearchResult(parts);
     DrawHexScreen(console, parts);
   });
-  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
   const Console::ClickScope clicks(console);
   parts.search.exact_match = true;
   if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
@@ -193,10 +209,7 @@ ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
     FollowSearchResult(parts);
     DrawHexScreen(console, parts);
 
-    SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
-    const KeyCode key =
-        ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()}, KeyInput::kCommands,
-                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
+    const KeyCode key = ReadViewKey(console, ViewKeyBar(kKeys, kCtrlKeys, ViewKeyConditions(parts)));
     if (key == kMouseKey) {
       ClickHex(console, at, b.length);
     } else if (!MoveKey(key, at, b.length, parts.search.found_offset, parts.pages.hex_page)) {

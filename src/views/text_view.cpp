@@ -44,8 +44,7 @@ class TextViewLoop {
       : console_(console),
         parts_(parts),
         source_{parts.files.buffer, parts.text},
-        page_(console.content_rows()),
-        bar_(MakeTextKeyBar(parts.files.list.count() >= 2, parts.text)) {}
+        page_(console.content_rows()) {}
 
   ViewMode Run();
 
@@ -82,7 +81,6 @@ class TextViewLoop {
   ViewParts parts_;
   TextSource source_;
   TextPage page_;
-  TextKeyBar bar_;
   FoundPlace found_;
   int scroll_ = 0;
   unsigned redraw_ = kAll;
@@ -104,8 +102,7 @@ ViewMode TextViewLoop::Run() {
       DrawStatusLine();
     }
     redraw_ = kAll;
-    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl(), KeyInput::kCommands,
-                                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
+    const KeyCode key = ReadViewKey(console_, TextKeyBar(ViewKeyConditions(parts_), parts_.text));
     if (std::optional<ViewMode> next = Act(key)) return *next;
   }
 }
@@ -227,7 +224,6 @@ void TextViewLoop::ToggleWrap() {
   scroll_ = 0;
   text.wrap = !text.wrap;
   text.line_width = text.wrap ? content_width() : kUnwrappedLineWidth;
-  SetTextLabels(bar_, text);
 }
 
 void TextViewLoop::Click() {
@@ -297,10 +293,7 @@ std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
       redraw_ = kNothing;
       break;
     case key::kCtrlF4: ReReadFile(); break;
-    case key::kCtrlF6:
-      parts_.text.tabs = !parts_.text.tabs;
-      SetTextLabels(bar_, parts_.text);
-      break;
+    case key::kCtrlF6: parts_.text.tabs = !parts_.text.tabs; break;
     case key::kCtrlF8: PrevFile(files.list); break;
     case key::kCtrlF9: NextFile(files.list); break;
     case key::kF7:

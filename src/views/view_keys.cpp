@@ -1,6 +1,7 @@
 #include "views/view_keys.h"
 
 #include "console/console.h"
+#include "console/key_bar.h"
 #include "console/keys.h"
 #include "dialogs/base_dialog.h"
 #include "commands/block_commands.h"
@@ -23,6 +24,18 @@ std::string_view HelpSectionOf(ViewMode mode) {
 }
 
 }  // namespace
+
+KeyWhen ViewKeyConditions(const ViewParts& parts) {
+  KeyWhen holding = kKeyAlways;
+  if (parts.files.list.count() >= 2) holding |= kSeveralFiles;
+  if (parts.block.state == BlockState::kMarked) holding |= kBlockMarked;
+  return holding;
+}
+
+KeyCode ReadViewKey(Console& console, const ViewKeyBar& bar) {
+  return ReadKeyWithBar(console, bar.normal.labels(), bar.ctrl.labels(), KeyInput::kCommands,
+                        kBookmarkAltBar.labels());
+}
 
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key) {
   FileAccess& files = parts.files;
