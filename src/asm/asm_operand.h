@@ -1,19 +1,16 @@
-// What the assembler's parser hands to the encoders: one record per operand,
-// and the error codes with the messages shown for them.
+// What the assembler's parser hands to the encoders: the rep prefix and one
+// record per operand.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+
+#include "asm/asm_result.h"
 
 namespace vorn::assembler {
 
-// Bits of AsmOperand::kind. In the first operand bits 0-1 carry the rep
-// prefix as well.
+// Bits of AsmOperand::kind.
 enum OperandKind : uint16_t {
-  kRepMask = 0x0003,
-  kRepRepe = 3,         // rep, repe, repz: F3
-  kRepRepne = 2,        // repne, repnz: F2
   kGeneralReg = 0x0004,
   kSegmentReg = 0x0008,
   kMemory = 0x0010,
@@ -33,9 +30,9 @@ enum SibFlag : uint8_t {
   kHasBase = 0x80,
 };
 
-// 16-bit addressing: AsmOperand::address_regs is a mask of the registers in
-// brackets (bit 0x10 a base, 0x20 an index) plus kDisplacementWritten. The
-// encoder replaces the low four bits by the ModRM r/m number.
+// 16-bit addressing: AsmOperand::address16 is a mask of the registers in
+// brackets. Each has a bit of its own and the bit of its role (0x10 a base,
+// 0x20 an index), so that two bases or two indexes share a bit.
 enum AddressReg : uint8_t {
   kAddressBp = 0x11,
   kAddressBx = 0x12,
@@ -44,7 +41,6 @@ enum AddressReg : uint8_t {
   kAddressBaseBit = 0x10,
   kAddressIndexBit = 0x20,
   kAddressRegBits = 0x30,
-  kDisplacementWritten = 0x40,
 };
 
 // Operand sizes in bytes; 0 when not stated.
@@ -63,47 +59,32 @@ struct AsmOperand {
   uint16_t kind = 0;          // OperandKind bits
   uint8_t sib_flags = 0;      // SibFlag bits
   uint8_t segment_prefix = 0; // 26 2E 36 3E 64 65, or 0
-  uint8_t address_regs = 0;   // AddressReg mask
+  uint8_t address16 = 0;      // AddressReg mask
+  bool displacement_written = false;  // a number stood in the brackets
   uint8_t index_reg = 0;      // 32-bit index register number
   uint8_t reg = 0;            // register number, or the 32-bit base register
   uint8_t seg_reg = 0;        // es 0, cs 1, ss 2, ds 3, fs 4, gs 5
   uint8_t size = 0;           // OperandSize
   uint8_t address_size = 0;   // 16 or 32 when the addressing form fixes it
+  OperandPlace place = OperandPlace::kNone;  // where the operand stands on the line
 };
 
-enum AsmError : int {
-  kInvalidOperand = -1,
-  kIllegalInstruction = -2,
-  kJumpOutOfRange = -3,
-  kSizeMismatch = -4,
+// The rep prefix of a line.
+enum class RepPrefix : uint8_t {
+  kNone,
+  kRepe,   // rep, repe, repz: F3
+  kRepne,  // repne, repnz: F2
 };
 
-// Indexed by minus the error code.
-inline constexpr std::array<std::string_view, 5> kAsmMessages = {
-    "",
-    "Invalid operand",
-    "Illegal instruction",
-    "Jump out of range",
-    "Operand size do not match or missing",
+// What ParseLine finds on a line besides its mnemonic word.
+struct ParsedLine {
+  RepPrefix rep = RepPrefix::kNone;
+  std::array<AsmOperand, 3> operands{};
 };
 
-constexpr std::string_view AsmMessage(int code) {
-  return code < 0 && code >= -4 ? kAsmMessages[static_cast<std::size_t>(-code)] : kAsmMessages[0];
+// A fault of one operand.
+inline void Require(bool condition, AsmError error, const AsmOperand& operand) {
+  Require(condition, error, operand.place);
 }
-
-// The one way out of the parser and the encoders on an error; caught by
-// ParseLine and EncodeInstruction, which return the code.
-struct AsmFailure {
-  AsmError code;
-};
-
-[[noreturn]] inline void Fail(AsmError code) { throw AsmFailure{code}; }
-
-inline void Require(bool condition, AsmError code) {
-  if (!condition) Fail(code);
-}
-
-// The longest instruction the processor takes.
-inline constexpr int kMaxInstructionLength = 15;
 
 }  // namespace vorn::assembler

@@ -1,5 +1,6 @@
 #include "asm/assemble_text.h"
 
+#include <optional>
 #include <string>
 
 #include "asm/encoder.h"
@@ -15,11 +16,9 @@ AsmResult AssembleText(std::string_view text, const AsmTarget& target) {
 
 AsmResult AssembleInPlace(std::string& line, const AsmTarget& target) {
   SqueezeBlanks(line);
-  AsmOperand op1, op2, op3;
-  AsmResult result;
-  result.status = ParseLine(line, op1, op2, op3);
-  if (result.status == 0) result.status = EncodeInstruction(line, op1, op2, op3, result.bytes, target);
-  return result;
+  ParsedLine parsed;
+  if (const std::optional<AsmFault> fault = ParseLine(line, parsed)) return AsmResult(*fault);
+  return EncodeInstruction(line, parsed, target);
 }
 
 }  // namespace vorn::assembler

@@ -2,24 +2,14 @@
 // the batch mode call.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
+#include <string>
 #include <string_view>
 
-#include "asm/asm_operand.h"
+#include "asm/asm_result.h"
 #include "asm/encoding.h"
 
 namespace vorn::assembler {
-
-struct AsmResult {
-  int status = 0;  // the number of bytes (1..15), or an error code
-  std::array<uint8_t, kMaxInstructionLength> bytes{};
-
-  bool ok() const { return status > 0; }
-  std::span<const uint8_t> code() const { return {bytes.data(), ok() ? static_cast<std::size_t>(status) : 0u}; }
-  std::string_view message() const { return AsmMessage(status); }
-};
 
 // Parses and encodes text (any case; runs of blanks count as one, as the
 // assembler window leaves them) for target.

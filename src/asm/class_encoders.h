@@ -1,6 +1,6 @@
 // One encoder per class of the descriptor table. Each checks the operand
 // forms its class takes and writes the bytes after the prefixes; a form it
-// refuses fails with the error code (AsmFailure).
+// refuses fails with the error and the operand it concerns (AsmFailure).
 #pragma once
 
 #include <array>

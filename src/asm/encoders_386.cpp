@@ -7,37 +7,44 @@ namespace vorn::assembler {
 
 // 63 /r: r/m16, r16.
 void EncodeArpl(EncodeJob& job) {
-  Require(IsRegister(job.op2) && job.op2.size == kSizeWord && IsRegOrMem(job.op1), kInvalidOperand);
-  Require(job.op1.size == kSizeNone || job.op1.size == kSizeWord, kSizeMismatch);
+  Require(IsRegister(job.op2) && job.op2.size == kSizeWord, kInvalidOperand, job.op2);
+  Require(IsRegOrMem(job.op1), kInvalidOperand, job.op1);
+  Require(job.op1.size == kSizeNone || job.op1.size == kSizeWord, kSizeMismatch, job.op1);
   RmForm(job.out, 0, 0x63, job.op2.reg, job.op1);
 }
 
 void EncodeBound(EncodeJob& job) {
-  Require(job.size_code == 1 && IsRegister(job.op1) && IsMemory(job.op2), kInvalidOperand);
+  Require(job.size_code == 1, kInvalidOperand);
+  Require(IsRegister(job.op1), kInvalidOperand, job.op1);
+  Require(IsMemory(job.op2), kInvalidOperand, job.op2);
   MemoryForm(job.out, job.op2, 0, 0x62, job.op1.reg);
 }
 
 // 0F parameter /r: reg, r/m.
 void EncodeBitScan(EncodeJob& job) {
-  Require(job.size_code == 1 && IsRegister(job.op1) && IsRegOrMem(job.op2), kInvalidOperand);
+  Require(job.size_code == 1, kInvalidOperand);
+  Require(IsRegister(job.op1), kInvalidOperand, job.op1);
+  Require(IsRegOrMem(job.op2), kInvalidOperand, job.op2);
   RmForm(job.out, 0x0F, job.parameter, job.op1.reg, job.op2);
 }
 
 // bt bts btr btc: 0F A3/AB/B3/BB r/m,reg, or 0F BA /digit r/m,imm8.
 void EncodeBitTest(EncodeJob& job) {
-  Require(job.size_code == 1 && IsRegOrMem(job.op1), kInvalidOperand);
+  Require(job.size_code == 1, kInvalidOperand);
+  Require(IsRegOrMem(job.op1), kInvalidOperand, job.op1);
   if (IsRegister(job.op2)) {
     const auto opcode = static_cast<uint8_t>(0xA3 + 8 * (job.parameter - 4));
     return RmForm(job.out, 0x0F, opcode, job.op2.reg, job.op1);
   }
-  Require(IsImmediate(job.op2) && Fits(job.op2.immediate, 1), kInvalidOperand);
+  Require(IsImmediate(job.op2) && Fits(job.op2.immediate, 1), kInvalidOperand, job.op2);
   RmForm(job.out, 0x0F, 0xBA, job.parameter, job.op1);
   job.out.Put(static_cast<uint8_t>(job.op2.immediate));
 }
 
 // sgdt sidt lgdt lidt: 0F 01 /digit with a memory operand.
 void EncodeDescriptorTable(EncodeJob& job) {
-  Require(IsMemory(job.op1) && !Present(job.op2), kInvalidOperand);
+  Require(IsMemory(job.op1), kInvalidOperand, job.op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
   MemoryForm(job.out, job.op1, 0x0F, 0x01, job.parameter);
 }
 
@@ -45,8 +52,9 @@ void EncodeDescriptorTable(EncodeJob& job) {
 // high digit is the second opcode byte, its low digit the ModRM digit.
 void EncodeSystemRm(EncodeJob& job) {
   const AsmOperand& op1 = job.op1;
-  Require(IsRegOrMem(op1) && !Present(job.op2), kInvalidOperand);
-  Require(op1.size == kSizeNone || op1.size == kSizeWord, kInvalidOperand);
+  Require(IsRegOrMem(op1), kInvalidOperand, op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
+  Require(op1.size == kSizeNone || op1.size == kSizeWord, kInvalidOperand, op1);
   RmForm(job.out, 0x0F, static_cast<uint8_t>(job.parameter >> 4), job.parameter & 0x0F, op1);
 }
 
@@ -56,16 +64,16 @@ void EncodeSystemRm(EncodeJob& job) {
 void EncodeMovExtend(EncodeJob& job) {
   const AsmOperand& op1 = job.op1;
   const AsmOperand& op2 = job.op2;
-  Require(IsWordOrDwordRegister(op1), kInvalidOperand);
-  if ((!job.Code32() && op1.size == kSizeDword) || (job.Code32() && op1.size == kSizeWord)) job.out.Put(0x66);
-  Require(IsRegOrMem(op2) && (op2.size == kSizeByte || op2.size == kSizeWord), kInvalidOperand);
+  Require(IsWordOrDwordRegister(op1), kInvalidOperand, op1);
+  if ((!job.Code32() && op1.size == kSizeDword) || (job.Code32() && op1.size == kSizeWord)) job.out.Prefix(0x66);
+  Require(IsRegOrMem(op2) && (op2.size == kSizeByte || op2.size == kSizeWord), kInvalidOperand, op2);
   RmForm(job.out, 0x0F, static_cast<uint8_t>(job.parameter + (op2.size == kSizeWord ? 1 : 0)), op1.reg, op2);
 }
 
 // 0F 90+cc /0 with a byte register or memory operand.
 void EncodeSetByte(EncodeJob& job) {
   const AsmOperand& op1 = job.op1;
-  Require(IsRegOrMem(op1) && (op1.size == kSizeNone || op1.size == kSizeByte), kInvalidOperand);
+  Require(IsRegOrMem(op1) && (op1.size == kSizeNone || op1.size == kSizeByte), kInvalidOperand, op1);
   RmForm(job.out, 0x0F, job.parameter, 0, op1);
 }
 
@@ -74,14 +82,15 @@ void EncodeDoubleShift(EncodeJob& job) {
   const AsmOperand& op1 = job.op1;
   const AsmOperand& op2 = job.op2;
   const AsmOperand& op3 = job.op3;
-  Require(IsWordOrDwordRegister(op2) && op1.size != kSizeByte && IsRegOrMem(op1), kInvalidOperand);
+  Require(IsWordOrDwordRegister(op2), kInvalidOperand, op2);
+  Require(op1.size != kSizeByte && IsRegOrMem(op1), kInvalidOperand, op1);
   Require(job.size_code == 1, kSizeMismatch);
   if (IsImmediate(op3)) {
-    Require(Fits(op3.immediate, 1), kInvalidOperand);
+    Require(Fits(op3.immediate, 1), kInvalidOperand, op3);
     RmForm(job.out, 0x0F, job.parameter, op2.reg, op1);
     return job.out.Put(static_cast<uint8_t>(op3.immediate));
   }
-  Require(IsRegister(op3, kSizeByte, 1), kInvalidOperand);  // cl
+  Require(IsRegister(op3, kSizeByte, 1), kInvalidOperand, op3);  // cl
   RmForm(job.out, 0x0F, static_cast<uint8_t>(job.parameter + 1), op2.reg, op1);
 }
 

@@ -39,7 +39,7 @@ void NearConditional(EncodeJob& job, uint8_t opcode) {
     out.PutValue(Displacement(job, 4 + p), 2);
     return;
   }
-  if (!job.Code32()) out.Put(0x66);
+  if (!job.Code32()) out.Prefix(0x66);
   out.Put(0x0F);
   out.Put(near_opcode);
   out.PutValue(Displacement(job, out.length() + 4), 4);
@@ -49,12 +49,13 @@ void NearConditional(EncodeJob& job, uint8_t opcode) {
 
 // Short branches (rel8); the conditional jumps fall back to the near form.
 void EncodeRelativeJump(EncodeJob& job) {
-  Require(IsImmediate(job.op1) && !Present(job.op2), kInvalidOperand);
+  Require(IsImmediate(job.op1), kInvalidOperand, job.op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
   const uint8_t opcode = job.parameter == kJecxzParameter ? kJcxz : job.parameter;
   // E3 tests cx under 16-bit and ecx under 32-bit addressing.
   const bool jcxz = job.parameter == kJcxz;
   const bool jecxz = job.parameter == kJecxzParameter;
-  if ((jcxz && job.Code32()) || (jecxz && !job.Code32())) job.out.Put(0x67);
+  if ((jcxz && job.Code32()) || (jecxz && !job.Code32())) job.out.Prefix(0x67);
   const int p = job.out.length();
   const int32_t distance = Signed(Displacement(job, 2 + p));
   if (ShortReach(distance)) {
@@ -62,7 +63,7 @@ void EncodeRelativeJump(EncodeJob& job) {
     job.out.Put(static_cast<uint8_t>(distance));
     return;
   }
-  Require(IsConditional(opcode), kJumpOutOfRange);
+  Require(IsConditional(opcode), kJumpOutOfRange, job.op1);
   NearConditional(job, opcode);
 }
 
@@ -73,44 +74,47 @@ void EncodeCallJmp(EncodeJob& job) {
   const bool call = job.parameter == 0x02;
   Emitter& out = job.out;
   if (IsFarSegment(op1)) {
-    Require(IsImmediate(job.op2), kInvalidOperand);
-    Require(op1.immediate <= 0xFFFF && (job.Code32() || job.op2.immediate <= 0xFFFF), kInvalidOperand);
+    Require(IsImmediate(job.op2), kInvalidOperand, job.op2);
+    Require(op1.immediate <= 0xFFFF, kInvalidOperand, op1);
+    Require(job.Code32() || job.op2.immediate <= 0xFFFF, kInvalidOperand, job.op2);
     out.Put(call ? 0x9A : 0xEA);
     out.PutValue(job.op2.immediate, job.CodeBytes());
     out.PutValue(op1.immediate, 2);
     return;
   }
-  Require(!Present(job.op2), kInvalidOperand);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
   if (IsImmediate(op1) && op1.size == kSizeShort) {
-    Require(!call, kInvalidOperand);
+    Require(!call, kInvalidOperand, op1);
     const int32_t distance = Signed(Displacement(job, out.length() + 2));
-    Require(ShortReach(distance), kJumpOutOfRange);
+    Require(ShortReach(distance), kJumpOutOfRange, op1);
     out.Put(kJmps);
     out.Put(static_cast<uint8_t>(distance));
     return;
   }
   if (IsImmediate(op1)) {
     const uint32_t opcode_offset = job.target.address + static_cast<uint32_t>(out.length());
-    Require(job.Code32() || SameBlock(TargetOffset(job), opcode_offset), kJumpOutOfRange);
+    Require(job.Code32() || SameBlock(TargetOffset(job), opcode_offset), kJumpOutOfRange, op1);
     out.Put(call ? 0xE8 : 0xE9);
     out.PutValue(Displacement(job, out.length() + job.CodeBytes()), job.CodeBytes());
     return;
   }
   if (IsRegister(op1)) {
-    Require(op1.size != kSizeByte, kSizeMismatch);
+    Require(op1.size != kSizeByte, kSizeMismatch, op1);
     return RegisterForm(out, 0, 0xFF, job.parameter, op1);
   }
-  Require(IsMemory(op1), kInvalidOperand);
+  Require(IsMemory(op1), kInvalidOperand, op1);
   // A pointer of the code size (or a word one in 32-bit code, with 66) is
   // near; a 16:16 pointer in 16-bit code or a 16:32 one is far.
   const bool near = op1.size == job.CodeBytes() || (job.Code32() && op1.size == kSizeWord);
   const bool far = (!job.Code32() && op1.size == kSizeDword) || op1.size == kSizeFword;
-  Require(near || far, kSizeMismatch);
+  Require(near || far, kSizeMismatch, op1);
   MemoryForm(out, op1, 0, 0xFF, static_cast<uint8_t>(job.parameter + (far ? 1 : 0)));
 }
 
 void EncodeInt(EncodeJob& job) {
-  Require(IsImmediate(job.op1) && !Present(job.op2) && Fits(job.op1.immediate, 1), kInvalidOperand);
+  Require(IsImmediate(job.op1), kInvalidOperand, job.op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
+  Require(Fits(job.op1.immediate, 1), kInvalidOperand, job.op1);
   const auto number = static_cast<uint8_t>(job.op1.immediate);
   if (number == 3) return job.out.Put(0xCC);
   job.out.Put(0xCD);
@@ -120,9 +124,10 @@ void EncodeInt(EncodeJob& job) {
 // C3/CB, or C2/CA with the bytes to release.
 void EncodeRet(EncodeJob& job) {
   if (!Present(job.op1)) return job.out.Put(static_cast<uint8_t>(job.parameter + 1));
-  Require(IsImmediate(job.op1) && !Present(job.op2), kInvalidOperand);
+  Require(IsImmediate(job.op1), kInvalidOperand, job.op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
   job.out.Put(job.parameter);
-  PutImmediate(job.out, kSizeWord, job.op1.immediate);
+  PutImmediate(job.out, kSizeWord, job.op1);
 }
 
 }  // namespace vorn::assembler

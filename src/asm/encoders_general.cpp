@@ -7,7 +7,7 @@ namespace {
 
 // The w bit of one operand's own size; the size must be stated.
 uint8_t OperandW(const AsmOperand& op) {
-  Require(op.size == kSizeByte || op.size == kSizeWord || op.size == kSizeDword, kSizeMismatch);
+  Require(op.size == kSizeByte || op.size == kSizeWord || op.size == kSizeDword, kSizeMismatch, op);
   return op.size == kSizeByte ? 0 : 1;
 }
 
@@ -26,8 +26,8 @@ uint8_t UnaryDigit(uint8_t parameter) {
 }  // namespace
 
 void UnaryForm(EncodeJob& job, uint8_t opcode, uint8_t digit) {
-  Require(!Present(job.op2), kInvalidOperand);
-  Require(IsRegOrMem(job.op1), kInvalidOperand);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
+  Require(IsRegOrMem(job.op1), kInvalidOperand, job.op1);
   RmForm(job.out, 0, static_cast<uint8_t>(opcode + OperandW(job.op1)), digit, job.op1);
 }
 
@@ -52,11 +52,12 @@ void EncodeArith(EncodeJob& job) {
   if (IsRegister(op1) && IsRegister(op2)) return RegisterForm(job.out, 0, row + 2 + w, op1.reg, op2);
   if (IsRegister(op1) && IsMemory(op2)) return MemoryForm(job.out, op2, 0, row + 2 + w, op1.reg);
   if (IsMemory(op1) && IsRegister(op2)) return MemoryForm(job.out, op1, 0, row + w, op2.reg);
-  Require(IsRegOrMem(op1) && IsImmediate(op2), kInvalidOperand);
+  Require(IsRegOrMem(op1), kInvalidOperand, op1);
+  Require(IsImmediate(op2), kInvalidOperand, op2);
   const uint32_t value = op2.immediate;
   if (IsAcc(op1) && (op1.size != kSizeDword || Magnitude(value) >= 128)) {
     job.out.Put(static_cast<uint8_t>(row + 4 + w));
-    return PutImmediate(job.out, op1.size, value);
+    return PutImmediate(job.out, op1.size, op2);
   }
   if (w == 1 && Magnitude(value) < 128) {
     RmForm(job.out, 0, 0x83, digit, op1);
@@ -64,9 +65,9 @@ void EncodeArith(EncodeJob& job) {
   }
   if (w == 1) {
     RmForm(job.out, 0, 0x81, digit, op1);
-    return PutImmediate(job.out, op1.size, value);
+    return PutImmediate(job.out, op1.size, op2);
   }
-  Require(Fits(value, 1), kInvalidOperand);
+  Require(Fits(value, 1), kInvalidOperand, op2);
   RmForm(job.out, 0, 0x80, digit, op1);
   job.out.Put(static_cast<uint8_t>(value));
 }
@@ -75,15 +76,15 @@ void EncodeArith(EncodeJob& job) {
 void EncodeShift(EncodeJob& job) {
   const AsmOperand& op1 = job.op1;
   const AsmOperand& op2 = job.op2;
-  Require(IsRegOrMem(op1), kInvalidOperand);
+  Require(IsRegOrMem(op1), kInvalidOperand, op1);
   const uint8_t w = OperandW(op1);
   if (IsImmediate(op2) && op2.immediate == 1) return RmForm(job.out, 0, 0xD0 + w, job.parameter, op1);
   if (IsImmediate(op2)) {
-    Require(Fits(op2.immediate, 1), kInvalidOperand);
+    Require(Fits(op2.immediate, 1), kInvalidOperand, op2);
     RmForm(job.out, 0, 0xC0 + w, job.parameter, op1);
     return job.out.Put(static_cast<uint8_t>(op2.immediate));
   }
-  Require(IsRegister(op2, kSizeByte, 1), kInvalidOperand);  // cl
+  Require(IsRegister(op2, kSizeByte, 1), kInvalidOperand, op2);  // cl
   RmForm(job.out, 0, 0xD2 + w, job.parameter, op1);
 }
 
@@ -97,13 +98,14 @@ void EncodeTest(EncodeJob& job) {
   if (IsRegister(op1) && IsRegister(op2)) return RegisterForm(job.out, 0, 0x84 + w, op2.reg, op1);
   if (IsRegister(op1) && IsMemory(op2)) return MemoryForm(job.out, op2, 0, 0x84 + w, op1.reg);
   if (IsMemory(op1) && IsRegister(op2)) return MemoryForm(job.out, op1, 0, 0x84 + w, op2.reg);
-  Require(IsRegOrMem(op1) && IsImmediate(op2), kInvalidOperand);
+  Require(IsRegOrMem(op1), kInvalidOperand, op1);
+  Require(IsImmediate(op2), kInvalidOperand, op2);
   if (IsAcc(op1)) {
     job.out.Put(static_cast<uint8_t>(0xA8 + w));
   } else {
     RmForm(job.out, 0, 0xF6 + w, 0, op1);
   }
-  PutImmediate(job.out, op1.size, op2.immediate);
+  PutImmediate(job.out, op1.size, op2);
 }
 
 // imul r/m (F6 /5); imul reg,r/m (0F AF); imul reg,imm and reg,r/m,imm
@@ -113,28 +115,28 @@ void EncodeImul(EncodeJob& job) {
   const AsmOperand& op2 = job.op2;
   const AsmOperand& op3 = job.op3;
   if (!Present(op2)) return UnaryForm(job, 0xF6, UnaryDigit(job.parameter));
-  Require(IsWordOrDwordRegister(op1), kInvalidOperand);
+  Require(IsWordOrDwordRegister(op1), kInvalidOperand, op1);
   const AsmOperand* source = &op2;
-  uint32_t value = 0;
+  const AsmOperand* number = &op3;
   if (!Present(op3)) {
     if (IsRegOrMem(op2)) {
       Require(job.size_code == 1, kInvalidOperand);
       return RmForm(job.out, 0x0F, 0xAF, op1.reg, op2);
     }
-    Require(IsImmediate(op2), kInvalidOperand);
+    Require(IsImmediate(op2), kInvalidOperand, op2);
     source = &op1;  // imul ax,5 is imul ax,ax,5
-    value = op2.immediate;
+    number = &op2;
   } else {
-    Require(IsImmediate(op3) && op2.size != kSizeByte && IsRegOrMem(op2), kInvalidOperand);
+    Require(IsImmediate(op3), kInvalidOperand, op3);
+    Require(op2.size != kSizeByte && IsRegOrMem(op2), kInvalidOperand, op2);
     Require(job.size_code == 1, kSizeMismatch);
-    value = op3.immediate;
   }
-  if (SignedByte(value)) {
+  if (SignedByte(number->immediate)) {
     RmForm(job.out, 0, 0x6B, op1.reg, *source);
-    return job.out.Put(static_cast<uint8_t>(value));
+    return job.out.Put(static_cast<uint8_t>(number->immediate));
   }
   RmForm(job.out, 0, 0x69, op1.reg, *source);
-  PutImmediate(job.out, op1.size, value);
+  PutImmediate(job.out, op1.size, *number);
 }
 
 }  // namespace vorn::assembler

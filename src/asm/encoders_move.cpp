@@ -12,13 +12,13 @@ constexpr uint8_t kDx = 2;
 // A memory operand that is only an address: mov's accumulator forms
 // A0-A3 take it without a ModRM byte.
 bool DisplacementOnly(const AsmOperand& m) {
-  return IsMemory(m) && (m.address_regs & kDisplacementWritten) != 0 && (m.address_regs & kAddressRegBits) == 0 &&
+  return IsMemory(m) && m.displacement_written && (m.address16 & kAddressRegBits) == 0 &&
          (m.sib_flags & (kHasBase | kHasIndex | kScaleGiven)) == 0;
 }
 
 // A0+w / A2+w: the override, the opcode and the address in 2 or 4 bytes.
 void MovDirect(Emitter& out, uint8_t opcode, const AsmOperand& memory) {
-  if (memory.segment_prefix != 0) out.Put(memory.segment_prefix);
+  if (memory.segment_prefix != 0) out.Prefix(memory.segment_prefix);
   out.Put(opcode);
   out.PutValue(memory.displacement, memory.address_size == 32 ? 4 : 2);
 }
@@ -44,9 +44,9 @@ void MovFromRegister(EncodeJob& job, uint8_t w) {
   if (IsMemory(op2)) return MemoryForm(job.out, op2, 0, 0x8A + w, op1.reg);
   if (IsImmediate(op2)) {
     job.out.Put(static_cast<uint8_t>((op1.size == kSizeByte ? 0xB0 : 0xB8) + op1.reg));
-    return PutImmediate(job.out, op1.size, op2.immediate);
+    return PutImmediate(job.out, op1.size, op2);
   }
-  Require(SpecialMoveOpcode(op2, false, special), kInvalidOperand);
+  Require(SpecialMoveOpcode(op2, false, special), kInvalidOperand, op2);
   RegisterForm(job.out, 0x0F, special, op2.reg, op1);
 }
 
@@ -55,8 +55,8 @@ void MovToMemory(EncodeJob& job, uint8_t w) {
   const AsmOperand& op2 = job.op2;
   if (IsRegister(op2) && IsAcc(op2) && DisplacementOnly(op1)) return MovDirect(job.out, 0xA2 + w, op1);
   if (IsRegister(op2)) return MemoryForm(job.out, op1, 0, 0x88 + w, op2.reg);
-  if (IsImmediate(op2)) return MemoryImmediateForm(job.out, 0xC6 + w, op1, op2.immediate);
-  Require(IsSegmentRegister(op2), kInvalidOperand);
+  if (IsImmediate(op2)) return MemoryImmediateForm(job.out, 0xC6 + w, op1, op2);
+  Require(IsSegmentRegister(op2), kInvalidOperand, op2);
   MemoryForm(job.out, op1, 0, 0x8C, op2.seg_reg);
 }
 
@@ -74,24 +74,25 @@ void EncodeInOut(EncodeJob& job) {
   const bool out_instruction = job.parameter == 0xE6;
   const AsmOperand& acc = out_instruction ? job.op2 : job.op1;
   const AsmOperand& port = out_instruction ? job.op1 : job.op2;
-  Require(IsAcc(acc) && acc.size != kSizeNone, kInvalidOperand);
+  Require(IsAcc(acc) && acc.size != kSizeNone, kInvalidOperand, acc);
   const uint8_t w = acc.size == kSizeByte ? 0 : 1;
   if (IsImmediate(port)) {
-    Require(Fits(port.immediate, 1), kInvalidOperand);
+    Require(Fits(port.immediate, 1), kInvalidOperand, port);
     job.out.Put(static_cast<uint8_t>(job.parameter + w));
     job.out.Put(static_cast<uint8_t>(port.immediate));
     return;
   }
-  Require(IsRegister(port, kSizeWord, kDx), kInvalidOperand);
+  Require(IsRegister(port, kSizeWord, kDx), kInvalidOperand, port);
   // dx is a word register, which made EmitPrefixes write 66 in 32-bit code;
   // only a word accumulator wants it.
-  if (job.Code32() && acc.size != kSizeWord && job.out.length() > 0 && job.out[0] == 0x66) job.out.RemoveFirst();
+  if (job.Code32() && acc.size != kSizeWord) job.out.DropPrefix(0x66);
   job.out.Put(static_cast<uint8_t>(job.parameter + w + 8));
 }
 
 // lea, les, lds (one byte) and lss, lfs, lgs (0F): reg,mem.
 void EncodeLoadPointer(EncodeJob& job) {
-  Require(IsWordOrDwordRegister(job.op1) && IsMemory(job.op2), kInvalidOperand);
+  Require(IsWordOrDwordRegister(job.op1), kInvalidOperand, job.op1);
+  Require(IsMemory(job.op2), kInvalidOperand, job.op2);
   const uint8_t p = job.parameter;
   const uint8_t escape = (p == 0xB2 || p == 0xB4 || p == 0xB5) ? 0x0F : 0;
   MemoryForm(job.out, job.op2, escape, p, job.op1.reg);
@@ -102,7 +103,7 @@ void EncodeMov(EncodeJob& job) {
   const AsmOperand& op2 = job.op2;
   if (SegmentRegisterPair(op1, op2) || SegmentRegisterPair(op2, op1)) {
     const AsmOperand& general = IsRegister(op1) ? op1 : op2;
-    Require(general.size == kSizeWord || general.size == kSizeDword, kSizeMismatch);
+    Require(general.size == kSizeWord || general.size == kSizeDword, kSizeMismatch, general);
     if (IsRegister(op1)) return RegisterForm(job.out, 0, 0x8C, op2.seg_reg, op1);
     return RegisterForm(job.out, 0, 0x8E, op1.seg_reg, op2);
   }
@@ -110,11 +111,12 @@ void EncodeMov(EncodeJob& job) {
   if (IsRegister(op1)) return MovFromRegister(job, w);
   if (IsMemory(op1)) return MovToMemory(job, w);
   if (IsSegmentRegister(op1)) {
-    Require(IsRegOrMem(op2), kInvalidOperand);
+    Require(IsRegOrMem(op2), kInvalidOperand, op2);
     return RmForm(job.out, 0, 0x8E, op1.seg_reg, op2);
   }
   uint8_t special = 0;
-  Require(IsRegister(op2) && SpecialMoveOpcode(op1, true, special), kInvalidOperand);
+  Require(IsRegister(op2), kInvalidOperand, op2);
+  Require(SpecialMoveOpcode(op1, true, special), kInvalidOperand, op1);
   RegisterForm(job.out, 0x0F, special, op1.reg, op2);
 }
 
@@ -123,9 +125,9 @@ void EncodeMov(EncodeJob& job) {
 void EncodePushPop(EncodeJob& job) {
   AsmOperand& op1 = job.op1;
   const bool push = job.parameter == 0x06;
-  Require(!Present(job.op2), kInvalidOperand);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
   if (op1.size == kSizeNone) op1.size = job.CodeBytes();
-  Require(op1.size == kSizeWord || op1.size == kSizeDword, kInvalidOperand);
+  Require(op1.size == kSizeWord || op1.size == kSizeDword, kInvalidOperand, op1);
   Emitter& out = job.out;
   if (IsRegister(op1)) return out.Put(static_cast<uint8_t>((push ? 0x50 : 0x58) + op1.reg));
   if (IsSegmentRegister(op1) && op1.seg_reg < 4) {
@@ -136,13 +138,13 @@ void EncodePushPop(EncodeJob& job) {
     return out.Put(static_cast<uint8_t>((op1.seg_reg == 4 ? 0xA0 : 0xA8) + (push ? 0 : 1)));  // fs gs
   }
   if (IsMemory(op1)) return MemoryForm(out, op1, 0, push ? 0xFF : 0x8F, push ? 6 : 0);
-  Require(push && IsImmediate(op1), kInvalidOperand);
+  Require(push && IsImmediate(op1), kInvalidOperand, op1);
   if (SignedByte(op1.immediate)) {
     out.Put(0x6A);
     return out.Put(static_cast<uint8_t>(op1.immediate));
   }
   out.Put(0x68);
-  PutImmediate(out, job.CodeBytes(), op1.immediate);
+  PutImmediate(out, job.CodeBytes(), op1);
 }
 
 // 90+r when one of two word or dword registers is the accumulator; 86+w /r
@@ -158,7 +160,8 @@ void EncodeXchg(EncodeJob& job) {
     return RegisterForm(job.out, 0, 0x86 + w, op1.reg, op2);
   }
   if (IsRegister(op1) && IsMemory(op2)) return MemoryForm(job.out, op2, 0, 0x86 + w, op1.reg);
-  Require(IsMemory(op1) && IsRegister(op2), kInvalidOperand);
+  Require(IsMemory(op1), kInvalidOperand, op1);
+  Require(IsRegister(op2), kInvalidOperand, op2);
   MemoryForm(job.out, op1, 0, 0x86 + w, op2.reg);
 }
 

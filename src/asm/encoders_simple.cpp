@@ -10,10 +10,11 @@ namespace {
 constexpr uint8_t kStringDword = 0x10;  // parameter bit of the dword names
 
 void RequireNoOperands(const EncodeJob& job) {
-  Require(!Present(job.op1) && !Present(job.op2), kInvalidOperand);
+  Require(!Present(job.op1), kInvalidOperand, job.op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
 }
 
-uint8_t RepByte(int rep) { return rep == kRepRepe ? 0xF3 : 0xF2; }
+uint8_t RepByte(RepPrefix rep) { return rep == RepPrefix::kRepe ? 0xF3 : 0xF2; }
 
 }  // namespace
 
@@ -25,8 +26,8 @@ void EncodeString(EncodeJob& job) {
   RequireNoOperands(job);
   const bool dword = (job.parameter & kStringDword) != 0;
   const bool word = !dword && (job.parameter & 1) != 0;
-  if ((dword && !job.Code32()) || (word && job.Code32())) job.out.Put(0x66);
-  if (job.rep != 0) job.out.Put(RepByte(job.rep));
+  if ((dword && !job.Code32()) || (word && job.Code32())) job.out.Prefix(0x66);
+  if (job.rep != RepPrefix::kNone) job.out.Prefix(RepByte(job.rep));
   job.out.Put(static_cast<uint8_t>(job.parameter & ~kStringDword));
 }
 
@@ -37,10 +38,10 @@ void EncodeOneByte(EncodeJob& job) {
 
 // D4/D5 with the number base, 0A unless another is given.
 void EncodeAsciiAdjust(EncodeJob& job) {
-  Require(!Present(job.op2), kInvalidOperand);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
   uint32_t base = 0x0A;
   if (Present(job.op1)) {
-    Require(IsImmediate(job.op1) && Fits(job.op1.immediate, 1), kInvalidOperand);
+    Require(IsImmediate(job.op1) && Fits(job.op1.immediate, 1), kInvalidOperand, job.op1);
     base = job.op1.immediate;
   }
   job.out.Put(job.parameter);
@@ -50,22 +51,23 @@ void EncodeAsciiAdjust(EncodeJob& job) {
 // iretd cdq cwde popfd pushfd popad pushad: 66 in 16-bit code.
 void EncodeDwordOnly(EncodeJob& job) {
   RequireNoOperands(job);
-  if (!job.Code32()) job.out.Put(0x66);
+  if (!job.Code32()) job.out.Prefix(0x66);
   job.out.Put(job.parameter);
 }
 
 // cbw cwd iret popf pushf popa pusha: 66 in 32-bit code.
 void EncodeWordOnly(EncodeJob& job) {
   RequireNoOperands(job);
-  if (job.Code32()) job.out.Put(0x66);
+  if (job.Code32()) job.out.Prefix(0x66);
   job.out.Put(job.parameter);
 }
 
 // A rep prefix standing alone assembles to its byte; a word that names no
 // instruction is refused, also after a rep prefix.
 void EncodeUnknown(EncodeJob& job) {
-  Require(job.rep != 0 && job.mnemonic.empty() && !Present(job.op1) && !Present(job.op2), kIllegalInstruction);
-  job.out.Put(RepByte(job.rep));
+  Require(job.rep != RepPrefix::kNone && job.mnemonic.empty() && !Present(job.op1) && !Present(job.op2),
+          kIllegalInstruction);
+  job.out.Prefix(RepByte(job.rep));
 }
 
 void EncodeSystem0F(EncodeJob& job) {
@@ -76,8 +78,10 @@ void EncodeSystem0F(EncodeJob& job) {
 
 // C8 iw ib: the frame size and the nesting level, both unsigned.
 void EncodeEnter(EncodeJob& job) {
-  Require(IsImmediate(job.op1) && IsImmediate(job.op2), kInvalidOperand);
-  Require(job.op1.immediate <= 0xFFFF && job.op2.immediate <= 0xFF, kInvalidOperand);
+  Require(IsImmediate(job.op1), kInvalidOperand, job.op1);
+  Require(IsImmediate(job.op2), kInvalidOperand, job.op2);
+  Require(job.op1.immediate <= 0xFFFF, kInvalidOperand, job.op1);
+  Require(job.op2.immediate <= 0xFF, kInvalidOperand, job.op2);
   job.out.Put(0xC8);
   job.out.PutValue(job.op1.immediate, 2);
   job.out.Put(static_cast<uint8_t>(job.op2.immediate));

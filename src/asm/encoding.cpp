@@ -7,6 +7,14 @@ namespace {
 
 constexpr bool WordOrDword(uint8_t size) { return size == kSizeWord || size == kSizeDword; }
 
+// The r/m numbers by the low four bits of the register mask (bx 2, bp 1,
+// si 8, di 4).
+constexpr uint8_t kRmOfRegisters[16] = {
+    kNoRm, 6, 7, kNoRm, 5, 3, 1, kNoRm,  // -, bp, bx, -, di, bp+di, bx+di, -
+    4, 2, 0, kNoRm, kNoRm, kNoRm, kNoRm, kNoRm,  // si, bp+si, bx+si
+};
+constexpr uint8_t kRmBp = 6;
+
 // ModRM:  7 6   5 4 3   2 1 0
 //         [mod] [ reg ] [ r/m ]
 constexpr uint8_t ModRm(int mod, int reg, int rm) {
@@ -24,22 +32,24 @@ void PutDisplacement(Emitter& out, int mod, uint32_t displacement, int full_byte
 // signed byte, 10 a full displacement. A base that would read as "no base"
 // with mod 00 (bp in 16-bit, ebp in 32-bit addressing) takes a zero byte.
 int DisplacementMod(const AsmOperand& m, bool base_needs_byte) {
-  if ((m.address_regs & kDisplacementWritten) == 0) return base_needs_byte ? 1 : 0;
+  if (!m.displacement_written) return base_needs_byte ? 1 : 0;
   return Magnitude(m.displacement) < 128 ? 1 : 2;
 }
 
 void EncodeMemory16(Emitter& out, const AsmOperand& m, int reg_field) {
-  const bool written = (m.address_regs & kDisplacementWritten) != 0;
   // 16-bit addresses wrap at 64 KB, so -FFFF reads as +1; more is refused.
-  Require(Magnitude(m.displacement) <= 0xFFFF, kInvalidOperand);
-  if ((m.address_regs & kAddressRegBits) == 0) {
-    Require(written, kInvalidOperand);
+  Require(Magnitude(m.displacement) <= 0xFFFF, kInvalidOperand, m);
+  if ((m.address16 & kAddressRegBits) == 0) {
+    Require(m.displacement_written, kInvalidOperand, m);
     out.Put(ModRm(0, reg_field, 6));  // mod 00 r/m 110: a bare disp16
     out.PutValue(m.displacement, 2);
     return;
   }
-  const int mod = DisplacementMod(m, false);
-  out.Put(ModRm(mod, reg_field, m.address_regs & 7));
+  const uint8_t rm = Address16Rm(m.address16);
+  Require(rm != kNoRm, kInvalidOperand, m);
+  // [bp] alone takes a zero byte: r/m 110 with mod 00 is a bare address.
+  const int mod = DisplacementMod(m, rm == kRmBp);
+  out.Put(ModRm(mod, reg_field, rm));
   PutDisplacement(out, mod, m.displacement, 2);
 }
 
@@ -47,7 +57,7 @@ void EncodeMemory16(Emitter& out, const AsmOperand& m, int reg_field) {
 //       [scale] [index] [base]
 void EncodeMemory32(Emitter& out, const AsmOperand& m, int reg_field) {
   constexpr int kEsp = 4, kEbp = 5, kSibFollows = 4, kNoBase = 5;
-  const bool written = (m.address_regs & kDisplacementWritten) != 0;
+  const bool written = m.displacement_written;
   const int scale = m.sib_flags & kScaleMask;
   const bool scale_given = (m.sib_flags & kScaleGiven) != 0;
   const bool has_base = (m.sib_flags & kHasBase) != 0;
@@ -56,7 +66,7 @@ void EncodeMemory32(Emitter& out, const AsmOperand& m, int reg_field) {
   if (has_index && (m.sib_flags & kScaleOnFirst) != 0) std::swap(base, index);  // [ebx*4+eax]
   if (has_index && index == kEsp) {
     // esp cannot be an index (the code means "none"); [eax+esp] is [esp+eax].
-    Require(base != kEsp && !scale_given, kInvalidOperand);
+    Require(base != kEsp && !scale_given, kInvalidOperand, m);
     std::swap(base, index);
   }
   if (has_base && base == kEsp && !has_index && !scale_given) {
@@ -83,7 +93,7 @@ void EncodeMemory32(Emitter& out, const AsmOperand& m, int reg_field) {
     PutDisplacement(out, mod, m.displacement, 4);
     return;
   }
-  Require(written, kInvalidOperand);
+  Require(written, kInvalidOperand, m);
   out.Put(ModRm(0, reg_field, kNoBase));  // mod 00 r/m 101: a bare disp32
   out.PutValue(m.displacement, 4);
 }
@@ -130,29 +140,29 @@ uint8_t WBit(int size_code) {
   return static_cast<uint8_t>(size_code);
 }
 
-int EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder, uint16_t code_size) {
+void EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder, uint16_t code_size) {
   for (AsmOperand* op : {&op1, &op2}) {
-    if ((op->address_regs & kDisplacementWritten) == 0 || op->address_size != 0) continue;
+    if (!op->displacement_written || op->address_size != 0) continue;
     // In 32-bit code an address is unsigned: [0FFFFFFF0] is near the top of
     // the 4 GB space, not 16 below zero.
     const int64_t value = code_size == 32 ? int64_t{op->displacement} : Magnitude(op->displacement);
     op->address_size = value > 0xFFFF ? 32 : 16;
   }
-  const int before = out.length();
   const uint8_t other_size = code_size == 32 ? kSizeWord : kSizeDword;
   const OperandSizeChoice choice = ChooseOperandSize(op1, op2, encoder);
   const bool first = choice != OperandSizeChoice::kNone && PrefixSize(op1, encoder, code_size) == other_size;
   const bool second = choice == OperandSizeChoice::kBoth && PrefixSize(op2, encoder, code_size) == other_size;
-  if (first || second) out.Put(0x66);
+  if (first || second) out.Prefix(0x66);
   const uint8_t other_address = code_size == 32 ? 16 : 32;
-  if (op1.address_size == other_address || op2.address_size == other_address) out.Put(0x67);
-  return out.length() - before;
+  if (op1.address_size == other_address || op2.address_size == other_address) out.Prefix(0x67);
 }
+
+uint8_t Address16Rm(uint8_t address16) { return kRmOfRegisters[address16 & 0x0F]; }
 
 void EncodeMemory(Emitter& out, const AsmOperand& memory, int reg_field) {
   if (memory.address_size == 16) return EncodeMemory16(out, memory, reg_field);
   if (memory.address_size == 32) return EncodeMemory32(out, memory, reg_field);
-  Fail(kInvalidOperand);  // a size keyword or an override with nothing to address
+  Fail(kInvalidOperand, memory.place);  // a size keyword or an override with nothing to address
 }
 
 void RegisterForm(Emitter& out, int escape, int opcode, int digit, const AsmOperand& reg) {
@@ -162,7 +172,7 @@ void RegisterForm(Emitter& out, int escape, int opcode, int digit, const AsmOper
 }
 
 void MemoryForm(Emitter& out, const AsmOperand& memory, int escape, int opcode, int digit) {
-  if (memory.segment_prefix != 0) out.Put(memory.segment_prefix);
+  if (memory.segment_prefix != 0) out.Prefix(memory.segment_prefix);
   if (escape != 0) out.Put(static_cast<uint8_t>(escape));
   out.Put(static_cast<uint8_t>(opcode));
   EncodeMemory(out, memory, digit);
@@ -170,20 +180,20 @@ void MemoryForm(Emitter& out, const AsmOperand& memory, int escape, int opcode, 
 
 void RmForm(Emitter& out, int escape, int opcode, int digit, const AsmOperand& rm) {
   if (IsRegister(rm)) return RegisterForm(out, escape, opcode, digit, rm);
-  Require(IsMemory(rm), kInvalidOperand);
+  Require(IsMemory(rm), kInvalidOperand, rm);
   MemoryForm(out, rm, escape, opcode, digit);
 }
 
-void MemoryImmediateForm(Emitter& out, int opcode, const AsmOperand& memory, uint32_t immediate) {
+void MemoryImmediateForm(Emitter& out, int opcode, const AsmOperand& memory, const AsmOperand& number) {
   MemoryForm(out, memory, 0, opcode, 0);
-  PutImmediate(out, memory.size, immediate);
+  PutImmediate(out, memory.size, number);
 }
 
-void PutImmediate(Emitter& out, uint8_t size, uint32_t value) {
+void PutImmediate(Emitter& out, uint8_t size, const AsmOperand& number) {
   const int count = size == kSizeNone ? 1 : size;
   Require(count == 1 || count == 2 || count == 4, kSizeMismatch);
-  Require(Fits(value, count), kInvalidOperand);
-  out.PutValue(value, count);
+  Require(Fits(number.immediate, count), kInvalidOperand, number);
+  out.PutValue(number.immediate, count);
 }
 
 }  // namespace vorn::assembler

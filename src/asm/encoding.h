@@ -3,7 +3,7 @@
 // the immediates.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -22,29 +22,43 @@ struct AsmTarget {
   int32_t base_offset = 0;
 };
 
-// The bytes of one instruction. More than the processor's limit cannot be
-// produced by any class; the check keeps a fault from writing past the end.
+// The bytes of one instruction as the encoders write them: the prefixes
+// first, then the opcode and what follows it. The count of prefixes keeps the
+// place after them, before the opcode, where a REX byte belongs. More than the
+// processor's limit cannot be produced by any class; the check keeps a fault
+// from writing past the end.
 class Emitter {
  public:
+  // An operand-size, address-size, segment or rep prefix.
+  void Prefix(uint8_t byte) {
+    Require(prefix_length_ == code_.length, kInvalidOperand);  // never after the opcode
+    Put(byte);
+    ++prefix_length_;
+  }
   void Put(uint8_t byte) {
-    Require(length_ < kMaxInstructionLength, kInvalidOperand);
-    bytes_[static_cast<std::size_t>(length_++)] = byte;
+    Require(code_.length < kMaxInstructionLength, kInvalidOperand);
+    code_.bytes[code_.length++] = byte;
   }
   // count (1, 2 or 4) bytes of value, little-endian.
   void PutValue(uint32_t value, int count) {
     for (int i = 0; i < count; ++i) Put(static_cast<uint8_t>(value >> (8 * i)));
   }
-  void RemoveFirst() {
-    for (int i = 1; i < length_; ++i) bytes_[static_cast<std::size_t>(i - 1)] = bytes_[static_cast<std::size_t>(i)];
-    --length_;
+  // Takes back a prefix written before the form that does not want it was
+  // known.
+  void DropPrefix(uint8_t byte) {
+    const auto prefixes = code_.bytes.begin() + prefix_length_;
+    const auto found = std::find(code_.bytes.begin(), prefixes, byte);
+    if (found == prefixes) return;
+    std::copy(found + 1, code_.bytes.begin() + code_.length, found);
+    --code_.length;
+    --prefix_length_;
   }
-  int length() const { return length_; }
-  uint8_t operator[](int i) const { return bytes_[static_cast<std::size_t>(i)]; }
-  const std::array<uint8_t, kMaxInstructionLength>& bytes() const { return bytes_; }
+  int length() const { return code_.length; }
+  const MachineCode& code() const { return code_; }
 
  private:
-  std::array<uint8_t, kMaxInstructionLength> bytes_{};
-  int length_ = 0;
+  MachineCode code_;
+  uint8_t prefix_length_ = 0;
 };
 
 // Everything one class encoder reads.
@@ -57,16 +71,14 @@ struct EncodeJob {
   std::string_view mnemonic;
   EncoderClass encoder;
   uint8_t parameter;
-  int size_code;     // 0 byte, 1 word or dword, -1 unknown or mismatched
-  int rep;           // kRepRepe, kRepRepne or 0
-  int prefix_count;  // bytes EmitPrefixes wrote
+  int size_code;  // 0 byte, 1 word or dword, -1 unknown or mismatched
+  RepPrefix rep;
 
   bool Code32() const { return target.code_size == 32; }
   uint8_t CodeBytes() const { return Code32() ? kSizeDword : kSizeWord; }
 };
 
-// Operand shapes. The rep bits of the first operand are taken off before the
-// encoders run.
+// Operand shapes.
 constexpr bool Present(const AsmOperand& op) { return op.kind != 0 || op.size != 0; }
 constexpr bool IsRegister(const AsmOperand& op) { return op.kind == kGeneralReg; }
 constexpr bool IsMemory(const AsmOperand& op) { return op.kind == kMemory; }
@@ -106,9 +118,14 @@ int SizeCode(const AsmOperand& op1, const AsmOperand& op2);
 // The w bit of a size code; an unknown size fails with kSizeMismatch.
 uint8_t WBit(int size_code);
 
-// The operand-size (66) and address-size (67) prefixes; returns their count.
-// Also fixes the address size of an operand that has only a displacement.
-int EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder, uint16_t code_size);
+// The operand-size (66) and address-size (67) prefixes. Also fixes the
+// address size of an operand that has only a displacement.
+void EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder, uint16_t code_size);
+
+// The ModRM r/m number of a 16-bit register combination (an AddressReg
+// mask), or kNoRm for one the byte has no code for.
+inline constexpr uint8_t kNoRm = 0xFF;
+uint8_t Address16Rm(uint8_t address16);
 
 // Writes ModRM (with reg_field), SIB and displacement of a memory operand.
 void EncodeMemory(Emitter& out, const AsmOperand& memory, int reg_field);
@@ -119,13 +136,14 @@ void RegisterForm(Emitter& out, int escape, int opcode, int digit, const AsmOper
 void MemoryForm(Emitter& out, const AsmOperand& memory, int escape, int opcode, int digit);
 // RegisterForm or MemoryForm by the operand; anything else is refused.
 void RmForm(Emitter& out, int escape, int opcode, int digit, const AsmOperand& rm);
-// The override, opcode, ModRM /0 and memory, then the immediate by the memory
+// The override, opcode, ModRM /0 and memory, then the number by the memory
 // operand's size.
-void MemoryImmediateForm(Emitter& out, int opcode, const AsmOperand& memory, uint32_t immediate);
+void MemoryImmediateForm(Emitter& out, int opcode, const AsmOperand& memory, const AsmOperand& number);
 
-// The immediate in size bytes (1 when the size is 1 or unstated). A value
-// that does not fit is refused with kInvalidOperand.
-void PutImmediate(Emitter& out, uint8_t size, uint32_t value);
+// The value of the immediate operand number in size bytes (1 when the size
+// is 1 or unstated). A value that does not fit is refused with
+// kInvalidOperand.
+void PutImmediate(Emitter& out, uint8_t size, const AsmOperand& number);
 
 // The target of a jump or call as a file offset.
 constexpr uint32_t TargetOffset(const EncodeJob& job) {

@@ -25,19 +25,19 @@ class LineParser {
  public:
   explicit LineParser(std::string_view text) : text_(text) {}
 
-  // Skips leading blanks and the rep prefix; returns its code.
-  int RepPrefix() {
+  // Skips leading blanks and the rep prefix; returns it.
+  RepPrefix ReadRepPrefix() {
     SkipBlanks();
-    if (text_.substr(position_, 3) != "rep") return 0;
+    if (text_.substr(position_, 3) != "rep") return RepPrefix::kNone;
     const char next = position_ + 3 < text_.size() ? text_[position_ + 3] : ' ';
     if (next == ' ' || next == 'e' || next == 'z') {
       position_ = std::min(position_ + 4, text_.size());
-      return kRepRepe;
+      return rep_ = RepPrefix::kRepe;
     }
     const std::string_view two = text_.substr(position_ + 3, 2);
     if (two == "ne" || two == "nz") {
       position_ = position_ + 5;
-      return kRepRepne;
+      return rep_ = RepPrefix::kRepne;
     }
     Fail(kInvalidOperand);
   }
@@ -53,6 +53,9 @@ class LineParser {
     SizeKeyword(op);
     SegmentOverride(op);
     operand_ = &op;
+    // A rep prefix takes no operands: its line's first operand holds no
+    // number and no register (a size keyword or an override is read).
+    takes_values_ = rep_ == RepPrefix::kNone || op.place != OperandPlace::kFirst;
     immediate_ = 0;
     displacement_ = 0;
     last_reg32_ = -1;
@@ -142,13 +145,13 @@ class LineParser {
         op.kind |= kFarSegment;
         return Outside::kOperandEnds;
       case kTokenNumber:
-        Require(op.kind == 0 || op.kind == kImmediate, kInvalidOperand);
+        Require(takes_values_ && (op.kind == 0 || op.kind == kImmediate), kInvalidOperand);
         op.kind = kImmediate;
         op.immediate = Accumulate(immediate_, token.number);
         return Outside::kGoOn;
       default: break;
     }
-    Require(op.kind == 0, kInvalidOperand);
+    Require(takes_values_ && op.kind == 0, kInvalidOperand);
     if (InRange(code, kTokenReg16, 8)) return Register(op, code - kTokenReg16, kSizeWord, kGeneralReg);
     if (InRange(code, kTokenReg8, 8)) return Register(op, code - kTokenReg8, kSizeByte, kGeneralReg);
     if (InRange(code, kTokenReg32, 8)) return Register(op, code - kTokenReg32, kSizeDword, kGeneralReg);
@@ -177,16 +180,16 @@ class LineParser {
     const auto code = static_cast<TokenCode>(token.code);
     if (code == kTokenCloseBracket) return false;
     if (code == kTokenPlus || code == kTokenBlank) return true;
-    Require(op.kind == 0 || op.kind == kMemory, kInvalidOperand);
+    Require(takes_values_ && (op.kind == 0 || op.kind == kMemory), kInvalidOperand);
     if (code == kTokenNumber) {
       op.displacement = Accumulate(displacement_, token.number);
-      op.address_regs |= kDisplacementWritten;
+      op.displacement_written = true;
       op.kind = kMemory;
       number_after_reg32_ = last_reg32_ >= 0;
       if (token.number > 0xFFFF || token.number < -0xFFFF) {
         // Too large for 16-bit addressing; with a 16-bit register already in
         // the brackets the register could not be encoded.
-        Require((op.address_regs & kAddressRegBits) == 0, kInvalidOperand);
+        Require((op.address16 & kAddressRegBits) == 0, kInvalidOperand);
         op.address_size = 32;
       }
       return true;
@@ -194,8 +197,8 @@ class LineParser {
     if (InRange(code, kTokenReg16, 8) && kAddressMask[code - kTokenReg16] != 0) {
       const uint8_t mask = kAddressMask[code - kTokenReg16];
       Require(previous < kTokenNumber, kInvalidOperand);
-      Require((mask & op.address_regs) == 0 && op.address_size != 32, kInvalidOperand);
-      op.address_regs |= mask;
+      Require((mask & op.address16) == 0 && op.address_size != 32, kInvalidOperand);
+      op.address16 |= mask;
       op.kind = kMemory;
       op.address_size = 16;
       return true;
@@ -224,7 +227,7 @@ class LineParser {
   void Scale(TokenCode code) {
     AsmOperand& op = *operand_;
     constexpr int kEsp = 4;
-    Require(op.kind == 0 || op.kind == kMemory, kInvalidOperand);
+    Require(takes_values_ && (op.kind == 0 || op.kind == kMemory), kInvalidOperand);
     Require(op.address_size == 32 && (op.sib_flags & kScaleGiven) == 0, kInvalidOperand);
     Require(last_reg32_ >= 0 && last_reg32_ != kEsp && !number_after_reg32_, kInvalidOperand);
     op.sib_flags |= static_cast<uint8_t>((code - 60) | kScaleGiven);
@@ -233,7 +236,9 @@ class LineParser {
 
   std::string_view text_;
   std::size_t position_ = 0;
+  RepPrefix rep_ = RepPrefix::kNone;
   AsmOperand* operand_ = nullptr;
+  bool takes_values_ = true;
   int64_t immediate_ = 0;
   int64_t displacement_ = 0;
   int last_reg32_ = -1;
@@ -242,27 +247,32 @@ class LineParser {
 
 }  // namespace
 
-int ParseLine(std::string& line, AsmOperand& op1, AsmOperand& op2, AsmOperand& op3) {
-  op1 = op2 = op3 = AsmOperand{};
+std::optional<AsmFault> ParseLine(std::string& line, ParsedLine& parsed) {
+  parsed = ParsedLine{};
+  constexpr OperandPlace kPlaces[] = {OperandPlace::kFirst, OperandPlace::kSecond, OperandPlace::kThird};
+  for (std::size_t i = 0; i < parsed.operands.size(); ++i) parsed.operands[i].place = kPlaces[i];
   for (char& c : line) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
+  // A fault met while an operand is read is that operand's.
+  OperandPlace reading = OperandPlace::kNone;
   try {
     LineParser parser(line);
-    op1.kind = static_cast<uint16_t>(parser.RepPrefix());
+    parsed.rep = parser.ReadRepPrefix();
     parser.SkipMnemonic();
-    for (AsmOperand* op : {&op1, &op2, &op3}) {
-      if (parser.Operand(*op)) return 0;
+    for (AsmOperand& op : parsed.operands) {
+      reading = op.place;
+      if (parser.Operand(op)) return std::nullopt;
     }
     // A third operand ends the line; anything after it, even a lone comma,
     // is refused.
-    return kInvalidOperand;
+    return AsmFault{kInvalidOperand, OperandPlace::kNone};
   } catch (const AsmFailure& failure) {
-    return failure.code;
+    return AsmFault{failure.fault.error, reading};
   }
 }
 
-std::string_view MnemonicWord(std::string_view line, int rep_code) {
+std::string_view MnemonicWord(std::string_view line, RepPrefix rep) {
   auto word = [&line](std::size_t from) {
     const std::size_t start = line.find_first_not_of(' ', from);
     if (start == std::string_view::npos) return std::pair{line.size(), line.size()};
@@ -270,7 +280,7 @@ std::string_view MnemonicWord(std::string_view line, int rep_code) {
     return std::pair{start, end == std::string_view::npos ? line.size() : end};
   };
   auto [start, end] = word(0);
-  if (rep_code != 0) std::tie(start, end) = word(end);
+  if (rep != RepPrefix::kNone) std::tie(start, end) = word(end);
   return line.substr(start, end - start);
 }
 

@@ -2,6 +2,7 @@
 // three operands, each into one AsmOperand record.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,12 +10,14 @@
 
 namespace vorn::assembler {
 
-// Clears the three records, turns line into lower case in place and parses
-// it. Returns 0, or kInvalidOperand (-1) for a line the grammar refuses.
-int ParseLine(std::string& line, AsmOperand& op1, AsmOperand& op2, AsmOperand& op3);
+// Clears parsed, turns line into lower case in place and parses it into
+// parsed. Returns nothing, or for a line the grammar refuses kInvalidOperand
+// and the operand being read (kNone for the rep prefix or what follows a
+// third operand).
+std::optional<AsmFault> ParseLine(std::string& line, ParsedLine& parsed);
 
 // The mnemonic word of a parsed line: the first word, or the second when
-// the line starts with a rep prefix (rep_code != 0). A word ends at a blank.
-std::string_view MnemonicWord(std::string_view line, int rep_code);
+// the line starts with a rep prefix. A word ends at a blank.
+std::string_view MnemonicWord(std::string_view line, RepPrefix rep);
 
 }  // namespace vorn::assembler

@@ -64,7 +64,7 @@ class BatchAssembler {
     }
     hex[length++] = '\n';
     pending_.append(hex, static_cast<std::size_t>(length));
-    target_.address += static_cast<uint32_t>(result.status);
+    target_.address += static_cast<uint32_t>(result.length());
   }
 
   AsmTarget target_;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/color_table.h"
+#include "base/color_table.h"
 #include "console/frame.h"
 #include "console/key_input.h"
 #include "console/keys.h"

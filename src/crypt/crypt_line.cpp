@@ -6,9 +6,7 @@ namespace vorn::crypt {
 
 CryptOperand CryptOperandOf(const assembler::AsmOperand& operand) {
   using namespace assembler;
-  // Bits 0-1 of the first operand carry a rep prefix, which is no part of
-  // the operand (a rep line names no crypt mnemonic anyway).
-  const auto kind = static_cast<std::uint16_t>(operand.kind & ~kRepMask);
+  const std::uint16_t kind = operand.kind;
   if (kind == 0) return {};
   if (kind == kGeneralReg && (operand.size == kSizeByte || operand.size == kSizeWord)) {
     return {CryptOperandKind::kRegister, operand.size, operand.reg, 0};
@@ -20,12 +18,13 @@ CryptOperand CryptOperandOf(const assembler::AsmOperand& operand) {
 }
 
 CryptLineResult CompileCryptLine(CryptProgram& program, std::string& text, int line) {
-  assembler::AsmOperand op1, op2, op3;
-  if (assembler::ParseLine(text, op1, op2, op3) != 0) return CryptLineResult::kInvalidOperand;
+  assembler::ParsedLine line_read;
+  if (assembler::ParseLine(text, line_read)) return CryptLineResult::kInvalidOperand;
+  const auto& [op1, op2, op3] = line_read.operands;
   ParsedCryptLine parsed;
   parsed.mnemonic = FindCryptMnemonic(text);
   parsed.operands = {CryptOperandOf(op1), CryptOperandOf(op2)};
-  parsed.third_operand = (op3.kind & ~assembler::kRepMask) != 0;
+  parsed.third_operand = op3.kind != 0;
   return TakeCryptLine(program, line, text, parsed);
 }
 

@@ -28,7 +28,7 @@ inline constexpr std::string_view kLineTooLongMessage = "Line too long: at most 
 // long to keep; empty for kDone.
 constexpr std::string_view CryptLineMessage(CryptLineResult result) {
   if (result == CryptLineResult::kLineTooLong) return kLineTooLongMessage;
-  return assembler::AsmMessage(static_cast<int>(result));
+  return assembler::AsmMessage(static_cast<assembler::AsmError>(result));
 }
 
 }  // namespace vorn::crypt

@@ -69,7 +69,7 @@ AsmLineStep StepAsmLine(std::string& text, const AsmLineInput& input, SearchStat
   const assembler::AsmResult result = assembler::AssembleInPlace(text, input.target);
   if (!result.ok()) return {AsmLineOutcome::kError, 0, result.message()};
   std::copy(result.code().begin(), result.code().end(), out.begin());
-  return {AsmLineOutcome::kAssembled, result.status, {}};
+  return {AsmLineOutcome::kAssembled, result.length(), {}};
 }
 
 int AssembleLine(Console& console, const AsmLineParts& parts, std::span<const std::uint8_t> offered,

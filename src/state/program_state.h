@@ -10,7 +10,6 @@
 #include "disasm/decoder_state.h"
 #include "files/block.h"
 #include "files/file_access.h"
-#include "disasm/decoder_state.h"
 #include "persist/help.h"
 #include "persist/settings.h"
 #include "search/search_state.h"

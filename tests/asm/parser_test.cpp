@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "asm/assemble_text.h"
 #include "asm/descriptor_table.h"
 #include "asm/encoder.h"
 #include "asm/parser.h"
@@ -52,28 +54,30 @@ TEST(NextTokenTest, NumbersThatDoNotFitAreRefused) {
 }
 
 struct Parsed {
-  int result;
+  std::optional<AsmFault> fault;
   std::string line;
-  std::array<AsmOperand, 3> ops;
+  ParsedLine parsed;
+  std::array<AsmOperand, 3> ops;  // those of parsed
 };
 
 Parsed Parse(std::string line) {
   Parsed p;
-  p.result = ParseLine(line, p.ops[0], p.ops[1], p.ops[2]);
+  p.fault = ParseLine(line, p.parsed);
   p.line = line;
+  p.ops = p.parsed.operands;
   return p;
 }
 
 TEST(ParseLineTest, LowerCasesTheLineInPlace) {
   const Parsed p = Parse("MOV AX,BX");
-  EXPECT_EQ(p.result, 0);
+  EXPECT_FALSE(p.fault);
   EXPECT_EQ(p.line, "mov ax,bx");
   EXPECT_EQ(Parse("MOV AX,FFFF").line, "mov ax,ffff");
 }
 
 TEST(ParseLineTest, FarAddressSplitsAtTheColon) {
   const Parsed p = Parse("jmp 10:20");
-  ASSERT_EQ(p.result, 0);
+  ASSERT_FALSE(p.fault);
   EXPECT_EQ(p.ops[0].kind, kImmediate | kFarSegment);
   EXPECT_EQ(p.ops[0].immediate, 0x10u);
   EXPECT_EQ(p.ops[1].kind, kImmediate);
@@ -81,33 +85,36 @@ TEST(ParseLineTest, FarAddressSplitsAtTheColon) {
   EXPECT_FALSE(p.ops[2].kind);
 }
 
-TEST(ParseLineTest, RepCodeRidesInTheFirstOperand) {
-  EXPECT_EQ(Parse("rep movsb").ops[0].kind, kRepRepe);
-  EXPECT_EQ(Parse("repz cmpsb").ops[0].kind, kRepRepe);
-  EXPECT_EQ(Parse("repnz scasb").ops[0].kind, kRepRepne);
-  EXPECT_EQ(Parse("movsb").ops[0].kind, 0);
-  EXPECT_EQ(MnemonicWord("repne scasb", kRepRepne), "scasb");
-  EXPECT_EQ(MnemonicWord("rep", kRepRepe), "");
-  EXPECT_EQ(MnemonicWord(" mov ax,bx", 0), "mov");
+TEST(ParseLineTest, RepPrefixBelongsToTheLine) {
+  EXPECT_EQ(Parse("rep movsb").parsed.rep, RepPrefix::kRepe);
+  EXPECT_EQ(Parse("repz cmpsb").parsed.rep, RepPrefix::kRepe);
+  EXPECT_EQ(Parse("repnz scasb").parsed.rep, RepPrefix::kRepne);
+  EXPECT_EQ(Parse("movsb").parsed.rep, RepPrefix::kNone);
+  EXPECT_EQ(Parse("rep movsb").ops[0].kind, 0);
+  EXPECT_EQ(MnemonicWord("repne scasb", RepPrefix::kRepne), "scasb");
+  EXPECT_EQ(MnemonicWord("rep", RepPrefix::kRepe), "");
+  EXPECT_EQ(MnemonicWord(" mov ax,bx", RepPrefix::kNone), "mov");
 }
 
 TEST(ParseLineTest, SixteenBitMemoryRecord) {
   const Parsed p = Parse("mov ax,es:word ptr [bx+si+10]");
-  EXPECT_EQ(p.result, kInvalidOperand);  // the size keyword comes before the override
+  ASSERT_TRUE(p.fault);
+  EXPECT_EQ(p.fault->error, kInvalidOperand);  // the size keyword comes before the override
   const Parsed q = Parse("mov ax,word ptr es:[bx+si+10]");
-  ASSERT_EQ(q.result, 0);
+  ASSERT_FALSE(q.fault);
   const AsmOperand& m = q.ops[1];
   EXPECT_EQ(m.kind, kMemory);
   EXPECT_EQ(m.size, kSizeWord);
   EXPECT_EQ(m.segment_prefix, 0x26);
-  EXPECT_EQ(m.address_regs, kAddressBx | kAddressSi | kDisplacementWritten);
+  EXPECT_EQ(m.address16, kAddressBx | kAddressSi);
+  EXPECT_TRUE(m.displacement_written);
   EXPECT_EQ(m.displacement, 0x10u);
   EXPECT_EQ(m.address_size, 16);
 }
 
 TEST(ParseLineTest, ThirtyTwoBitMemoryRecord) {
   const Parsed p = Parse("mov eax,dword ptr fs:[ebx*4+eax-8]");
-  ASSERT_EQ(p.result, 0);
+  ASSERT_FALSE(p.fault);
   const AsmOperand& m = p.ops[1];
   EXPECT_EQ(m.size, kSizeDword);
   EXPECT_EQ(m.segment_prefix, 0x64);
@@ -130,21 +137,51 @@ TEST(ParseLineTest, ShortAndRegisters) {
 
 TEST(ParseLineTest, BlankLineHasNoMnemonic) {
   const Parsed p = Parse(" ");
-  ASSERT_EQ(p.result, 0);
-  std::array<uint8_t, kMaxInstructionLength> out{};
-  EXPECT_EQ(EncodeInstruction(p.line, p.ops[0], p.ops[1], p.ops[2], out, AsmTarget{}), kIllegalInstruction);
+  ASSERT_FALSE(p.fault);
+  const AsmResult result = EncodeInstruction(p.line, p.parsed, AsmTarget{});
+  ASSERT_TRUE(result.fault());
+  EXPECT_EQ(result.fault()->error, kIllegalInstruction);
 }
 
-TEST(EncodeInstructionTest, WritesNothingOnAnError) {
+TEST(EncodeInstructionTest, GivesNoBytesOnAnError) {
   for (const char* text : {"add [bx],5", "loop 1000", "frob", "mov al,1234", "call al"}) {
-    const Parsed p = Parse(text);
-    std::array<uint8_t, kMaxInstructionLength> out;
-    out.fill(0xAA);
-    const int result = p.result != 0 ? p.result
-                                     : EncodeInstruction(p.line, p.ops[0], p.ops[1], p.ops[2], out,
-                                                         AsmTarget{16, 0x100, 0});
-    EXPECT_LT(result, 0) << text;
-    for (uint8_t byte : out) EXPECT_EQ(byte, 0xAA) << text;
+    const AsmResult result = AssembleText(text, AsmTarget{16, 0x100, 0});
+    EXPECT_FALSE(result.ok()) << text;
+    EXPECT_TRUE(result.code().empty()) << text;
+  }
+}
+
+struct FaultCase {
+  const char* text;
+  AsmError error;
+  OperandPlace operand;
+};
+
+// An error names the operand whose form, size or value is refused; none when
+// the name, the rep prefix, the operand sizes together or what follows a
+// third operand are.
+constexpr FaultCase kFaultCases[] = {
+    {"frob", kIllegalInstruction, OperandPlace::kNone},
+    {"add ax,bl", kSizeMismatch, OperandPlace::kNone},
+    {"repx movsb", kInvalidOperand, OperandPlace::kNone},
+    {"imul ax,bx,5,", kInvalidOperand, OperandPlace::kNone},
+    {"rep add ax,bx", kInvalidOperand, OperandPlace::kFirst},  // a rep prefix takes no operands
+    {"loop 1000", kJumpOutOfRange, OperandPlace::kFirst},
+    {"push byte ptr [bx]", kInvalidOperand, OperandPlace::kFirst},
+    {"mov al,1234", kInvalidOperand, OperandPlace::kSecond},
+    {"mov ax,[bx+cx]", kInvalidOperand, OperandPlace::kSecond},
+    {"lea ax,bx", kInvalidOperand, OperandPlace::kSecond},
+    {"in al,100", kInvalidOperand, OperandPlace::kSecond},
+    {"mov ax,bx,cx", kInvalidOperand, OperandPlace::kThird},
+    {"shld ax,bx,dl", kInvalidOperand, OperandPlace::kThird},
+};
+
+TEST(EncodeInstructionTest, AnErrorNamesTheOperandItConcerns) {
+  for (const FaultCase& c : kFaultCases) {
+    const AsmResult result = AssembleText(c.text, AsmTarget{16, 0x100, 0});
+    ASSERT_TRUE(result.fault()) << c.text;
+    EXPECT_EQ(result.fault()->error, c.error) << c.text;
+    EXPECT_EQ(static_cast<int>(result.fault()->operand), static_cast<int>(c.operand)) << c.text;
   }
 }
 

@@ -2,13 +2,12 @@
 // text, as the seeds made from the case tables are: the first byte's low bit
 // chooses the code size ("0" 16-bit, "1" 32-bit), the next eight are the
 // address in hexadecimal (other characters count as 0), the rest is the line.
-// Checked: no crash, never more than 15 bytes, and nothing written to the
-// output on an error.
+// Checked: no crash, 1 to 15 bytes, and no bytes but a known error otherwise.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "asm/encoder.h"
@@ -26,16 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     address = address << 4 | digit;
   }
   std::string line(reinterpret_cast<const char*>(data + kHeader), std::min<size_t>(size - kHeader, 256));
-  AsmOperand op1, op2, op3;
-  const int parsed = ParseLine(line, op1, op2, op3);
-  if (parsed != 0) {
-    if (parsed != kInvalidOperand) std::abort();
+  ParsedLine parsed;
+  if (const std::optional<AsmFault> fault = ParseLine(line, parsed)) {
+    if (fault->error != kInvalidOperand) std::abort();
     return 0;
   }
-  std::array<uint8_t, kMaxInstructionLength> output;
-  output.fill(0xA5);
-  const int result = EncodeInstruction(line, op1, op2, op3, output, AsmTarget{code_size, address, 0});
-  if (result > kMaxInstructionLength || result == 0 || result < kSizeMismatch) std::abort();
-  if (result < 0 && std::any_of(output.begin(), output.end(), [](uint8_t b) { return b != 0xA5; })) std::abort();
+  const AsmResult result = EncodeInstruction(line, parsed, AsmTarget{code_size, address, 0});
+  if (result.ok() && (result.length() == 0 || result.length() > kMaxInstructionLength)) std::abort();
+  if (!result.ok() && (!result.code().empty() || AsmMessage(result.fault()->error).empty())) std::abort();
   return 0;
 }

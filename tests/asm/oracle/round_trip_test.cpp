@@ -246,32 +246,32 @@ void RoundTrip(const Sample& sample, uint16_t code_size, Tally& tally) {
       disasm::DecoderState fresh = QuietState(code_size);
       again = Decode(fresh, ours.data(), at);
       const bool far_as_near = OpcodeKey(padded.data() + at, original.length) == "FF" &&
-                               OpcodeKey(result.bytes.data(), result.status) == "FF" &&
+                               OpcodeKey(result.code().data(), result.length()) == "FF" &&
                                ((ModRmOf(padded.data() + at, original.length) ^
-                                 ModRmOf(result.bytes.data(), result.status)) & 0x38) != 0;
+                                 ModRmOf(result.code().data(), result.length())) & 0x38) != 0;
       if (far_as_near) {
         ++tally.excluded["far indirect shown as near"];
         continue;
       }
-      if (again.length == result.status && again.text == original.text) {
+      if (again.length == result.length() && again.text == original.text) {
         if (std::equal(result.code().begin(), result.code().end(), padded.begin() + static_cast<std::ptrdiff_t>(at),
                        padded.begin() + static_cast<std::ptrdiff_t>(at) + original.length) &&
-            original.length == result.status) {
+            original.length == result.length()) {
           ++tally.same_bytes;
         } else {
           ++tally.same_text;
           const std::string key = OpcodeKey(padded.data() + at, original.length) + " -> " +
-                                  OpcodeKey(result.bytes.data(), result.status);
+                                  OpcodeKey(result.code().data(), result.length());
           ++tally.same_text_by_opcode[key];
           Note(tally, "same text " + key, "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) +
-                                              " -> " + Hex(result.bytes.data(), static_cast<std::size_t>(result.status)));
+                                              " -> " + Hex(result.code().data(), static_cast<std::size_t>(result.length())));
         }
         continue;
       }
     }
     const std::string form = Classify(padded.data() + at, original.length, original.text, result, code_size);
     const std::string example = "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) + " -> " +
-                                (result.ok() ? Hex(result.bytes.data(), static_cast<std::size_t>(result.status)) +
+                                (result.ok() ? Hex(result.code().data(), static_cast<std::size_t>(result.length())) +
                                                    " \"" + again.text + "\""
                                              : "error: " + std::string(result.message()));
     if (Excluded(form)) {
