@@ -42,6 +42,9 @@ struct ViewKeyBar {
 // Reads a view's key with its key bar: the normal, Ctrl and Alt sets.
 KeyCode ReadViewKey(Console& console, const ViewKeyBar& bar);
 
+// While a block is being marked, its end follows the cursor.
+void StretchMarking(ViewParts& parts);
+
 struct KeyOutcome {
   bool handled = false;
   std::optional<ViewMode> next;  // set when the view must leave for that mode
@@ -49,12 +52,12 @@ struct KeyOutcome {
 
 // F10 and Esc (which keeps a written file's time stamp) end the program;
 // Enter goes to the next view; F1 is the Info screen, Alt-H the help of the
-// view, F4 the mode menu, Ctrl-F5 the Base dialog, F9 the Files list;
+// view, F4 the mode menu, F9 the Files list;
 // Ctrl-F8 and Ctrl-F9 the previous and next file; Ctrl-F4 reads the window
 // again (ReRead); "+", "-", Alt-1 .. Alt-8, Alt-0 and Alt-minus are the
-// bookmark keys of the view's mode; "*" marks the block, F2 and Ctrl-F2 are
-// PutBlk and GetBlk, Ctrl-F10 saves the state (the Hex and Code views). Any
-// other key is not handled.
+// bookmark keys of the view's mode; Ctrl-F10 saves the state. In the Hex
+// and Code views "*" marks the block, F2 and Ctrl-F2 are PutBlk and GetBlk,
+// Ctrl-F5 is the Base dialog. Any other key is not handled.
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key);
 
 }  // namespace vorn
