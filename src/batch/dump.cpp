@@ -55,8 +55,9 @@ int RunDump(const DumpRequest& request) {
                                                                                       : FileStatus::kOk;
   const std::uint64_t from = request.from;
   DumpRange range{from, std::min<std::uint64_t>(file_length, from + request.length)};
-  const bool code = request.kind == DumpKind::kCode16 || request.kind == DumpKind::kCode32;
-  const std::uint16_t code_size = request.kind == DumpKind::kCode32 ? 32 : 16;
+  const DumpKind kind = request.kind;
+  const bool code = kind == DumpKind::kCode16 || kind == DumpKind::kCode32 || kind == DumpKind::kCode64;
+  const std::uint16_t code_size = kind == DumpKind::kCode64 ? 64 : kind == DumpKind::kCode32 ? 32 : 16;
   // Several threads share a code dump when there is enough of it; they read
   // the file themselves, and only a dump in one pass reads it through the
   // window.

@@ -51,7 +51,10 @@ void ColourBytes(const HexPageSource& colours, std::uint32_t offset, std::uint16
 
 }  // namespace
 
-const char* CodeSizeText(const disasm::DecoderState& decoder) { return decoder.default_size == 32 ? "32" : "16"; }
+const char* CodeSizeText(const disasm::DecoderState& decoder) {
+  if (decoder.default_size == 64) return "64";
+  return decoder.default_size == 32 ? "32" : "16";
+}
 
 std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std::uint64_t offset, Draw draw,
                            int& cursor_row, const EditPage* edit) {

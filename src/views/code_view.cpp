@@ -174,7 +174,7 @@ bool CodeCommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
       parts.code.text_search_active = true;
       break;
     case key::kCtrlF1:
-      disasm::SelectDefaultSize(parts.decoder, parts.decoder.other_size);
+      disasm::SelectDefaultSize(parts.decoder, disasm::NextCodeSize(parts.decoder.default_size));
       RedrawFromScratch(console, parts);
       break;
     default:

@@ -68,7 +68,7 @@ TEST(Dump, EndsAtTheLengthGivenAndAtTheFileEnd) {
 TEST(Dump, FailuresHaveTheirOwnStatus) {
   EXPECT_EQ(Vorn("--dump=hex /nonexistent/file").status, 1);
   EXPECT_EQ(Vorn("--dump=hex /").status, 1);  // a directory
-  EXPECT_EQ(Vorn("--dump=code64 '" + kSample + "'").status, 2);
+  EXPECT_EQ(Vorn("--dump=code128 '" + kSample + "'").status, 2);
   EXPECT_EQ(Vorn("--dump=hex").status, 2);
   EXPECT_EQ(Vorn("--bogus").status, 2);
   EXPECT_EQ(Vorn("--help").status, 0);
