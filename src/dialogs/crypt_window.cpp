@@ -46,6 +46,7 @@ constexpr int kDirectionTitleColumn = 12;
 
 constexpr std::string_view kTitle = "[F2:xxxx/F3:xxxxxxxx]";
 // The key bar: every key is live, the blank ones too.
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {1,     "Info",   kKeyAlways},
@@ -57,6 +58,7 @@ constexpr KeyBarRow kKeys[] = {
     {9,     "Store",  kKeyAlways},
     {10,    "Load",   kKeyAlways},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys));
 constexpr KeyBarImage kKeyBar{kKeys, kKeyAlways, BlankKeys::kActive};
 constexpr std::string_view kHelpSection = "[Crypt]";

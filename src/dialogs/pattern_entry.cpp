@@ -45,12 +45,14 @@ static_assert(kSeparator.size() == kWindowWidth && kSeparator.substr(29, 9) == "
 // The key bar: every key is live, the blank ones too, and F7 when the
 // fields take instructions.
 constexpr KeyWhen kWithAssembler = 1;
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {2,     "Direct", kKeyAlways},
     {4,     "Area",   kKeyAlways},
     {7,     "Asm",    kWithAssembler},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys));
 
 enum : int { kEditing = -1 };

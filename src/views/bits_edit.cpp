@@ -27,12 +27,14 @@ constexpr int kHexColumn = 38;
 constexpr std::uint8_t kBar = 0xDD;
 constexpr std::string_view kHelpSection = "[BitsEdit]";
 // The key bar: every key is live, the blank ones too.
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {2,     "Not",    kKeyAlways},
     {3,     "Undo",   kKeyAlways},
     {9,     "Update", kKeyAlways},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys));
 constexpr KeyBarImage kKeyBar{kKeys, kKeyAlways, BlankKeys::kActive};
 

@@ -14,12 +14,14 @@ namespace {
 using exehdr::ExeHeader;
 using exehdr::HeaderCursor;
 
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {2,     "Pages",  kKeyAlways},
     {3,     "Undo",   kKeyAlways},
     {9,     "Update", kKeyAlways},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys));
 constexpr KeyBarImage kKeyBar{kKeys};
 constexpr std::string_view kHelpSection = "[HeaderEdit]";

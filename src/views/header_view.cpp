@@ -21,6 +21,7 @@ namespace {
 using exehdr::ExeHeader;
 using exehdr::HeaderStatus;
 
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {1,     "Info",   kKeyAlways},
@@ -28,6 +29,7 @@ constexpr KeyBarRow kKeys[] = {
     {4,     "Image",  kKeyAlways},
     {5,     "Entry",  kKeyAlways},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys));
 constexpr KeyBarImage kKeyBar{kKeys};
 constexpr std::string_view kHelpSection = "[Header]";

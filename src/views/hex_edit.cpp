@@ -19,6 +19,7 @@ namespace vorn {
 namespace {
 
 // The key bar: every key is live, the blank one too.
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {1,     "Info",   kKeyAlways},
@@ -31,6 +32,7 @@ constexpr KeyBarRow kKeys[] = {
     {9,     "Update", kKeyAlways},
     {10,    "Trunc",  kKeyAlways},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys));
 constexpr KeyBarImage kKeyBar{kKeys, kKeyAlways, BlankKeys::kActive};
 constexpr std::string_view kHelpSection = "[HexEdit]";

@@ -25,6 +25,7 @@ namespace {
 
 // The key bar. Labels are active only for what works: PutBlk and GetBlk
 // while a block is marked, Files, PrvFil and NxtFil with two or more files.
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {1,     "Info",   kKeyAlways},
@@ -47,6 +48,7 @@ constexpr KeyBarRow kCtrlKeys[] = {
     {9,     "NxtFil", kSeveralFiles},
     {10,    "SavSta", kKeyAlways},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys) && ValidKeyBarRows(kCtrlKeys));
 
 // Ins: the cursor behind the last byte, on a page that shows the last line

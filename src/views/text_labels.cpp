@@ -4,6 +4,7 @@ namespace vorn {
 namespace {
 
 // Files, PrvFil and NxtFil are active with two or more files.
+// clang-format off
 constexpr KeyBarRow kKeys[] = {
     // key  label     active
     {1,     "Info",   kKeyAlways},
@@ -23,6 +24,7 @@ constexpr KeyBarRow kCtrlKeys[] = {
     {9,     "NxtFil", kSeveralFiles},
     {10,    "SavSta", kKeyAlways},
 };
+// clang-format on
 static_assert(ValidKeyBarRows(kKeys) && ValidKeyBarRows(kCtrlKeys));
 
 constexpr int kWrapKey = 2;  // F2
