@@ -72,7 +72,7 @@ Program::Program(Terminal& terminal, const CommandLine& command_line, const Prog
     if (!state_.files.file.name.empty()) ShowLeafName(console_, state_.files.file.name);
   });
   state_.save_state.name = command_line.save_state_name;
-  console_.SetHelpHandler(&Program::HelpHandler, this);
+  console_.SetHelpHandler(this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
   ReadStartSettings(console_, state_, program_files);
   console_.HideCursor(true);
@@ -84,9 +84,8 @@ Program::Program(Terminal& terminal, const CommandLine& command_line, const Prog
   resumed_ = LoadState(console_, state_, resume, resumed_file_) == LoadOutcome::kResumed;
 }
 
-void Program::HelpHandler(void* program, std::string_view section) {
-  Program& self = *static_cast<Program*>(program);
-  ShowHelp(self.console_, self.state_.help, self.state_.help_file_name, section);
+void Program::ShowHelp(std::string_view section) {
+  vorn::ShowHelp(console_, state_.help, state_.help_file_name, section);
 }
 
 Program::~Program() { CloseFile(state_.files.file, state_.block); }

@@ -24,11 +24,17 @@ namespace {
 using exehdr::ExeHeader;
 using exehdr::HeaderStatus;
 
-// F1 Info, F3 Edit, F4 Image, F5 Entry; six cells a label.
-constexpr std::string_view kLabels =
-    "Info  " "      " "Edit  " "Image " "Entry " "      " "      " "      " "      " "      ";
-static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 1, 1, 0, 0, 0, 0, 0};
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {3,     "Edit",   kKeyAlways},
+    {4,     "Image",  kKeyAlways},
+    {5,     "Entry",  kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
+constexpr KeyBarImage kKeyBar{kKeys};
 constexpr std::string_view kHelpSection = "[Header]";
 
 // Where the header lies: at the current offset when an executable's
@@ -127,7 +133,7 @@ std::uint32_t MzHeaderView(Console& console, ViewParts parts, std::uint32_t posi
   std::uint32_t result = kNoOffset;
   for (bool done = false; !done;) {
     const std::uint32_t length = files.buffer.length;
-    switch (ReadKeyWithBar(console, {kLabels, kFlags.data()}, {kBlankLabels, nullptr})) {
+    switch (ReadKeyWithBar(console, kKeyBar.labels(), {kBlankLabels, nullptr})) {
       case key::kF1: InfoScreen(console, files, parts.block, parts.positions.frame); break;
       case key::kAltH: console.Help(kHelpSection); break;
       case key::kF3: done = EditAndWrite(console, files, position, header, length); break;
