@@ -133,8 +133,9 @@ std::int16_t ReplaceInHexView(Console& console, ViewParts& parts) {
   return Replace(console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); }, &assembler);
 }
 
-// The keys that run a command of the Hex view's own; false for the others.
-bool HexCommandKey(KeyCode key, Console& console, ViewParts& parts) {
+// The keys that run a command of the Hex view's own (not handled for the
+// others); the entry point of an ELF or PE file leaves for the Code view.
+KeyOutcome HexCommandKey(KeyCode key, Console& console, ViewParts& parts) {
   FileAccess& files = parts.files;
   ViewPositions& at = parts.positions;
   std::int16_t& last_search_result = files.file.flags.last_search_result;
@@ -151,7 +152,7 @@ bool HexCommandKey(KeyCode key, Console& console, ViewParts& parts) {
       // first instruction.
       if (to_code) {
         at.frame = at.current_offset;
-        return ViewMode::kCode;
+        return {true, ViewMode::kCode};
       }
       at.frame = RoundDown16(at.current_offset);
       break;
@@ -182,9 +183,9 @@ bool HexCommandKey(KeyCode key, Console& console, ViewParts& parts) {
       last_search_result = ReplaceInHexView(console, parts);
       break;
     default:
-      return false;
+      return {};
   }
-  return true;
+  return {true, std::nullopt};
 }
 
 void FollowSearchResult(ViewParts& parts) {
@@ -219,7 +220,7 @@ class HexViewLoop final : public View {
   bool MoveKey(KeyCode key) override {
     return HexMoveKey(key, at(), length(), parts_.search.found_offset, parts_.pages.hex_page);
   }
-  KeyOutcome CommandKey(KeyCode key) override { return {HexCommandKey(key, console_, parts_), std::nullopt}; }
+  KeyOutcome CommandKey(KeyCode key) override { return HexCommandKey(key, console_, parts_); }
   void RefuseKey(KeyCode /*key*/) override { console_.Beep(); }
   void AfterKey() override { StretchMarking(parts_); }
 
