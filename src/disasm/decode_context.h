@@ -145,6 +145,9 @@ struct DecodeContext {
   InstructionLine& line;
   const DecodeSource& source;
   ReferenceList* references;
+  // The maps of the code size: those of 64-bit code differ.
+  const OpcodeMapTable& one_byte_map;
+  const OpcodeMapTable& two_byte_map;
 
   // File offset of a byte of this instruction.
   uint32_t FileOffsetOf(const uint8_t* byte) const {

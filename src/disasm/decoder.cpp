@@ -43,7 +43,7 @@ void FinishLongName(DecoderState& state, InstructionLine& line) {
 // behind the operands.
 void FinishRelativeTarget(DecoderState& state, InstructionLine& line, const DecodeSource& source, uint16_t length,
                           ReferenceList* references) {
-  state.relative_digits = -1;
+  state.relative_operand = false;
   const uint32_t target = source.file_offset + length + static_cast<uint32_t>(state.relative_displacement);
   char* operands = line.chars.data() + kOperandColumn;
   char* digits = operands;  // the operands end with a zero before the line does
@@ -63,8 +63,9 @@ void FinishRelativeTarget(DecoderState& state, InstructionLine& line, const Deco
 
 uint16_t DecodeAt(DecodeContext& c, const uint8_t* at) {
   DecoderState& state = c.state;
-  state.last_first_byte = at[0];
-  const OpcodeEntry& entry = (state.default_size == 64 ? OpcodeMap64 : OpcodeMap)[at[0]];
+  const uint8_t first = at[0];
+  const OpcodeEntry& entry = c.one_byte_map[first];
+  state.last_first_byte = first;
   // A size prefix or REX decodes the bytes after it at once, and they (or
   // the "???  " of a prefix too many) give the mnemonic: its own mnemonic and
   // ModRM would only be written over.
@@ -78,14 +79,16 @@ uint16_t DecodeAt(DecodeContext& c, const uint8_t* at) {
 
 uint16_t DecodeInstruction(DecoderState& state, InstructionLine& line, const DecodeSource& source,
                            ReferenceList* references, TopLevel top_level) {
-  DecodeContext context{state, line, source, references};
+  const bool long_mode = state.default_size == 64;
+  DecodeContext context{state, line, source, references, long_mode ? OpcodeMap64 : OpcodeMap,
+                        long_mode ? OpcodeMap0F64 : OpcodeMap0F};
   state.pending_segment.fill(0);  // every decode consumes or drops its override
   state.rex = state.rex_r = state.rex_x = state.rex_b = 0;
   state.operand_prefix = state.repeat_prefix = 0;
-  state.vex = false;
+  state.vex = state.relative_operand = false;
   const uint16_t length = DecodeAt(context, source.bytes);
   if (state.long_name != nullptr) FinishLongName(state, line);
-  if (state.relative_digits >= 0) FinishRelativeTarget(state, line, source, length, references);
+  if (state.relative_operand) FinishRelativeTarget(state, line, source, length, references);
   if (top_level == TopLevel::kYes) WriteInstructionBytes(line, source, length);
   return length;
 }

@@ -70,22 +70,33 @@ struct DecoderState {
   uint16_t start_address_size = 16;
   uint16_t prefixed_operand_size = 32;
   uint16_t prefixed_address_size = 32;
-  // 64-bit code: the REX prefix of the instruction at hand (0 when none), and
-  // its R, X and B bits as the 8 they add to a register number.
+  // What the prefixes of the instruction at hand leave for its opcode; all
+  // cleared at the start of a decode (eight bytes side by side, cleared as
+  // one):
+  // in 64-bit code the REX prefix (0 when none), and its R, X and B bits as
+  // the 8 they add to a register number;
   uint8_t rex = 0;
   uint8_t rex_r = 0;
   uint8_t rex_x = 0;
   uint8_t rex_b = 0;
-  // Prefixes that select among the instructions of a later opcode (66, F2,
-  // F3 before 0F): 66 was seen; F2 or F3 waits for an opcode that takes it
-  // (0 when none). The opcode that takes the repeat prefix clears it.
+  // the prefixes that select among the instructions of a later opcode (66,
+  // F2, F3 before 0F): 66 was seen; F2 or F3 waits for an opcode that takes
+  // it (0 when none), and the opcode that takes it clears it;
   uint8_t operand_prefix = 0;
   uint8_t repeat_prefix = 0;
-  // A memory operand relative to the next instruction (64-bit code, mod 0
-  // rm 5): its displacement and where its 8 target digits go; the decoder
-  // fills them in once the instruction's length is known.
+  // a VEX prefix;
+  bool vex = false;
+  // a memory operand relative to the next instruction (64-bit code, mod 0
+  // rm 5) was written, with a placeholder for the 8 digits of its target:
+  // the decoder fills them in from relative_displacement once the
+  // instruction's length is known.
+  bool relative_operand = false;
   int32_t relative_displacement = 0;
-  int16_t relative_digits = -1;       // offset of the digits in the line, -1 when none
+  // The fields of the VEX prefix: its vvvv register, L (256-bit) and W bits.
+  uint8_t vex_vvvv = 0;
+  uint8_t vex_l = 0;
+  uint8_t vex_w = 0;
+  uint8_t vex_pp = 0;  // the prefix it stands for: 0 none, 1 66, 2 F3, 3 F2
   // A mnemonic written when the decode ends (DeferName): one longer than the
   // field, whose operands move right to leave a blank behind it; with
   // long_name_v a "v" goes in front. Null when none.
@@ -94,13 +105,6 @@ struct DecoderState {
   // Room for a name put together from parts (cmpltps: "cmp", a predicate,
   // "ps").
   std::array<char, 24> name_buffer{};
-  // A VEX prefix of the instruction at hand: its vvvv register, L (256-bit)
-  // and W bits.
-  bool vex = false;
-  uint8_t vex_vvvv = 0;
-  uint8_t vex_l = 0;
-  uint8_t vex_w = 0;
-  uint8_t vex_pp = 0;  // the prefix it stands for: 0 none, 1 66, 2 F3, 3 F2
   // The byte after the (last) opcode byte split as ModRM:
   //     7   6 5   3 2   0
   //     [mod][ reg ][ rm ]

@@ -22,7 +22,7 @@ enum LaterMnemonic : uint16_t {
   kXrstor, kXsaveopt, kXsavec, kRdfsbase, kRdgsbase, kWrfsbase, kWrgsbase, kEmms, kMonitor, kMwait,
   kClac, kStac, kXend, kXtest, kRdpkru, kWrpkru, kSysretq, kVmcall, kVmlaunch, kVmresume, kVmxoff,
   kFcmovb, kFcmove, kFcmovbe, kFcmovu, kFcmovnb, kFcmovne, kFcmovnbe, kFcmovnu,
-  kFucomi, kFcomi, kFucomip, kFcomip, kFisttp, kVmptrld, kVmptrst, kVmclear, kVmxon, kXrstors, kXsaves, kPrefetchwt1, kXabort, kXbegin, kEndOfLater,
+  kFucomi, kFcomi, kFucomip, kFcomip, kFisttp, kVmptrld, kVmptrst, kVmclear, kVmxon, kXrstors, kXsaves, kPrefetchwt1, kXabort, kXbegin, kInt1, kEndOfLater,
 };
 
 struct LaterRow {
@@ -75,7 +75,7 @@ inline constexpr LaterRow kLaterRows[] = {
     {kFisttp, "fisttp"},       {kVmptrld, "vmptrld"},       {kVmptrst, "vmptrst"},
     {kVmclear, "vmclear"},     {kVmxon, "vmxon"},           {kXrstors, "xrstors"},
     {kXsaves, "xsaves"},       {kPrefetchwt1, "prefetchwt1"}, {kXabort, "xabort"},
-    {kXbegin, "xbegin"},
+    {kXbegin, "xbegin"},       {kInt1, "int1"},
 };
 static_assert(std::size(kLaterRows) == kLaterCount);
 

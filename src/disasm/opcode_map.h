@@ -334,7 +334,7 @@ inline constexpr OpcodeRange kOneByteRows[] = {
     {0xEC, 0xED, kIn,                     kAccDx},
     {0xEE, 0xEF, kOut,                    kAccDx},
     {0xF0, 0xF0, kLock,                   kNoOperands},
-    {0xF1, 0xF1, kUnknown,                kNoOperands},
+    {0xF1, 0xF1, kInt1,                   kNoOperands},      // undefined on the 80386
     {0xF2, 0xF2, kRepne,                  kRepeatPrefix},
     {0xF3, 0xF3, kRepe,                   kRepeatPrefix},
     {0xF4, 0xF4, kHlt,                    kNoOperands},

@@ -418,16 +418,25 @@ const X87Name* FindX87(const DecoderState& state, uint8_t opcode, uint8_t modrm,
   return RmImm(c.state, out, op, op[0] == 0x69 ? ImmKind::kFull : ImmKind::kSignExtended, WBit(op));
 }
 
-// Form 29, 0F 20-26: mov between a 32-bit register and a control, debug or
-// test register. The mod field is not examined: rm always names a register.
+// The control registers of 64-bit code: cr4 and, with REX.R, cr8 beside
+// those of the 80386.
+constexpr ShortName kControlRegisters64[16] = {"cr0", "?", "cr2", "cr3", "cr4", "?", "?", "?",
+                                               "cr8", "?", "?", "?",   "?",   "?", "?", "?"};
+
+// Form 29, 0F 20-26: mov between a 32-bit register (64-bit in 64-bit code)
+// and a control, debug or test register. The mod field is not examined: rm
+// always names a register.
 [[gnu::flatten]] uint16_t MovSpecial(DecodeContext& c, const uint8_t* op) {
   TextSink out = OperandSink(c.line);
   static constexpr SpecialRegKind kKinds[8] = {
       SpecialRegKind::kControl, SpecialRegKind::kDebug, SpecialRegKind::kControl,
       SpecialRegKind::kDebug,   SpecialRegKind::kTest,  SpecialRegKind::kTest,
       SpecialRegKind::kTest,    SpecialRegKind::kTest};
-  const ShortName& general = RegName(c.state.default_size == 64 ? 3 : 2, RmNumber(c.state));
-  const ShortName& special = SpecialRegName(kKinds[op[0] & 7], c.state.reg);
+  const bool long_mode = c.state.default_size == 64;
+  const ShortName& general = RegName(long_mode ? 3 : 2, RmNumber(c.state));
+  const SpecialRegKind kind = kKinds[op[0] & 7];
+  const ShortName& special = long_mode && kind == SpecialRegKind::kControl ? kControlRegisters64[RegNumber(c.state)]
+                                                                           : SpecialRegName(kind, c.state.reg);
   const bool general_first = DBit(op) == 0;
   out.Put(general_first ? general : special);
   out.Put(',');
@@ -516,12 +525,13 @@ const X87Name* FindX87(const DecoderState& state, uint8_t opcode, uint8_t modrm,
 
 // Form 39, FF: one r/m operand with its size letter, as form 9. The far
 // call and jump (/3, /5) load a far pointer from memory, 4 bytes under
-// operand size 16 ("d,"), 6 under 32 ("f,") and 10 under 64 ("t,"), so that they read apart from
-// the near ones (/2, /4, whose letter is the operand size's). A register
-// holds no far pointer: with one they are undefined.
+// operand size 16 ("d,"), 6 under 32 ("f,") and 10 under 64 ("t,"), so
+// that they read apart from the near ones (/2, /4, whose letter is the
+// operand size's; 64-bit code has only 64-bit ones, as it pushes only 64-
+// or 16-bit operands). A register holds no far pointer: with one they are
+// undefined.
 [[gnu::flatten]] uint16_t IndirectGroup(DecodeContext& c, const uint8_t* op) {
   if (c.state.default_size == 64 && (c.state.reg == 2 || c.state.reg == 4 || c.state.reg == 6)) {
-    // Near calls and jumps of 64-bit code are 64-bit; push is 64 or 16.
     const uint16_t saved = c.state.operand_size;
     if (c.state.reg != 6 || saved != 16) c.state.operand_size = 64;
     const uint16_t count = SizedRm(c, op);

@@ -89,7 +89,7 @@ void PutRelative(DecoderState& state, TextSink& destination, const uint8_t* disp
                                                      static_cast<uint32_t>(displacement[1]) << 8 |
                                                      static_cast<uint32_t>(displacement[2]) << 16 |
                                                      static_cast<uint32_t>(displacement[3]) << 24);
-  state.relative_digits = 1;
+  state.relative_operand = true;
 }
 
 uint16_t MemoryOperand32(DecoderState& state, TextSink& destination, const uint8_t* bytes) {

@@ -100,7 +100,7 @@ bool LaterOpcodeFollows(const DecoderState& state, const uint8_t* next) {
 // What a decode given up leaves behind for the next one.
 void DropDeferredText(DecoderState& state) {
   state.long_name = nullptr;
-  state.relative_digits = -1;
+  state.relative_operand = false;
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void DropDeferredText(DecoderState& state) {
 // 0F: the second byte selects from the two-byte map and plays the opcode byte
 // for its form; ModRM and SIB are the bytes after it.
 uint16_t TwoByteForm(DecodeContext& c, const uint8_t* at) {
-  const OpcodeEntry& entry = (c.state.default_size == 64 ? OpcodeMap0F64 : OpcodeMap0F)[at[1]];
+  const OpcodeEntry& entry = c.two_byte_map[at[1]];
   WriteName(c.state, c.line, ResolveMnemonic(c.state, entry.mnemonic, at[2]));
   SplitModRmSib(c.state, at[2], at[3]);
   return static_cast<uint16_t>(RunForm(c, at + 1, entry.form) + 1);

@@ -109,7 +109,7 @@ uint16_t MeasureRm(DecoderState& state, const uint8_t* op) {
   const uint16_t count = FormatMemory(state, op);
   state.pending_segment = pending_segment;
   state.carried_segment = carried_segment;
-  state.relative_digits = -1;
+  state.relative_operand = false;
   return count;
 }
 
@@ -118,7 +118,7 @@ uint16_t MeasureRm(DecoderState& state, const uint8_t* op) {
 uint16_t UnknownSimd(DecodeContext& c, const uint8_t* op, bool immediate) {
   WriteName(c.state, c.line, kUnknown);
   const uint16_t count = FormatMemory(c.state, op);
-  c.state.relative_digits = -1;
+  c.state.relative_operand = false;
   return static_cast<uint16_t>(count + (immediate ? 1 : 0));
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/file_dialogs.h"
 #include "commands/search_progress.h"
 #include "disasm/decoder.h"
+#include "views/code_addresses.h"
 #include "views/code_pattern.h"
 
 namespace vorn {
@@ -66,8 +67,15 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
     line.Clear();
     const auto at = static_cast<std::uint32_t>(start);
     const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, view.base_offset};
+    const bool mapped = MapsCode(parts.exe_image, parts.decoder);
+    if (mapped) references.last_branch_target = disasm::kNoTarget;
     const std::uint16_t length =
         disasm::DecodeInstruction(parts.decoder, line, source, &references, disasm::TopLevel::kNo);
+    // An ELF or PE file's branch is found where it lands through the headers.
+    if (mapped && references.last_branch_target != disasm::kNoTarget) {
+      references.last_branch_target =
+          MappedTarget(parts.exe_image, at, references.last_branch_target, parts.decoder.default_size);
+    }
     if (step_over) {
       step_over = false;
       references.last_branch_target = disasm::kNoTarget;  // the found branch's own target

@@ -33,7 +33,7 @@ void DecodeAll(const uint8_t* window, uint32_t length, uint16_t size) {
     Check(n >= 1 && n <= kLongestInstruction);
     Check(line.chars[kLineLength - 1] == 0);
     Check(state.pending_segment[0] == 0);
-    Check(state.long_name == nullptr && state.relative_digits < 0 && state.repeat_prefix == 0);
+    Check(state.long_name == nullptr && !state.relative_operand && state.repeat_prefix == 0);
     Check(DumpText(line).length <= static_cast<std::size_t>(kLineLength - kOffsetColumn));
     at += n;
   }

@@ -140,6 +140,14 @@ bool PostThreeEightySixTwoByte(const Pair& p) {
   return b == 0x0E || b == 0x0F || b == 0x37 || b == 0xA6 || b == 0xA7 || b == 0xB8;
 }
 
+// The bytes that are les, lds and bound before a register ModRM for us but
+// VEX or EVEX prefixes for the reference: C4 and C5 in 16-bit code (in 32-bit
+// code we read VEX there too), 62 in 16- and 32-bit code.
+bool LegacyVectorByte(const Pair& p) {
+  const uint8_t op = p.Op(0);
+  return (p.size == 16 && (op == 0xC4 || op == 0xC5)) || (p.size != 64 && op == 0x62);
+}
+
 bool Listed(const std::string& mnemonic, std::initializer_list<const char*> names) {
   for (const char* name : names) {
     if (mnemonic == name) return true;
@@ -206,10 +214,6 @@ const Rule kIntendedDifferences[] = {
      ThirtyTwoBitName, Kind::kAlias},
     {"size suffix", "the reference writes the operand size into some mnemonics (pushw, retfw, calld)",
      Scope::kMnemonic, SizeSuffix, Kind::kAlias},
-    {"0F B1", "0F B1 (cmpxchg, an 80486 instruction) is \"???  \" with operands", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0x0F && p.Op(1) == 0xB1; }},
-    {"F1", "F1 is undefined in the 80386 maps", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0xF1; }},
     {"undefined group members", "members the 80386 maps leave undefined are \"???  \" with the group's operands "
                                 "and length (C0-D3 /6, FE /2-/7, FF /7, FF /3 /5 with a register, 8F and C6/C7 "
                                 "/1-/7, 0F 00 /6 /7, 0F 01 /5 /7, 0F BA /0-/3)",
@@ -219,20 +223,17 @@ const Rule kIntendedDifferences[] = {
      Scope::kAny, PostThreeEightySixTwoByte},
     {"segment register moves", "8C/8E with reg 6 or 7, and 8E into cs, are one byte of \"???  \"", Scope::kAny,
      [](const Pair& p) { return (p.Op(0) == 0x8C || p.Op(0) == 0x8E) && p.OursIs("???"); }},
-    {"vector prefixes", "C4, C5 and 62 with a register operand are les, lds and bound, not the later VEX and "
-                        "EVEX prefixes",
+    {"vector prefixes", "in 16-bit code C4, C5 and 62 with a register operand are les, lds and bound, not the "
+                        "later VEX and EVEX prefixes; in 32-bit code so is 62 (EVEX)",
      Scope::kAny,
-     [](const Pair& p) {
-       const uint8_t op = p.Op(0);
-       return (op == 0xC4 || op == 0xC5 || op == 0x62) && p.Mod() == 3;
-     }},
+     [](const Pair& p) { return LegacyVectorByte(p) && p.Mod() == 3; }},
     {"invalid register operands", "lea, les, lds, lss, lfs, lgs and bound with a register operand decode; "
                                   "the reference rejects them",
      Scope::kAny,
      [](const Pair& p) {
        const uint8_t op = p.Op(0);
        const bool two_byte_load = op == 0x0F && (p.Op(1) == 0xB2 || p.Op(1) == 0xB4 || p.Op(1) == 0xB5);
-       return (op == 0x8D || op == 0xC4 || op == 0xC5 || op == 0x62 || two_byte_load) && p.Mod() == 3;
+       return (op == 0x8D || LegacyVectorByte(p) || two_byte_load) && p.Mod() == 3;
      }},
     {"prefix runs", "the reference prints a run of prefixes longer than an instruction alone, or cuts it at "
                     "15 bytes; each surplus segment prefix is a line of ours",
@@ -341,6 +342,7 @@ int RegisterWidth(const std::string& word) {
   if (Contains({"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"}, word)) return 8;
   if (Contains({"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"}, word)) return 16;
   if (Contains({"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"}, word)) return 32;
+  if (Contains({"rax", "rcx", "rdx", "rbx", "rsp", "rbp", "rsi", "rdi"}, word)) return 64;
   return 0;
 }
 
@@ -396,10 +398,11 @@ int OurOperandWidth(const std::string& mnemonic, const std::string& operands) {
   if (operands.rfind("b,", 0) == 0) return 8;
   if (operands.rfind("w,", 0) == 0) return 16;
   if (operands.rfind("d,", 0) == 0) return 32;
+  if (operands.rfind("q,", 0) == 0) return 64;
   static const std::set<std::string> kStrings = {"movs", "cmps", "stos", "lods", "scas", "ins", "outs"};
   if (kStrings.count(mnemonic.substr(0, mnemonic.size() - 1)) != 0) {
     const char last = mnemonic.back();
-    return last == 'b' ? 8 : last == 'w' ? 16 : last == 'd' ? 32 : 0;
+    return last == 'b' ? 8 : last == 'w' ? 16 : last == 'd' ? 32 : last == 'q' ? 64 : 0;
   }
   for (const std::string& word : Words(OutsideBrackets(operands))) {
     if (const int width = RegisterWidth(word); width != 0) return width;
@@ -425,7 +428,9 @@ Shape OurShape(const Instruction& ours) {
 Shape ReferenceShape(const Instruction& theirs) {
   Shape shape;
   const std::string& text = theirs.text;
-  if (text.find("DWORD PTR") != std::string::npos) {
+  if (text.find("QWORD PTR") != std::string::npos) {
+    shape.operand_size = 64;
+  } else if (text.find("DWORD PTR") != std::string::npos) {
     shape.operand_size = 32;
   } else if (text.find("WORD PTR") != std::string::npos) {
     shape.operand_size = 16;
@@ -548,7 +553,14 @@ Comparison Compare(const std::vector<Instruction>& ours_listing, const std::vect
     ++result.compared;
     if (a.end == b.end) {
       ++result.boundary_agreed;
-      if (compare_shapes && !SameShape(OurShape(a), ReferenceShape(b))) {
+      Shape ours_shape = OurShape(a);
+      // 64-bit code ignores the es, cs, ss and ds overrides: the reference
+      // writes them as prefixes in front, we on the operand as in other code.
+      const std::string& segment = ours_shape.segment;
+      if (size == 64 && (segment == "es" || segment == "cs" || segment == "ss" || segment == "ds")) {
+        ours_shape.segment.clear();
+      }
+      if (compare_shapes && !SameShape(ours_shape, ReferenceShape(b))) {
         result.unexplained.push_back({"shape", a.start, a.prefix_lines + a.text, b.text, BytesAt(data, a.start, a.end)});
       }
       if (a.mnemonic == b.mnemonic) {

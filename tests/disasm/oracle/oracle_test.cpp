@@ -265,7 +265,7 @@ Sample PrefixOrderSample(uint16_t size) {
           if (kind == 3) sample.bytes.push_back(body.string ? (variant % 2 == 0 ? 0xF3 : 0xF2) : 0xF0);
         }
         sample.bytes.insert(sample.bytes.end(), body.bytes.begin(), body.bytes.end());
-        const bool wide = (size == 32) != operand_prefix;
+        const bool wide = (size != 16) != operand_prefix;
         const int immediate = body.immediate == -1 ? (wide ? 4 : 2) : body.immediate;
         for (int i = 0; i < immediate; ++i) sample.bytes.push_back(static_cast<uint8_t>(0x12 + i));
       } while (std::next_permutation(chosen.begin(), chosen.end()));
@@ -279,6 +279,7 @@ Sample PrefixOrderSample(uint16_t size) {
 // segment the reference shows must all agree.
 TEST_F(OracleTest, PrefixOrdersSixteenBit) { CheckCorpus("prefixes16", {PrefixOrderSample(16)}, 16, true); }
 TEST_F(OracleTest, PrefixOrdersThirtyTwoBit) { CheckCorpus("prefixes32", {PrefixOrderSample(32)}, 32, true); }
+TEST_F(OracleTest, PrefixOrdersSixtyFourBit) { CheckCorpus("prefixes64", {PrefixOrderSample(64)}, 64, true); }
 
 }  // namespace
 }  // namespace vorn::disasm::oracle
