@@ -73,9 +73,7 @@ TEST(CodeEditE2E, SixtyFourBitInstructionOverAnotherInACopyOfLs) {
   ASSERT_TRUE(tmux.WaitForText("00000000:  7F 45 4C 46")) << tmux.Screen();
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitForText("00000000: 7F")) << tmux.Screen();
-  tmux.SendKeys("C-F1");
-  tmux.SendKeys("C-F1");
-  ASSERT_TRUE(tmux.WaitForText(" 64")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText(" 64 ")) << tmux.Screen();  // the code size of an x86-64 header
   tmux.SendKeys("F5");
   tmux.SendKeys(std::string("-l ") + offset);
   tmux.SendKeys("Enter");
