@@ -254,14 +254,14 @@ class LineParser {
       if (InRange(code, kTokenReg64, 16)) return AddressRegister(op, code - kTokenReg64, 64);
       if (InRange(code, kTokenReg32High, 8)) return AddressRegister(op, code - kTokenReg32High + 8, 32);
       if (InRange(code, kTokenReg32, 8)) return AddressRegister(op, code - kTokenReg32, 32);
-      if (code == kTokenRip || code == kTokenRipTarget) {
+      if (code == kTokenRip || code == kTokenRipTarget || code == kTokenEip || code == kTokenEipTarget) {
         // Relative to the next instruction: nothing else in the brackets.
         Require(op.rip == RipForm::kNone && (op.sib_flags & (kHasBase | kScaleGiven)) == 0 &&
                     !op.displacement_written,
                 kInvalidOperand);
-        op.rip = code == kTokenRip ? RipForm::kDisplacement : RipForm::kTarget;
+        op.rip = code == kTokenRip || code == kTokenEip ? RipForm::kDisplacement : RipForm::kTarget;
         op.kind = kMemory;
-        op.address_size = 64;
+        op.address_size = code == kTokenRip || code == kTokenRipTarget ? 64 : 32;  // eip takes 67
         return true;
       }
       Fail(kInvalidOperand);  // 16-bit addressing does not exist in 64-bit code

@@ -47,6 +47,8 @@ enum TokenCode : uint8_t {
   kTokenTbyte = 145,
   kTokenRip = 146,        // "rip": a displacement follows
   kTokenRipTarget = 147,  // "rip=": the address follows
+  kTokenEip = 148,        // "eip", "eip=": the same under 32-bit addressing
+  kTokenEipTarget = 149,
 };
 
 struct Keyword {
@@ -109,9 +111,9 @@ inline constexpr Keyword kLongModeKeywordTable[] = {
     {"r15b", kTokenReg8High + 7},  {"r15", kTokenReg64 + 15},
     {"spl", kTokenReg8Rex + 4}, {"bpl", kTokenReg8Rex + 5}, {"sil", kTokenReg8Rex + 6}, {"dil", kTokenReg8Rex + 7},
     {"q,", kTokenQword},       {"qword ptr", kTokenQword}, {"t,", kTokenTbyte},        {"tbyte ptr", kTokenTbyte},
-    {"rip=", kTokenRipTarget}, {"rip", kTokenRip},
+    {"rip=", kTokenRipTarget}, {"rip", kTokenRip},      {"eip=", kTokenEipTarget},  {"eip", kTokenEip},
 };
-static_assert(std::size(kLongModeKeywordTable) == 50);
+static_assert(std::size(kLongModeKeywordTable) == 52);
 
 struct Token {
   uint8_t code = kTokenEnd;
