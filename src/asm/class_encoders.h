@@ -53,6 +53,7 @@ void EncodeMovbe(EncodeJob& job);            // 39
 void EncodeExchangeAdd(EncodeJob& job);      // 40
 void EncodeBswap(EncodeJob& job);            // 41
 void EncodeOperandGroup(EncodeJob& job);     // 42
+void EncodeBitManipulation(EncodeJob& job);  // 43
 
 using ClassEncoder = void (*)(EncodeJob&);
 
@@ -66,7 +67,7 @@ inline constexpr std::array<ClassEncoder, kEncoderClassCount> kClassEncoders = {
     EncodeSystem0F,    EncodeEnter,       EncodeDescriptorTable, EncodeSystemRm,    EncodeMovExtend,
     EncodeSetByte,     EncodeImul,        EncodeDoubleShift, EncodeQwordOnly,       EncodeStringQword,
     EncodeMovsxd,      EncodeMovabs,      EncodeFixed,       EncodeF3RegRm,         EncodeMovbe,
-    EncodeExchangeAdd, EncodeBswap,       EncodeOperandGroup,
+    EncodeExchangeAdd, EncodeBswap,       EncodeOperandGroup, EncodeBitManipulation,
 };
 
 // The instructions 64-bit code does not have: refused as an unknown name is.

@@ -56,8 +56,9 @@ enum EncoderClass : uint8_t {
   kClassExchangeAdd = 40,     // cmpxchg (B0) xadd (C0): 0F parameter+w r/m,reg
   kClassBswap = 41,           // 0F C8+r
   kClassOperandGroup = 42,    // one memory or register operand: the parameter selects the form
+  kClassBitManipulation = 43, // andn bzhi shlx ... (VEX): the parameter selects the form
 };
-inline constexpr int kEncoderClassCount = 43;
+inline constexpr int kEncoderClassCount = 44;
 
 struct Descriptor {
   disasm::Mnemonic index;  // the row's MnemonicTable index

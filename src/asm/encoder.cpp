@@ -51,7 +51,8 @@ AsmResult EncodeInstruction(std::string_view line, const ParsedLine& parsed, con
     CheckAddress16(second);
     const std::string_view mnemonic = MnemonicWord(line, parsed.rep);
     const Descriptor descriptor = FindAnyDescriptor(mnemonic);
-    Require(!Present(third) || TakesThreeOperands(mnemonic), kInvalidOperand, third);
+    Require(!Present(third) || TakesThreeOperands(mnemonic) || descriptor.encoder == kClassBitManipulation,
+            kInvalidOperand, third);
     // Only the string instructions repeat; a rep prefix alone is class 20's.
     Require(parsed.rep == RepPrefix::kNone || descriptor.encoder == kClassString ||
                 descriptor.encoder == kClassStringQword || descriptor.encoder == kClassUnknown,

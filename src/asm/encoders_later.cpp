@@ -140,4 +140,47 @@ void EncodeOperandGroup(EncodeJob& job) {
   RmForm(job.out, 0x0F, form.opcode, form.digit, op1);
 }
 
+// The bit-manipulation instructions: dword or qword registers (VEX.W for
+// a qword), one of them in VEX's vvvv, the r/m operand a register or memory
+// of the same size.
+void EncodeBitManipulation(EncodeJob& job) {
+  const BitManipulationForm& form = kBitManipulationForms[job.parameter];
+  const bool two = form.shape == kVexRm;
+  const AsmOperand& first = job.op1;
+  const AsmOperand& rm = job.op2;
+  const AsmOperand& last = job.op3;
+  const bool wide = first.size == kSizeQword;
+  Require(IsRegister(first) && (first.size == kSizeDword || wide), kInvalidOperand, first);
+  auto same_size_register = [&first](const AsmOperand& op) { return IsRegister(op) && op.size == first.size; };
+  if (two) Require(!Present(last), kInvalidOperand, last);
+  if (form.shape == kRegRmImm) {
+    Require(IsImmediate(last) && Fits(last.immediate, 1), kInvalidOperand, last);
+  } else if (form.shape == kRegRmVex) {
+    Require(same_size_register(last), kInvalidOperand, last);
+  }
+  const AsmOperand& source = form.shape == kRegVexRm ? last : rm;
+  Require(same_size_register(source) || (IsMemory(source) && (source.size == kSizeNone || source.size == first.size)),
+          kInvalidOperand, source);
+  if (form.shape == kRegVexRm) Require(same_size_register(rm), kInvalidOperand, rm);
+  if (wide) job.out.Rex(kRexW);
+  int vex_register = 0, reg_field = form.digit;
+  switch (form.shape) {
+    case kRegVexRm: vex_register = rm.reg; reg_field = first.reg; break;
+    case kRegRmVex: vex_register = last.reg; reg_field = first.reg; break;
+    case kVexRm: vex_register = first.reg; break;
+    case kRegRmImm: reg_field = first.reg; break;
+  }
+  if (IsMemory(source) && source.segment_prefix != 0) job.out.Prefix(source.segment_prefix);
+  job.out.Vex(form.map, form.pp, vex_register);
+  job.out.Put(form.opcode);
+  if (IsRegister(source)) {
+    if (reg_field >= 8) job.out.Rex(kRexR);
+    if (source.reg >= 8) job.out.Rex(kRexB);
+    job.out.Put(static_cast<uint8_t>(0xC0 | (reg_field & 7) << 3 | (source.reg & 7)));
+  } else {
+    EncodeMemory(job.out, source, reg_field);
+  }
+  if (form.shape == kRegRmImm) job.out.Put(static_cast<uint8_t>(last.immediate));
+}
+
 }  // namespace vorn::assembler

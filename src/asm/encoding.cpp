@@ -137,7 +137,10 @@ enum class OperandSizeChoice { kNone, kFirst, kBoth };
 
 OperandSizeChoice ChooseOperandSize(const AsmOperand& op1, const AsmOperand& op2, EncoderClass encoder) {
   // arpl, the system r/m instructions and movsx/movzx settle it themselves.
-  if (encoder == kClassArpl || encoder == kClassSystemRm || encoder == kClassMovExtend) return OperandSizeChoice::kNone;
+  if (encoder == kClassArpl || encoder == kClassSystemRm || encoder == kClassMovExtend ||
+      encoder == kClassBitManipulation) {
+    return OperandSizeChoice::kNone;  // VEX.W for bit manipulation, from the class
+  }
   // A memory operand of the one-operand groups (cmpxchg8b, fxsave, ...) has
   // the size of the instruction, not an operand size.
   if (encoder == kClassOperandGroup && IsMemory(op1)) return OperandSizeChoice::kNone;

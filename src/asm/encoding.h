@@ -68,9 +68,25 @@ class Emitter {
     rip_value_ = value;
     PutValue(0, 4);
   }
+  // A three-byte VEX prefix at the current place, which takes the REX bits
+  // (inverted) instead of a REX byte: the opcode map (2 0F38, 3 0F3A), the
+  // implied prefix (pp: 0 none, 1 66, 2 F3, 3 F2) and the register of vvvv.
+  //   C4  [R X B m-mmmm]  [W vvvv L pp]      (R X B and vvvv inverted)
+  void Vex(uint8_t map, uint8_t pp, int extra_register) {
+    vex_place_ = code_.length;
+    Put(0xC4);
+    Put(map);
+    Put(static_cast<uint8_t>((~extra_register & 15) << 3 | pp));
+  }
   // Puts the REX byte in place and fills in the displacement relative to the
   // next instruction, now that the length is known.
   void Finish(uint32_t address, int32_t base_offset) {
+    if (vex_place_ != kNoVex) {
+      const unsigned bits = rex_ & 0x0Fu;
+      code_.bytes[vex_place_ + 1u] = static_cast<uint8_t>((~bits & 7u) << 5 | code_.bytes[vex_place_ + 1u]);
+      code_.bytes[vex_place_ + 2u] = static_cast<uint8_t>((bits & 8u) << 4 | code_.bytes[vex_place_ + 2u]);
+      rex_ = 0;
+    }
     if (rex_ != 0) {
       Require(code_.length < kMaxInstructionLength, kInvalidOperand);
       for (std::size_t i = code_.length; i > prefix_length_; --i) code_.bytes[i] = code_.bytes[i - 1];
@@ -95,6 +111,8 @@ class Emitter {
   RipForm rip_form_ = RipForm::kNone;
   uint8_t rip_place_ = 0;
   uint32_t rip_value_ = 0;
+  static constexpr uint8_t kNoVex = 0xFF;
+  uint8_t vex_place_ = kNoVex;
 };
 
 // Everything one class encoder reads.

@@ -111,6 +111,39 @@ inline constexpr OperandGroupForm kOperandGroupForms[] = {
     /* 24 xsavec      */ {0,    0xC7, 4, kGroupMemory, false},
 };
 
+// The forms of class 43, the bit-manipulation instructions of VEX: where
+// the operands go (reg, vvvv, r/m), the map, the opcode, the implied prefix
+// and the ModRM digit of those without a reg operand.
+enum BitManipulationShape : uint8_t {
+  kRegVexRm,  // op1 reg, op2 vvvv, op3 r/m: andn pdep pext mulx
+  kRegRmVex,  // op1 reg, op2 r/m, op3 vvvv: bzhi bextr sarx shlx shrx
+  kVexRm,     // op1 vvvv, op2 r/m, reg the digit: blsr blsmsk blsi
+  kRegRmImm,  // op1 reg, op2 r/m, op3 imm8: rorx
+};
+struct BitManipulationForm {
+  BitManipulationShape shape;
+  uint8_t map;     // 2 0F38, 3 0F3A
+  uint8_t opcode;
+  uint8_t pp;      // 0 none, 1 66, 2 F3, 3 F2
+  uint8_t digit;
+};
+
+inline constexpr BitManipulationForm kBitManipulationForms[] = {
+    /*  0 andn   */ {kRegVexRm, 2, 0xF2, 0, 0},
+    /*  1 bzhi   */ {kRegRmVex, 2, 0xF5, 0, 0},
+    /*  2 bextr  */ {kRegRmVex, 2, 0xF7, 0, 0},
+    /*  3 sarx   */ {kRegRmVex, 2, 0xF7, 2, 0},
+    /*  4 shlx   */ {kRegRmVex, 2, 0xF7, 1, 0},
+    /*  5 shrx   */ {kRegRmVex, 2, 0xF7, 3, 0},
+    /*  6 pdep   */ {kRegVexRm, 2, 0xF5, 3, 0},
+    /*  7 pext   */ {kRegVexRm, 2, 0xF5, 2, 0},
+    /*  8 mulx   */ {kRegVexRm, 2, 0xF6, 3, 0},
+    /*  9 rorx   */ {kRegRmImm, 3, 0xF0, 3, 0},
+    /* 10 blsr   */ {kVexRm,    2, 0xF3, 0, 1},
+    /* 11 blsmsk */ {kVexRm,    2, 0xF3, 0, 2},
+    /* 12 blsi   */ {kVexRm,    2, 0xF3, 0, 3},
+};
+
 struct LaterDescriptor {
   std::string_view name;
   EncoderClass encoder;
@@ -168,6 +201,13 @@ inline constexpr LaterDescriptor kLaterDescriptors[] = {
     {"rdfsbase", kClassOperandGroup, 20},  {"rdgsbase", kClassOperandGroup, 21},
     {"wrfsbase", kClassOperandGroup, 22},  {"wrgsbase", kClassOperandGroup, 23},
     {"xsavec", kClassOperandGroup, 24},
+    {"andn", kClassBitManipulation, 0},    {"bzhi", kClassBitManipulation, 1},
+    {"bextr", kClassBitManipulation, 2},   {"sarx", kClassBitManipulation, 3},
+    {"shlx", kClassBitManipulation, 4},    {"shrx", kClassBitManipulation, 5},
+    {"pdep", kClassBitManipulation, 6},    {"pext", kClassBitManipulation, 7},
+    {"mulx", kClassBitManipulation, 8},    {"rorx", kClassBitManipulation, 9},
+    {"blsr", kClassBitManipulation, 10},   {"blsmsk", kClassBitManipulation, 11},
+    {"blsi", kClassBitManipulation, 12},
 };
 
 // The descriptor of word: the first table's, else this one's, else the end

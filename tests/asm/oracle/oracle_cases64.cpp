@@ -314,6 +314,23 @@ class Generator64 : public CaseWriter {
                              "fxsave", "xsave"}) {
       Add("42 group", name, {memory_few_[2]});
     }
+    for (int size : {4, 8}) {
+      const auto& regs = RegsOf(size);
+      for (const char* name : {"andn", "pdep", "pext", "mulx"}) {
+        Add("43 bit manipulation", name, {Reg(regs[9]), Reg(regs[2]), Reg(regs[14])});
+        Add("43 bit manipulation", name, {Reg(regs[1]), Reg(regs[12]), Sized(memory_few_[2], size)});
+      }
+      for (const char* name : {"bzhi", "bextr", "sarx", "shlx", "shrx"}) {
+        Add("43 bit manipulation", name, {Reg(regs[10]), Reg(regs[3]), Reg(regs[13])});
+        Add("43 bit manipulation", name, {Reg(regs[0]), Sized(memory_few_[4], size), Reg(regs[8])});
+      }
+      for (const char* name : {"blsr", "blsmsk", "blsi"}) {
+        Add("43 bit manipulation", name, {Reg(regs[11]), Reg(regs[6])});
+        Add("43 bit manipulation", name, {Reg(regs[2]), Sized(memory_few_[1], size)});
+      }
+      Add("43 bit manipulation", "rorx", {Reg(regs[15]), Reg(regs[4]), Number(0x1F)});
+      Add("43 bit manipulation", "rorx", {Reg(regs[5]), Sized(memory_few_[3], size), Number(3)});
+    }
     for (const char* name : {"rdfsbase", "wrgsbase"}) {
       Add("42 group", name, {Reg("rax")});
       Add("42 group", name, {Reg("r10d")});
