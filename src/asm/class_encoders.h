@@ -70,6 +70,14 @@ inline constexpr std::array<ClassEncoder, kEncoderClassCount> kClassEncoders = {
     EncodeExchangeAdd, EncodeBswap,       EncodeOperandGroup, EncodeBitManipulation,
 };
 
+// F3 for rep, repe and repz; F2 for repne and repnz.
+inline uint8_t RepByte(RepPrefix rep) { return rep == RepPrefix::kRepe ? 0xF3 : 0xF2; }
+
+inline void RequireNoOperands(const EncodeJob& job) {
+  Require(!Present(job.op1), kInvalidOperand, job.op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
+}
+
 // The instructions 64-bit code does not have: refused as an unknown name is.
 inline void RequireLegacy(const EncodeJob& job) { Require(!job.Code64(), kIllegalInstruction); }
 inline void RequireLong(const EncodeJob& job) { Require(job.Code64(), kIllegalInstruction); }

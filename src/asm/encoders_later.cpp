@@ -5,15 +5,6 @@
 #include "asm/class_encoders.h"
 
 namespace vorn::assembler {
-namespace {
-
-void RequireNoOperands(const EncodeJob& job) {
-  Require(!Present(job.op1), kInvalidOperand, job.op1);
-  Require(!Present(job.op2), kInvalidOperand, job.op2);
-}
-
-}  // namespace
-
 // cdqe cqo iretq: REX.W and the opcode.
 void EncodeQwordOnly(EncodeJob& job) {
   RequireLong(job);
@@ -26,7 +17,7 @@ void EncodeQwordOnly(EncodeJob& job) {
 void EncodeStringQword(EncodeJob& job) {
   RequireLong(job);
   RequireNoOperands(job);
-  if (job.rep != RepPrefix::kNone) job.out.Prefix(job.rep == RepPrefix::kRepe ? 0xF3 : 0xF2);
+  if (job.rep != RepPrefix::kNone) job.out.Prefix(RepByte(job.rep));
   job.out.Rex(kRexW);
   job.out.Put(job.parameter);
 }

@@ -9,13 +9,6 @@ namespace {
 
 constexpr uint8_t kStringDword = 0x10;  // parameter bit of the dword names
 
-void RequireNoOperands(const EncodeJob& job) {
-  Require(!Present(job.op1), kInvalidOperand, job.op1);
-  Require(!Present(job.op2), kInvalidOperand, job.op2);
-}
-
-uint8_t RepByte(RepPrefix rep) { return rep == RepPrefix::kRepe ? 0xF3 : 0xF2; }
-
 }  // namespace
 
 void EncodeIllegal(EncodeJob&) { Fail(kIllegalInstruction); }
