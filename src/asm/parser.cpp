@@ -199,6 +199,8 @@ class LineParser {
       if (InRange(code, kTokenReg32High, 8)) return Register(op, code - kTokenReg32High + 8, kSizeDword, kGeneralReg);
       if (InRange(code, kTokenReg16High, 8)) return Register(op, code - kTokenReg16High + 8, kSizeWord, kGeneralReg);
       if (InRange(code, kTokenReg8High, 8)) return Register(op, code - kTokenReg8High + 8, kSizeByte, kGeneralReg);
+      if (code == kTokenCr4) return Register(op, 4, kSizeQword, kControlReg);
+      if (code == kTokenCr8) return Register(op, 8, kSizeQword, kControlReg);
       if (InRange(code, kTokenReg8Rex + 4, 4)) {
         op.rex_byte = true;
         return Register(op, code - kTokenReg8Rex, kSizeByte, kGeneralReg);

@@ -49,6 +49,8 @@ enum TokenCode : uint8_t {
   kTokenRipTarget = 147,  // "rip=": the address follows
   kTokenEip = 148,        // "eip", "eip=": the same under 32-bit addressing
   kTokenEipTarget = 149,
+  kTokenCr4 = 150,        // cr4 and cr8, which 64-bit code names
+  kTokenCr8 = 151,
 };
 
 struct Keyword {
@@ -112,8 +114,9 @@ inline constexpr Keyword kLongModeKeywordTable[] = {
     {"spl", kTokenReg8Rex + 4}, {"bpl", kTokenReg8Rex + 5}, {"sil", kTokenReg8Rex + 6}, {"dil", kTokenReg8Rex + 7},
     {"q,", kTokenQword},       {"qword ptr", kTokenQword}, {"t,", kTokenTbyte},        {"tbyte ptr", kTokenTbyte},
     {"rip=", kTokenRipTarget}, {"rip", kTokenRip},      {"eip=", kTokenEipTarget},  {"eip", kTokenEip},
+    {"cr4", kTokenCr4},        {"cr8", kTokenCr8},
 };
-static_assert(std::size(kLongModeKeywordTable) == 52);
+static_assert(std::size(kLongModeKeywordTable) == 54);
 
 struct Token {
   uint8_t code = kTokenEnd;

@@ -244,7 +244,7 @@ class Generator64 : public CaseWriter {
       Add("35 movsxd", "movsxd", {Reg(reg), Reg("r14d")});
       Add("35 movsxd", "movsxd", {Reg(reg), Sized(memory_few_[2], 4)});
     }
-    for (const char* special : {"cr0", "cr2", "cr3", "dr0", "dr7"}) {
+    for (const char* special : {"cr0", "cr2", "cr3", "cr4", "cr8", "dr0", "dr7"}) {
       Add("15 mov special", "mov", {Reg("rcx"), Reg(special)});
       Add("15 mov special", "mov", {Reg(special), Reg("r10")});
     }
