@@ -31,6 +31,7 @@ std::optional<DumpKind> ParseDumpKind(std::string_view text) {
   if (text == "hex") return DumpKind::kHex;
   if (text == "code16") return DumpKind::kCode16;
   if (text == "code32") return DumpKind::kCode32;
+  if (text == "code64") return DumpKind::kCode64;
   return std::nullopt;
 }
 
@@ -116,7 +117,7 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments) {
 
 std::string UsageText() {
   return "\n Usage: vorn [--fs=<filesave>] [FILE...]\n"
-         "        vorn --dump=hex|code16|code32 [--from=HEX] [--length=HEX] FILE\n"
+         "        vorn --dump=hex|code16|code32|code64 [--from=HEX] [--length=HEX] FILE\n"
          "        vorn --asm16|--asm32 [--at=HEX] [LINE...]\n"
          "\n Available options:\n"
          "\t--fs=<filesave>  the save-state file (also -FS= and /FS=)\n"

@@ -23,6 +23,7 @@
 
 #include "asm/assemble_text.h"
 #include "disasm/decoder.h"
+#include "disasm/mnemonic_table.h"
 #include "oracle/tools.h"
 #include "support/real_code.h"
 
@@ -43,6 +44,8 @@ struct Exclusion {
 
 const Exclusion kExclusions[] = {
     {"???", "undefined opcodes and invalid encodings have no instruction to assemble"},
+    {"later instruction", "instructions of processors after the 80386 (cpuid, cmovcc, SSE ...) have no encoder in "
+                          "the 80386 assembler"},
     {"esc", "coprocessor escapes are decoded only for their length; there is no floating-point assembler"},
     {"letter-first number",
      "the decoder prints some numbers without a leading 0 (branch targets from A0000000h, far-pointer segments, "
@@ -174,6 +177,7 @@ std::string Classify(const uint8_t* original, uint16_t original_length, const st
   const std::string mnemonic = text.substr(0, text.find(' '));
   if (mnemonic == "???") return "???";
   if (mnemonic == "esc") return "esc";
+  if (disasm::FindMnemonic(mnemonic) < 0) return "later instruction";
   if (text.find('?') != std::string::npos) return "unnamed special register";
   if (!result.ok()) {
     if (HasLetterFirstNumber(text)) return "letter-first number";
