@@ -30,8 +30,10 @@ Token ReadNumber(std::string_view text, std::size_t position, TokenSet set) {
   if (at == first_digit) Fail(kInvalidOperand);
   if (!long_mode && value > 0xFFFFFFFFu) Fail(kInvalidOperand);
   if (at < text.size() && text[at] == 'h') ++at;
-  const auto magnitude = static_cast<int64_t>(value);
-  return Token{kTokenNumber, negative ? -magnitude : magnitude, at, value, negative};
+  // In 64-bit code a magnitude may pass 2^63: the signed value wraps (the
+  // parser reads magnitude and sign there).
+  const uint64_t wrapped = negative ? 0 - value : value;
+  return Token{kTokenNumber, static_cast<int64_t>(wrapped), at, value, negative};
 }
 
 // For every first character, the keywords that start with it, as a mask of
