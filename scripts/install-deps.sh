@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs with apt-get what a fresh Debian 12 machine lacks for one kind of
 # work: "build" (the program), "test" (the default: build and run every test),
-# "bench" (the benchmarks), "fuzz" (the libFuzzer targets) or "pkg" (the
-# Debian package and the manual page's checks). Tests never install anything
+# "bench" (the benchmarks), "fuzz" (the libFuzzer targets), "format" (the
+# format check, scripts/check-format.sh) or "pkg" (the Debian package and the
+# manual page's checks). Tests never install anything
 # themselves; what they use is listed here.
 #   scripts/install-deps.sh KIND --list   prints the packages, one a line
 set -euo pipefail
@@ -19,13 +20,16 @@ case "${1:-test}" in
   # libcapstone-dev gives compare_dump.sh its third disassembler; xxd is
   # compare_hex_dump.sh's peer, hexedit the start's (bench/shell).
   bench) want+=(libbenchmark-dev python3 libcapstone-dev xxd hexedit) ;;
-  fuzz) want+=(libgtest-dev clang libclang-rt-14-dev) ;;
+  # python3 makes the seeds that come from the test tables.
+  fuzz) want+=(libgtest-dev clang libclang-rt-14-dev python3) ;;
+  # Debian 12's clang-format (14) is the one .clang-format is written for.
+  format) want+=(clang-format) ;;
   # cpack -G DEB reads the binary's dependencies with dpkg-shlibdeps
   # (dpkg-dev) and finds the binaries with file; groff and man-db check the
   # manual page; debootstrap makes the fresh Debian 12 root of
   # scripts/check-tarball.sh --fresh.
   pkg) want+=(dpkg-dev file groff-base man-db debootstrap) ;;
-  *) echo "usage: $0 [build|test|bench|fuzz|pkg] [--list]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|test|bench|fuzz|format|pkg] [--list]" >&2; exit 2 ;;
 esac
 if [ "${2:-}" = --list ]; then
   printf '%s\n' "${want[@]}"

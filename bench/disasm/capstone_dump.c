@@ -3,7 +3,7 @@
  * operands, one line each. compare_dump.sh builds it and times it beside the
  * other disassemblers.
  *
- *     capstone_dump 16|32 FILE
+ *     capstone_dump 16|32|64 FILE
  *
  * Where no instruction decodes, one byte is skipped and shown as "(bad)", so
  * the whole file is covered as the other programs cover it. */
@@ -27,8 +27,8 @@ static unsigned char* ReadWhole(const char* path, size_t* size) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (strcmp(argv[1], "16") != 0 && strcmp(argv[1], "32") != 0)) {
-    fputs("usage: capstone_dump 16|32 FILE\n", stderr);
+  if (argc != 3 || (strcmp(argv[1], "16") != 0 && strcmp(argv[1], "32") != 0 && strcmp(argv[1], "64") != 0)) {
+    fputs("usage: capstone_dump 16|32|64 FILE\n", stderr);
     return 2;
   }
   size_t size = 0;
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   csh handle;
-  if (cs_open(CS_ARCH_X86, strcmp(argv[1], "16") == 0 ? CS_MODE_16 : CS_MODE_32, &handle) != CS_ERR_OK) return 1;
+  const cs_mode mode = strcmp(argv[1], "16") == 0 ? CS_MODE_16 : strcmp(argv[1], "32") == 0 ? CS_MODE_32 : CS_MODE_64;
+  if (cs_open(CS_ARCH_X86, mode, &handle) != CS_ERR_OK) return 1;
   cs_insn* insn = cs_malloc(handle);
   const uint8_t* code = data;
   size_t left = size;

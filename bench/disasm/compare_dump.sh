@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times `vorn --dump=code16|code32 FILE` against objdump, ndisasm and a dump
+# Times `vorn --dump=code16|code32|code64 FILE` against objdump, ndisasm and a dump
 # over the capstone library (capstone_dump.c, built here) on the same files,
 # output to /dev/null, and prints the times and how many times faster vorn is
 # than the fastest of the three.
@@ -7,10 +7,13 @@
 #   bench/disasm/compare_dump.sh PATH/TO/vorn [RUNS]
 #
 # Files: the boot loader's 16-bit images and the VGA BIOS images (16-bit), the
-# .text sections of the boot loader's i386 modules (32-bit), and 4 MB of
-# random bytes in both sizes. Missing packages (binutils, nasm, libcapstone-dev,
+# .text sections of the boot loader's i386 modules (32-bit), the .text of the
+# C library and of the C++ library (64-bit), and 4 MB of random bytes in all
+# three sizes. Missing packages (binutils, nasm, libcapstone-dev,
 # grub-pc-bin, seabios) are installed with apt-get. Each time is the best of RUNS runs
-# (default 5), the programs taking turns.
+# (default 5), the programs taking turns. For the figures of one core run it
+# under `taskset -c 0`: vorn's dump shares its work among the processors it
+# may use, the others use one.
 set -euo pipefail
 
 vorn=${1:?usage: compare_dump.sh PATH/TO/vorn [RUNS]}
@@ -39,6 +42,10 @@ cat "$grub"/{boot,diskboot,cdboot,lnxboot,pxeboot}.img "$seabios"/vgabios-*.bin 
 for module in "$grub"/*.mod; do
   objcopy -O binary -j .text "$module" "$work/one.text" 2>/dev/null && cat "$work/one.text" >>"$work/real32.bin"
 done
+# 64-bit: the C and C++ libraries' code sections.
+for library in /usr/lib/x86_64-linux-gnu/libc.so.6 /usr/lib/x86_64-linux-gnu/libstdc++.so.6; do
+  objcopy -O binary -j .text "$library" "$work/one.text" 2>/dev/null && cat "$work/one.text" >>"$work/real64.bin"
+done
 python3 -c 'import random,sys; sys.stdout.buffer.write(random.Random(1).randbytes(4 << 20))' >"$work/random.bin"
 
 # time_once COMMAND...: the wall time of one run in seconds, "nan" when it
@@ -65,7 +72,7 @@ ratio() { [[ "$1" == nan || "$2" == nan ]] && echo "  -" || printf '%5.1fx' "$(e
 printf '%-20s %8s %9s %9s %9s %9s %14s\n' file bytes vorn objdump ndisasm capstone 'fastest/vorn'
 compare() {  # compare LABEL FILE BITS
   local file=$2 bits=$3 machine
-  machine=$([[ $bits == 16 ]] && echo i8086 || echo i386)
+  case $bits in 16) machine=i8086 ;; 32) machine=i386 ;; *) machine=i386:x86-64 ;; esac
   local t_vorn t_objdump t_ndisasm t_capstone fastest
   # The programs take turns, run after run, so that a change in the
   # machine's speed while the comparison runs touches each of them alike.
@@ -88,3 +95,5 @@ compare "16-bit images" "$work/real16.bin" 16
 compare "16-bit random 4 MB" "$work/random.bin" 16
 compare "32-bit module code" "$work/real32.bin" 32
 compare "32-bit random 4 MB" "$work/random.bin" 32
+compare "64-bit library code" "$work/real64.bin" 64
+compare "64-bit random 4 MB" "$work/random.bin" 64

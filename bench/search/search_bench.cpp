@@ -126,15 +126,21 @@ void CountWholeFile(benchmark::State& state, const File& file) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
 }
 
-void Engine(benchmark::State& state) {
-  File file;
-  if (!Ready(state, file)) return;
-  const std::string pattern = PatternOf(state.range(0));
+// The search record of pattern, compared exactly or folded.
+SearchState SearchOf(const std::string& pattern, bool folded) {
   SearchState search;
   search.pattern_length = static_cast<std::int16_t>(pattern.size());
   std::copy(pattern.begin(), pattern.end(), search.pattern.begin());
   FoldPattern(search, search.pattern_length);
-  search.exact_match = state.range(1) == 0;
+  search.exact_match = !folded;
+  return search;
+}
+
+void Engine(benchmark::State& state) {
+  File file;
+  if (!Ready(state, file)) return;
+  const std::string pattern = PatternOf(state.range(0));
+  SearchState search = SearchOf(pattern, state.range(1) != 0);
   PreadSource source(file);
   for (auto _ : state) {
     const ScanOutcome outcome = SearchFrom(search, {}, source);
@@ -152,11 +158,7 @@ void EngineFoundNearEnd(benchmark::State& state) {
   File file;
   if (!Ready(state, file)) return;
   const std::string pattern = PatternOf(state.range(0));
-  SearchState search;
-  search.pattern_length = static_cast<std::int16_t>(pattern.size());
-  std::copy(pattern.begin(), pattern.end(), search.pattern.begin());
-  FoldPattern(search, search.pattern_length);
-  search.exact_match = state.range(1) == 0;
+  SearchState search = SearchOf(pattern, state.range(1) != 0);
   PreadSource source(file);
   source.Plant(file.length - 4096, pattern);
   for (auto _ : state) {

@@ -37,13 +37,14 @@ int RunDump(const DumpRequest& request) {
                                                                                       : FileStatus::kOk;
   const std::uint64_t from = request.from;
   DumpRange range{from, std::min<std::uint64_t>(file_length, from + request.length)};
-  const bool code = request.kind == DumpKind::kCode16 || request.kind == DumpKind::kCode32;
-  const std::uint16_t code_size = request.kind == DumpKind::kCode32 ? 32 : 16;
+  const DumpKind kind = request.kind;
+  const bool code = kind == DumpKind::kCode16 || kind == DumpKind::kCode32 || kind == DumpKind::kCode64;
+  const std::uint16_t code_size = kind == DumpKind::kCode64 ? 64 : kind == DumpKind::kCode32 ? 32 : 16;
   // Several threads share a dump when there is enough of it; they read
   // the file themselves, and only a dump in one pass reads it through the
   // window.
   const PiecePlan plan = code ? PlanPieces(range.end - range.from) : PlanHexPieces(range.end - range.from);
-  const bool in_pieces = request.kind != DumpKind::kNone && plan.threads > 1;
+  const bool in_pieces = kind != DumpKind::kNone && plan.threads > 1;
   FileBuffer buffer;
   if (!in_pieces) {
     if (!AllocateStorage(buffer)) return Fail(name, FileStatus::kReadError);

@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-enum class DumpKind : std::uint8_t { kNone, kHex, kCode16, kCode32 };
+enum class DumpKind : std::uint8_t { kNone, kHex, kCode16, kCode32, kCode64 };
 
 // What to dump: the file's bytes from an offset, as many as length gives
 // (FFFFFFFF: to the end of the file).

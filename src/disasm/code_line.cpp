@@ -77,7 +77,11 @@ int TextEnd(const InstructionLine& line) {
   const char* chars = line.chars.data();
   const char* limit = chars + kLineLength;
   int end = kOperandColumn + TextLength(chars + kOperandColumn, limit);
-  if (end < kMarkerColumn && chars[kMarkerColumn] != 0) end = kMarkerColumn + TextLength(chars + kMarkerColumn, limit);
+  if (end < kMarkerColumn && chars[kMarkerColumn] != 0) {
+    end = kMarkerColumn + TextLength(chars + kMarkerColumn, limit);
+  } else if (end + 2 < kLineLength && chars[end + 2] == '-') {  // the marker behind a longer memory operand
+    end = end + 2 + TextLength(chars + end + 2, limit);
+  }
   if (end == kOperandColumn) return EndBeforeOperands(chars);
   while (end > kOffsetColumn && (chars[end - 1] == 0 || chars[end - 1] == ' ')) --end;
   return end;

@@ -34,8 +34,8 @@ inline bool EndsOnLonePrefix(const DecoderState& state) { return kLonePrefixByte
 // last line was a prefix standing alone, whose sizes and override carry on.
 inline void SyncOperandSizes(DecoderState& state) {
   if (EndsOnLonePrefix(state)) return;
-  state.operand_size = state.default_size;
-  state.address_size = state.default_size;
+  state.operand_size = state.start_operand_size;
+  state.address_size = state.start_address_size;
   state.carried_segment[0] = 0;
 }
 

@@ -58,10 +58,53 @@ inline constexpr int kSegmentNameLength = 3;  // "es:" .. "gs:"
 
 // The decoder's working state for the whole run.
 struct DecoderState {
-  uint16_t default_size = 16;  // the code size chosen with the 16/32 key
-  uint16_t other_size = 32;    // the size that is not the default
+  uint16_t default_size = 16;  // the code size chosen with the code-size key: 16, 32 or 64
+  uint16_t other_size = 32;    // 16 and 32: the size that is not the default; 64: 32
   uint16_t operand_size = 16;  // attributes in force for the instruction at hand
   uint16_t address_size = 16;
+  // The attributes an instruction starts with and those its size prefixes
+  // (66, 67) switch to. In 16- and 32-bit code both are the default size and
+  // the other size; 64-bit code starts with 32-bit operands and 64-bit
+  // addresses, 66 gives 16-bit operands and 67 32-bit addresses.
+  uint16_t start_operand_size = 16;
+  uint16_t start_address_size = 16;
+  uint16_t prefixed_operand_size = 32;
+  uint16_t prefixed_address_size = 32;
+  // What the prefixes of the instruction at hand leave for its opcode; all
+  // cleared at the start of a decode (eight bytes side by side, cleared as
+  // one):
+  // in 64-bit code the REX prefix (0 when none), and its R, X and B bits as
+  // the 8 they add to a register number;
+  uint8_t rex = 0;
+  uint8_t rex_r = 0;
+  uint8_t rex_x = 0;
+  uint8_t rex_b = 0;
+  // the prefixes that select among the instructions of a later opcode (66,
+  // F2, F3 before 0F): 66 was seen; F2 or F3 waits for an opcode that takes
+  // it (0 when none), and the opcode that takes it clears it;
+  uint8_t operand_prefix = 0;
+  uint8_t repeat_prefix = 0;
+  // a VEX prefix;
+  bool vex = false;
+  // a memory operand relative to the next instruction (64-bit code, mod 0
+  // rm 5) was written, with a placeholder for the 8 digits of its target:
+  // the decoder fills them in from relative_displacement once the
+  // instruction's length is known.
+  bool relative_operand = false;
+  int32_t relative_displacement = 0;
+  // The fields of the VEX prefix: its vvvv register, L (256-bit) and W bits.
+  uint8_t vex_vvvv = 0;
+  uint8_t vex_l = 0;
+  uint8_t vex_w = 0;
+  uint8_t vex_pp = 0;  // the prefix it stands for: 0 none, 1 66, 2 F3, 3 F2
+  // A mnemonic written when the decode ends (DeferName): one longer than the
+  // field, whose operands move right to leave a blank behind it; with
+  // long_name_v a "v" goes in front. Null when none.
+  const char* long_name = nullptr;
+  bool long_name_v = false;
+  // Room for a name put together from parts (cmpltps: "cmp", a predicate,
+  // "ps").
+  std::array<char, 24> name_buffer{};
   // The byte after the (last) opcode byte split as ModRM:
   //     7   6 5   3 2   0
   //     [mod][ reg ][ rm ]
@@ -95,9 +138,12 @@ struct DecoderState {
   uint16_t quiet_immediates = 0;
 };
 
-// Chooses the code size (16 or 32) and starts afresh: the Code view's 16/32
-// key and the save-state reader use this.
+// Chooses the code size (16, 32 or 64; anything else is 16) and starts
+// afresh: the Code view's code-size key and the save-state reader use this.
 void SelectDefaultSize(DecoderState& state, uint16_t size);
+
+// The code size the code-size key turns to: 16, 32, 64, then 16 again.
+inline uint16_t NextCodeSize(uint16_t size) { return size == 16 ? 32 : size == 32 ? 64 : 16; }
 
 // Where the bytes of one decode come from. The caller guarantees that
 // bytes[0..15] are readable (the file window keeps 16 guard bytes of 0xFF

@@ -1,7 +1,7 @@
 // The mnemonic names of the decoder, shared with the assembler.
 //
 // Index values 9..220 name a mnemonic; the opcode maps store these indices
-// (values below 9 select a group, 300..314 an operand-size pair and 500 the
+// (300..314 select an operand-size pair, 400..409 a group and 500 the
 // jcxz/jecxz pair, see opcode_map.h). The assembler searches the same table by
 // name from index 9 up to the empty last entry, so the alternative condition
 // names (jz .. setz, sal, loopz, loopnz, ret), which the decoder never

@@ -7,7 +7,8 @@
 //               under operand size 16, second under 32
 //     400..409  a group: the name is GroupTable[selector - 400][reg of the
 //               next byte]
-//     500       jcxz under address size 16, jecxz under 32
+//     500       jcxz under address size 16, jecxz under 32, jrcxz under 64
+//     1000..    a name of the later instruction sets (later_mnemonics.h)
 // The operand form is the routine that reads the ModRM, SIB, displacement and
 // immediate bytes and writes the operands; its number is part of the map.
 #pragma once
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "disasm/later_mnemonics.h"
 #include "disasm/mnemonic_table.h"
 
 namespace vorn::disasm {
@@ -64,6 +66,23 @@ enum OperandForm : uint8_t {
   kArplRm16 = 38,            // 63              r/m16,r16
   kIndirectGroup = 39,       // FF              size letter, r/m; far pointers for /3 /5
   kSignedImm8 = 40,          // 6A              imm8 taken as signed
+  kRexPrefix = 41,           // 40-4F (64-bit)  REX: register bits and 64-bit operands
+  kMovsxdForm = 42,          // 63 (64-bit)     reg,r/m32
+  kStackReg = 43,            // 50-5F (64-bit)  r64 (r16 under 66) from opcode bits 2-0
+  kSimd = 44,                // 0F 10-17 ...    the SIMD map (simd_map.h)
+  kThreeByte38 = 45,         // 0F 38           the 0F 38 map
+  kThreeByte3A = 46,         // 0F 3A           the 0F 3A map
+  kVexPrefix = 47,           // C4 C5           VEX (64-bit, or a register ModRM)
+  kEvexPrefix = 48,          // 62 (64-bit)     EVEX: measured, "???  "
+  kSystem0F01 = 49,          // 0F 01           group 5, and the instructions of mod 3
+  kGroupAEForm = 50,         // 0F AE           state saving, fences and clflush
+  kGroupC7Form = 51,         // 0F C7           cmpxchg8b/16b, rdrand, rdseed
+  kBitScan = 52,             // 0F B8 BC BD     popcnt, tzcnt, lzcnt after F3
+  kHintNop = 53,             // 0F 1E           endbr64/endbr32 after F3, else nop
+  kNopOrPause = 54,          // 90 (64-bit)     nop, pause after F3, xchg r8 with REX.B
+  kBswapReg = 55,            // 0F C8-CF        r32/r64 from opcode bits 2-0
+  kSysretForm = 56,          // 0F 07 (64-bit)  sysretd, sysretq with REX.W
+  kPrefetchGroup = 57,       // 0F 0D 0F 18     memory; a register makes it a hint nop
   kSegmentPrefix = 64,       // 26 2E 36 3E 64 65
   kOperandSizePrefix = 66,   // 66
   kAddressSizePrefix = 67,   // 67
@@ -81,9 +100,11 @@ enum GroupSelector : uint16_t {
   kGroupIncDecByte = 407,         // FE
   kGroupMovImm = 408,             // C6 C7
   kGroupPopRm = 409,              // 8F
+  kGroupPrefetch = 410,           // 0F 18
+  kGroupPrefetchW = 411,          // 0F 0D
 };
 inline constexpr uint16_t kFirstGroup = kGroupIncDecCallJmpPush;
-inline constexpr int kGroupCount = 10;
+inline constexpr int kGroupCount = 12;
 
 // Mnemonic selectors 300..314: names chosen by the operand size.
 enum SizePairSelector : uint16_t {
@@ -123,25 +144,28 @@ inline constexpr std::array<std::array<uint16_t, 8>, kGroupCount> GroupTable{{
     /* FE     */ {kInc,     kDec,     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
     /* C6 C7  */ {kMov,     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
     /* 8F     */ {kPop,     kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown},
+    /* 0F 18  */ {kPrefetchnta, kPrefetcht0, kPrefetcht1, kPrefetcht2, kNopLong, kNopLong, kNopLong, kNopLong},
+    /* 0F 0D  */ {kPrefetch, kPrefetchw, kPrefetchwt1, kPrefetch, kPrefetch, kPrefetch, kPrefetch, kPrefetch},
 }};
 
-//                                        operand size 16  32
-inline constexpr std::array<std::array<uint16_t, 2>, kSizePairCount> SizePairTable{{
-    /* 300 */ {kCwd, kCdq},
-    /* 301 */ {kCbw, kCwde},
-    /* 302 */ {kCmpsw, kCmpsd},
-    /* 303 */ {kLodsw, kLodsd},
-    /* 304 */ {kMovsw, kMovsd},
-    /* 305 */ {kPopf, kPopfd},
-    /* 306 */ {kPushf, kPushfd},
-    /* 307 */ {kScasw, kScasd},
-    /* 308 */ {kStosw, kStosd},
-    /* 309 */ {kUnknown, kUnknown},
-    /* 310 */ {kInsw, kInsd},
-    /* 311 */ {kOutsw, kOutsd},
-    /* 312 */ {kPopa, kPopad},
-    /* 313 */ {kPusha, kPushad},
-    /* 314 */ {kIret, kIretd},
+// The third name is that of operand size 64 (REX.W in 64-bit code).
+//                                        operand size 16  32  64
+inline constexpr std::array<std::array<uint16_t, 3>, kSizePairCount> SizePairTable{{
+    /* 300 */ {kCwd, kCdq, kCqo},
+    /* 301 */ {kCbw, kCwde, kCdqe},
+    /* 302 */ {kCmpsw, kCmpsd, kCmpsq},
+    /* 303 */ {kLodsw, kLodsd, kLodsq},
+    /* 304 */ {kMovsw, kMovsd, kMovsq},
+    /* 305 */ {kPopf, kPopfd, kPopf},
+    /* 306 */ {kPushf, kPushfd, kPushf},
+    /* 307 */ {kScasw, kScasd, kScasq},
+    /* 308 */ {kStosw, kStosd, kStosq},
+    /* 309 */ {kUnknown, kUnknown, kUnknown},
+    /* 310 */ {kInsw, kInsd, kInsd},
+    /* 311 */ {kOutsw, kOutsd, kOutsd},
+    /* 312 */ {kPopa, kPopad, kPopad},
+    /* 313 */ {kPusha, kPushad, kPushad},
+    /* 314 */ {kIret, kIretd, kIretq},
 }};
 
 struct OpcodeEntry {
@@ -280,8 +304,8 @@ inline constexpr OpcodeRange kOneByteRows[] = {
     {0xC0, 0xC1, kGroupShift,             kShiftImm8},
     {0xC2, 0xC2, kRetn,                   kImmWord},
     {0xC3, 0xC3, kRetn,                   kNoOperands},
-    {0xC4, 0xC4, kLes,                    kRegMem},
-    {0xC5, 0xC5, kLds,                    kRegMem},
+    {0xC4, 0xC4, kLes,                    kVexPrefix},       // VEX in 32-bit code before mod 3
+    {0xC5, 0xC5, kLds,                    kVexPrefix},
     {0xC6, 0xC7, kGroupMovImm,            kRmImm},
     {0xC8, 0xC8, kEnter,                  kEnterFrame},
     {0xC9, 0xC9, kLeave,                  kNoOperands},
@@ -310,7 +334,7 @@ inline constexpr OpcodeRange kOneByteRows[] = {
     {0xEC, 0xED, kIn,                     kAccDx},
     {0xEE, 0xEF, kOut,                    kAccDx},
     {0xF0, 0xF0, kLock,                   kNoOperands},
-    {0xF1, 0xF1, kUnknown,                kNoOperands},
+    {0xF1, 0xF1, kInt1,                   kNoOperands},      // undefined on the 80386
     {0xF2, 0xF2, kRepne,                  kRepeatPrefix},
     {0xF3, 0xF3, kRepe,                   kRepeatPrefix},
     {0xF4, 0xF4, kHlt,                    kNoOperands},
@@ -327,22 +351,63 @@ inline constexpr OpcodeRange kOneByteRows[] = {
 };
 
 // The two-byte map, indexed by the byte after 0F. Undefined bytes are "???  "
-// without operands: with the 0F they are 2 bytes long.
+// without operands: with the 0F they are 2 bytes long. The SIMD rows lead to
+// the map of simd_map.h, where the prefix before 0F selects the instruction.
 //  first last  mnemonic selector       operand form
 inline constexpr OpcodeRange kTwoByteRows[] = {
     {0x00, 0x00, kGroupSystem0F00,        kSystemRm},
-    {0x01, 0x01, kGroupSystem0F01,        kSystemRm},
+    {0x01, 0x01, kGroupSystem0F01,        kSystem0F01},
     {0x02, 0x02, kLar,                    kRegRmSystem},
     {0x03, 0x03, kLsl,                    kRegRmSystem},
     {0x04, 0x04, kUnknown,                kNoOperands},
     {0x05, 0x05, kLoadall286,             kNoOperands},
     {0x06, 0x06, kClts,                   kNoOperands},
     {0x07, 0x07, kLoadall386,             kNoOperands},
-    {0x08, 0x1F, kUnknown,                kNoOperands},
+    {0x08, 0x08, kInvd,                   kNoOperands},
+    {0x09, 0x09, kWbinvd,                 kNoOperands},
+    {0x0A, 0x0A, kUnknown,                kNoOperands},
+    {0x0B, 0x0B, kUd2,                    kNoOperands},
+    {0x0C, 0x0C, kUnknown,                kNoOperands},
+    {0x0D, 0x0D, kGroupPrefetchW,         kPrefetchGroup},
+    {0x0E, 0x0F, kUnknown,                kNoOperands},
+    {0x10, 0x17, kUnknown,                kSimd},
+    {0x18, 0x18, kGroupPrefetch,          kPrefetchGroup},
+    {0x19, 0x1D, kNopLong,                kRm},              // hint nops
+    {0x1E, 0x1E, kNopLong,                kHintNop},
+    {0x1F, 0x1F, kNopLong,                kRm},
     {0x20, 0x24, kMov,                    kMovSpecial},      // cr, dr, cr, dr, tr
     {0x25, 0x25, kUnknown,                kNoOperands},
     {0x26, 0x26, kMov,                    kMovSpecial},      // tr
-    {0x27, 0x7F, kUnknown,                kNoOperands},
+    {0x27, 0x27, kUnknown,                kNoOperands},
+    {0x28, 0x2F, kUnknown,                kSimd},
+    {0x30, 0x30, kWrmsr,                  kNoOperands},
+    {0x31, 0x31, kRdtsc,                  kNoOperands},
+    {0x32, 0x32, kRdmsr,                  kNoOperands},
+    {0x33, 0x33, kRdpmc,                  kNoOperands},
+    {0x34, 0x34, kSysenter,               kNoOperands},
+    {0x35, 0x35, kSysexit,                kNoOperands},
+    {0x36, 0x37, kUnknown,                kNoOperands},
+    {0x38, 0x38, kUnknown,                kThreeByte38},
+    {0x39, 0x39, kUnknown,                kNoOperands},
+    {0x3A, 0x3A, kUnknown,                kThreeByte3A},
+    {0x3B, 0x3F, kUnknown,                kNoOperands},
+    {0x40, 0x40, kCmovo,                  kRegMem},
+    {0x41, 0x41, kCmovno,                 kRegMem},
+    {0x42, 0x42, kCmovb,                  kRegMem},
+    {0x43, 0x43, kCmovae,                 kRegMem},
+    {0x44, 0x44, kCmove,                  kRegMem},
+    {0x45, 0x45, kCmovne,                 kRegMem},
+    {0x46, 0x46, kCmovbe,                 kRegMem},
+    {0x47, 0x47, kCmova,                  kRegMem},
+    {0x48, 0x48, kCmovs,                  kRegMem},
+    {0x49, 0x49, kCmovns,                 kRegMem},
+    {0x4A, 0x4A, kCmovp,                  kRegMem},
+    {0x4B, 0x4B, kCmovnp,                 kRegMem},
+    {0x4C, 0x4C, kCmovl,                  kRegMem},
+    {0x4D, 0x4D, kCmovge,                 kRegMem},
+    {0x4E, 0x4E, kCmovle,                 kRegMem},
+    {0x4F, 0x4F, kCmovg,                  kRegMem},
+    {0x50, 0x7F, kUnknown,                kSimd},
     {0x80, 0x80, kJo,                     kNearBranch},
     {0x81, 0x81, kJno,                    kNearBranch},
     {0x82, 0x82, kJb,                     kNearBranch},
@@ -377,43 +442,139 @@ inline constexpr OpcodeRange kTwoByteRows[] = {
     {0x9F, 0x9F, kSetg,                   kSetByte},
     {0xA0, 0xA0, kPush,                   kPushPopFsGs},
     {0xA1, 0xA1, kPop,                    kPushPopFsGs},
-    {0xA2, 0xA2, kUnknown,                kNoOperands},
+    {0xA2, 0xA2, kCpuid,                  kNoOperands},
     {0xA3, 0xA3, kBt,                     kBitOp},
     {0xA4, 0xA5, kShld,                   kDoubleShift},
     {0xA6, 0xA7, kUnknown,                kNoOperands},
     {0xA8, 0xA8, kPush,                   kPushPopFsGs},
     {0xA9, 0xA9, kPop,                    kPushPopFsGs},
-    {0xAA, 0xAA, kUnknown,                kNoOperands},
+    {0xAA, 0xAA, kRsm,                    kNoOperands},
     {0xAB, 0xAB, kBts,                    kBitOp},
     {0xAC, 0xAD, kShrd,                   kDoubleShift},
-    {0xAE, 0xAE, kUnknown,                kNoOperands},
+    {0xAE, 0xAE, kUnknown,                kGroupAEForm},
     {0xAF, 0xAF, kImul,                   kRmReg},
-    {0xB0, 0xB0, kUnknown,                kNoOperands},
-    {0xB1, 0xB1, kUnknown,                kBitOp},           // unnamed, but with operands
+    {0xB0, 0xB1, kCmpxchg,                kRmReg},
     {0xB2, 0xB2, kLss,                    kRegMem},
     {0xB3, 0xB3, kBtr,                    kBitOp},
     {0xB4, 0xB4, kLfs,                    kRegMem},
     {0xB5, 0xB5, kLgs,                    kRegMem},
     {0xB6, 0xB7, kMovzx,                  kMovExtend},
-    {0xB8, 0xB9, kUnknown,                kNoOperands},
+    {0xB8, 0xB8, kUnknown,                kBitScan},         // popcnt after F3
+    {0xB9, 0xB9, kUd1,                    kRegMem},
     {0xBA, 0xBA, kGroupBitTest,           kBitOpImm},
     {0xBB, 0xBB, kBtc,                    kBitOp},
-    {0xBC, 0xBC, kBsf,                    kBitOp},
-    {0xBD, 0xBD, kBsr,                    kBitOp},
+    {0xBC, 0xBC, kBsf,                    kBitScan},         // tzcnt after F3
+    {0xBD, 0xBD, kBsr,                    kBitScan},         // lzcnt after F3
     {0xBE, 0xBF, kMovsx,                  kMovExtend},
-    {0xC0, 0xFF, kUnknown,                kNoOperands},
+    {0xC0, 0xC1, kXadd,                   kRmReg},
+    {0xC2, 0xC6, kUnknown,                kSimd},
+    {0xC7, 0xC7, kUnknown,                kGroupC7Form},
+    {0xC8, 0xCF, kBswap,                  kBswapReg},
+    {0xD0, 0xFE, kUnknown,                kSimd},
+    {0xFF, 0xFF, kUd0,                    kRegMem},
+};
+
+// A row that replaces one opcode of a map in 64-bit code.
+struct OpcodeOverride {
+  uint8_t opcode;
+  uint16_t mnemonic;
+  OperandForm form;
+};
+
+template <std::size_t N>
+consteval OpcodeMapTable OverrideOpcodes(OpcodeMapTable map, const OpcodeOverride (&rows)[N]) {
+  int previous = -1;
+  for (const OpcodeOverride& row : rows) {
+    if (row.opcode <= previous) throw "override rows out of order";
+    map[row.opcode] = {row.mnemonic, row.form};
+    previous = row.opcode;
+  }
+  return map;
+}
+
+// The one-byte map of 64-bit code: what differs from that of 16/32-bit code.
+// The opcodes the processor refuses in long mode are one byte of "???  ".
+//  opcode mnemonic selector       operand form
+inline constexpr OpcodeOverride kLongModeOneByteRows[] = {
+    {0x06, kUnknown,                kNoOperands},      // push es
+    {0x07, kUnknown,                kNoOperands},      // pop es
+    {0x0E, kUnknown,                kNoOperands},      // push cs
+    {0x16, kUnknown,                kNoOperands},      // push ss
+    {0x17, kUnknown,                kNoOperands},      // pop ss
+    {0x1E, kUnknown,                kNoOperands},      // push ds
+    {0x1F, kUnknown,                kNoOperands},      // pop ds
+    {0x27, kUnknown,                kNoOperands},      // daa
+    {0x2F, kUnknown,                kNoOperands},      // das
+    {0x37, kUnknown,                kNoOperands},      // aaa
+    {0x3F, kUnknown,                kNoOperands},      // aas
+    {0x40, kUnknown,                kRexPrefix},
+    {0x41, kUnknown,                kRexPrefix},
+    {0x42, kUnknown,                kRexPrefix},
+    {0x43, kUnknown,                kRexPrefix},
+    {0x44, kUnknown,                kRexPrefix},
+    {0x45, kUnknown,                kRexPrefix},
+    {0x46, kUnknown,                kRexPrefix},
+    {0x47, kUnknown,                kRexPrefix},
+    {0x48, kUnknown,                kRexPrefix},
+    {0x49, kUnknown,                kRexPrefix},
+    {0x4A, kUnknown,                kRexPrefix},
+    {0x4B, kUnknown,                kRexPrefix},
+    {0x4C, kUnknown,                kRexPrefix},
+    {0x4D, kUnknown,                kRexPrefix},
+    {0x4E, kUnknown,                kRexPrefix},
+    {0x4F, kUnknown,                kRexPrefix},
+    {0x50, kPush,                   kStackReg},
+    {0x51, kPush,                   kStackReg},
+    {0x52, kPush,                   kStackReg},
+    {0x53, kPush,                   kStackReg},
+    {0x54, kPush,                   kStackReg},
+    {0x55, kPush,                   kStackReg},
+    {0x56, kPush,                   kStackReg},
+    {0x57, kPush,                   kStackReg},
+    {0x58, kPop,                    kStackReg},
+    {0x59, kPop,                    kStackReg},
+    {0x5A, kPop,                    kStackReg},
+    {0x5B, kPop,                    kStackReg},
+    {0x5C, kPop,                    kStackReg},
+    {0x5D, kPop,                    kStackReg},
+    {0x5E, kPop,                    kStackReg},
+    {0x5F, kPop,                    kStackReg},
+    {0x60, kUnknown,                kNoOperands},      // pusha
+    {0x61, kUnknown,                kNoOperands},      // popa
+    {0x62, kUnknown,                kEvexPrefix},      // bound
+    {0x63, kMovsxd,                 kMovsxdForm},          // arpl
+    {0x82, kUnknown,                kNoOperands},
+    {0x90, kNop,                    kNopOrPause},
+    {0x9A, kUnknown,                kNoOperands},      // far call
+    {0x9C, kPushf,                  kNoOperands},      // 64-bit without a prefix
+    {0x9D, kPopf,                   kNoOperands},
+    {0xC4, kUnknown,                kVexPrefix},       // les
+    {0xC5, kUnknown,                kVexPrefix},       // lds
+    {0xCE, kUnknown,                kNoOperands},      // into
+    {0xD4, kUnknown,                kNoOperands},      // aam
+    {0xD5, kUnknown,                kNoOperands},      // aad
+    {0xD6, kUnknown,                kNoOperands},      // setalc
+    {0xEA, kUnknown,                kNoOperands},      // far jmp
+};
+
+// The two-byte map of 64-bit code: 0F 05 and 0F 07 are syscall and sysret.
+inline constexpr OpcodeOverride kLongModeTwoByteRows[] = {
+    {0x05, kSyscall,                kNoOperands},
+    {0x07, kSysretd,                kSysretForm},
 };
 
 inline constexpr OpcodeMapTable OpcodeMap = ExpandOpcodeRows(kOneByteRows);
 inline constexpr OpcodeMapTable OpcodeMap0F = ExpandOpcodeRows(kTwoByteRows);
+inline constexpr OpcodeMapTable OpcodeMap64 = OverrideOpcodes(OpcodeMap, kLongModeOneByteRows);
+inline constexpr OpcodeMapTable OpcodeMap0F64 = OverrideOpcodes(OpcodeMap0F, kLongModeTwoByteRows);
 
 // Every selector of both maps names something: a mnemonic below the empty
 // last entry, a group, a size pair or the address-size pair.
 consteval bool AllSelectorsValid() {
-  for (const OpcodeMapTable& map : {OpcodeMap, OpcodeMap0F}) {
+  for (const OpcodeMapTable& map : {OpcodeMap, OpcodeMap0F, OpcodeMap64, OpcodeMap0F64}) {
     for (const OpcodeEntry& entry : map) {
       const uint16_t s = entry.mnemonic;
-      const bool valid = (s >= kFirstMnemonic && s < kLastMnemonic) ||
+      const bool valid = (s >= kFirstMnemonic && s < kLastMnemonic) || (s >= kFirstLater && s < kEndOfLater) ||
                          (s >= kFirstGroup && s < kFirstGroup + kGroupCount) ||
                          (s >= kFirstSizePair && s < kFirstSizePair + kSizePairCount && s != kPairUnused) ||
                          s == kAddressPairJcxz;

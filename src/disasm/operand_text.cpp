@@ -10,9 +10,18 @@ namespace {
 constexpr ShortName kMemoryBases16[8] = {"[bx][si]", "[bx][di]", "[bp][si]", "[bp][di]",
                                            "[si]",     "[di]",     "[bp]",     "[bx]"};
 // 32-bit addressing: rm 4 means a SIB byte follows; mod 0 rm 5 is a bare
-// disp32 instead of [ebp].
-constexpr ShortName kIndirect32[8] = {"[eax]", "[ecx]", "[edx]", "[ebx]",
-                                        "[esp]", "[ebp]", "[esi]", "[edi]"};
+// disp32 instead of [ebp] (in 64-bit code: relative to the next
+// instruction). Numbers 8-15 need a REX bit; 64-bit addresses have their own
+// names.
+constexpr ShortName kIndirect[2][16] = {
+    {"[eax]", "[ecx]", "[edx]", "[ebx]", "[esp]", "[ebp]", "[esi]", "[edi]",
+     "[r8d]", "[r9d]", "[r10d]", "[r11d]", "[r12d]", "[r13d]", "[r14d]", "[r15d]"},
+    {"[rax]", "[rcx]", "[rdx]", "[rbx]", "[rsp]", "[rbp]", "[rsi]", "[rdi]",
+     "[r8]", "[r9]", "[r10]", "[r11]", "[r12]", "[r13]", "[r14]", "[r15]"},
+};
+const ShortName& Indirect(const DecoderState& state, int number) {
+  return kIndirect[state.address_size == 64 ? 1 : 0][number];
+}
 constexpr ShortName kScaleSuffixes[4] = {"", "*2", "*4", "*8"};
 
 // "[0" and 2n digits and "]": an unsigned displacement or direct address.
@@ -34,8 +43,9 @@ void PutDisplacement8(TextSink& destination, uint8_t byte) {
 }
 
 void PutSibIndex(const DecoderState& state, TextSink& destination) {
-  if (state.index == 4) return;  // index 4 means "no index"
-  destination.Put(kIndirect32[state.index]);
+  const int index = state.index | state.rex_x;
+  if (index == 4) return;  // index 4 means "no index" (12, with REX.X, is r12)
+  destination.Put(Indirect(state, index));
   destination.Put(kScaleSuffixes[state.scale]);
 }
 
@@ -58,27 +68,45 @@ uint16_t SibOperand(const DecoderState& state, TextSink& destination, const uint
       PutBracketedHex(destination, bytes + 3, 4);
       count = 7;
     } else {
-      destination.Put(kIndirect32[state.base]);
+      destination.Put(Indirect(state, state.base | state.rex_b));
     }
     PutSibIndex(state, destination);
     return count;
   }
-  destination.Put(kIndirect32[state.base]);
+  destination.Put(Indirect(state, state.base | state.rex_b));
   PutSibIndex(state, destination);
   return static_cast<uint16_t>(3 + PutDisplacement32(state, destination, bytes + 3));
 }
 
-uint16_t MemoryOperand32(const DecoderState& state, TextSink& destination, const uint8_t* bytes) {
+// 64-bit code, mod 0 rm 5: "[rip=" and the 8 digits of the target (which
+// the decoder fills in at the end, when it knows where the instruction ends)
+// and "]"; "[eip=" under address size 32.
+void PutRelative(DecoderState& state, TextSink& destination, const uint8_t* displacement) {
+  destination.Put(state.address_size == 64 ? "[rip=" : "[eip=");
+  for (int i = 0; i < 8; ++i) destination.Put(kRelativePlaceholder);
+  destination.Put(']');
+  state.relative_displacement = static_cast<int32_t>(static_cast<uint32_t>(displacement[0]) |
+                                                     static_cast<uint32_t>(displacement[1]) << 8 |
+                                                     static_cast<uint32_t>(displacement[2]) << 16 |
+                                                     static_cast<uint32_t>(displacement[3]) << 24);
+  state.relative_operand = true;
+}
+
+uint16_t MemoryOperand32(DecoderState& state, TextSink& destination, const uint8_t* bytes) {
   if (state.rm == 4) return SibOperand(state, destination, bytes);
   if (state.mod == 0) {
     if (state.rm == 5) {
-      PutBracketedHex(destination, bytes + 2, 4);
+      if (state.default_size == 64) {
+        PutRelative(state, destination, bytes + 2);
+      } else {
+        PutBracketedHex(destination, bytes + 2, 4);
+      }
       return 6;
     }
-    destination.Put(kIndirect32[state.rm]);
+    destination.Put(Indirect(state, state.rm | state.rex_b));
     return 2;
   }
-  destination.Put(kIndirect32[state.rm]);
+  destination.Put(Indirect(state, state.rm | state.rex_b));
   return static_cast<uint16_t>(2 + PutDisplacement32(state, destination, bytes + 2));
 }
 
@@ -97,9 +125,10 @@ uint16_t MemoryOperand16(const DecoderState& state, TextSink& destination, const
   return 4;
 }
 
+// 64-bit operands take a 32-bit immediate, which the processor sign-extends.
 int ImmediateSize(const DecoderState& state, ImmKind kind) {
   if (kind != ImmKind::kFull) return 1;
-  return state.operand_size == 32 ? 4 : 2;
+  return state.operand_size == 16 ? 2 : 4;
 }
 
 // The character comment: two blanks, ";" and the n bytes, most significant
@@ -118,7 +147,7 @@ void PutCharComment(const DecoderState& state, TextSink& destination, const uint
 }  // namespace
 
 void TextSink::PutHexSlowly(const uint8_t* source, int count) {
-  char digits[8];
+  char digits[16];
   HexToText(source, digits, count);
   for (int i = 0; i < 2 * count; ++i) Put(digits[i]);
 }
@@ -135,11 +164,11 @@ void PutSegmentOverride(DecoderState& state, TextSink& destination) {
 
 uint16_t MemOperand(DecoderState& state, TextSink& destination, const uint8_t* bytes, unsigned w) {
   if (state.mod == 3) {
-    destination.Put(RegName(RowByW(state, w), state.rm));
+    destination.Put(RegName(RowByW(state, w), RmNumber(state)));
     return 2;
   }
   PutSegmentOverride(state, destination);
-  return state.address_size == 32 ? MemoryOperand32(state, destination, bytes)
+  return state.address_size != 16 ? MemoryOperand32(state, destination, bytes)
                                   : MemoryOperand16(state, destination, bytes);
 }
 
@@ -148,7 +177,7 @@ uint16_t SizeLetter(const DecoderState& state, TextSink& destination, unsigned w
   if ((w & 1) == 0) {
     destination.Put('b');
   } else {
-    destination.Put(state.operand_size == 32 ? 'd' : 'w');
+    destination.Put(state.operand_size == 32 ? 'd' : state.operand_size == 16 ? 'w' : 'q');
   }
   destination.Put(',');
   return 2;
@@ -178,7 +207,7 @@ uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes,
     SizeLetter(state, destination, w);
     count = MemOperand(state, destination, bytes, w);
   } else {
-    destination.Put(RegName(RowByW(state, w), state.rm));
+    destination.Put(RegName(RowByW(state, w), RmNumber(state)));
   }
   destination.Put(',');
   // The immediate follows the bytes the operand took.
@@ -192,7 +221,7 @@ uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes,
 }
 
 uint16_t DirectAddress(TextSink& destination, const uint8_t* source, uint16_t address_size) {
-  const int n = address_size == 32 ? 4 : 2;
+  const int n = address_size / 8;
   PutBracketedHex(destination, source, n);
   return static_cast<uint16_t>(1 + n);
 }

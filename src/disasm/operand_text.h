@@ -102,10 +102,27 @@ inline TextSink BufferSink(std::array<char, kOperandBufferLength>& buffer) {
 }
 
 namespace names {
-inline constexpr ShortName kRegNames[3][8] = {
-    {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"},
-    {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"},
-    {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"},
+// Numbers 8-15 are those of 64-bit code, with a REX bit.
+inline constexpr ShortName kRegNames[5][16] = {
+    {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh",
+     "r8b", "r9b", "r10b", "r11b", "r12b", "r13b", "r14b", "r15b"},
+    {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di",
+     "r8w", "r9w", "r10w", "r11w", "r12w", "r13w", "r14w", "r15w"},
+    {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi",
+     "r8d", "r9d", "r10d", "r11d", "r12d", "r13d", "r14d", "r15d"},
+    {"rax", "rcx", "rdx", "rbx", "rsp", "rbp", "rsi", "rdi",
+     "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15"},
+    // Bytes behind a REX prefix: the low bytes of sp, bp, si and di.
+    {"al", "cl", "dl", "bl", "spl", "bpl", "sil", "dil",
+     "r8b", "r9b", "r10b", "r11b", "r12b", "r13b", "r14b", "r15b"},
+};
+inline constexpr ShortName kVectorNames[3][16] = {
+    {"mm0", "mm1", "mm2", "mm3", "mm4", "mm5", "mm6", "mm7",
+     "mm0", "mm1", "mm2", "mm3", "mm4", "mm5", "mm6", "mm7"},
+    {"xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7",
+     "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15"},
+    {"ymm0", "ymm1", "ymm2", "ymm3", "ymm4", "ymm5", "ymm6", "ymm7",
+     "ymm8", "ymm9", "ymm10", "ymm11", "ymm12", "ymm13", "ymm14", "ymm15"},
 };
 inline constexpr ShortName kSegRegNames[7] = {"es", "cs", "ss", "ds", "fs", "gs", "?"};
 inline constexpr ShortName kSpecialRegNames[3][8] = {
@@ -116,8 +133,11 @@ inline constexpr ShortName kSpecialRegNames[3][8] = {
 
 }  // namespace names
 
-// Register rows: 0 8-bit, 1 16-bit, 2 32-bit.
-inline const ShortName& RegName(int row, int number) { return names::kRegNames[row][number & 7]; }
+// Register rows: 0 8-bit, 1 16-bit, 2 32-bit, 3 64-bit, 4 8-bit behind REX.
+// Numbers 0-15.
+inline const ShortName& RegName(int row, int number) { return names::kRegNames[row][number & 15]; }
+// Vector registers: kind 0 mm, 1 xmm, 2 ymm.
+inline const ShortName& VectorName(int kind, int number) { return names::kVectorNames[kind][number & 15]; }
 // 0..5: es cs ss ds fs gs; "?" beyond.
 inline const ShortName& SegRegName(int number) {
   return names::kSegRegNames[number >= 0 && number < 6 ? number : 6];
@@ -127,10 +147,17 @@ inline const ShortName& SpecialRegName(SpecialRegKind kind, int number) {
   return names::kSpecialRegNames[static_cast<int>(kind)][number & 7];
 }
 
-// Row by size: 1 or 2 by the operand size alone.
-inline int RowBySize(const DecoderState& state) { return state.operand_size == 32 ? 2 : 1; }
-// Row by w: 0 when the opcode's w bit is 0, else by the operand size.
-inline int RowByW(const DecoderState& state, unsigned w) { return (w & 1) == 0 ? 0 : RowBySize(state); }
+// Row by size: 1, 2 or 3 by the operand size alone.
+inline int RowBySize(const DecoderState& state) {
+  return state.operand_size == 32 ? 2 : state.operand_size == 16 ? 1 : 3;
+}
+// Row by w: a byte row when the opcode's w bit is 0, else by the operand size.
+inline int RowByW(const DecoderState& state, unsigned w) {
+  return (w & 1) == 0 ? (state.rex != 0 ? 4 : 0) : RowBySize(state);
+}
+// The register numbers of ModRM's reg and rm fields with their REX bits.
+inline int RegNumber(const DecoderState& state) { return state.reg | state.rex_r; }
+inline int RmNumber(const DecoderState& state) { return state.rm | state.rex_b; }
 
 // Appends the segment override in force, if any: the pending one of this
 // line, else one carried from a lone prefix line before it; it is used up.
@@ -168,9 +195,14 @@ enum class ImmKind : uint8_t { kFull, kByte, kSignExtended, kCount };
 // gets its size letter. Returns the length from the opcode byte.
 uint16_t RmImm(DecoderState& state, TextSink& destination, const uint8_t* bytes, ImmKind kind, unsigned w);
 
-// "[0xxxx]" (address size 16, returns 3) or "[0xxxxxxxx]" (32, returns 5);
-// source points at the address, the results count the opcode byte as well.
+// "[0xxxx]" (address size 16, returns 3), "[0xxxxxxxx]" (32, returns 5) or
+// 16 digits (64, returns 9); source points at the address, the results
+// count the opcode byte as well.
 uint16_t DirectAddress(TextSink& destination, const uint8_t* source, uint16_t address_size);
+
+// The digits that stand for the target of a memory operand relative to the
+// next instruction until the decode knows its length.
+inline constexpr char kRelativePlaceholder = 1;
 
 // Writes target plus the base offset (8 digits, modulo 2^32, no brackets) at
 // columns 48..55 and records the target.

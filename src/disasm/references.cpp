@@ -19,19 +19,24 @@ void SetReferenceAlphabet(ReferenceList& references, std::string_view alphabet) 
 
 void RecordReference(InstructionLine& line, uint32_t target, uint32_t file_length,
                      ReferenceList* references) {
+  RecordReferenceAt(line, target, file_length, references, kMarkerColumn);
+}
+
+void RecordReferenceAt(InstructionLine& line, uint32_t target, uint32_t file_length, ReferenceList* references,
+                       int column) {
+  static constexpr char kMarker[] = "---------- (c)";
   if (references == nullptr) return;
   references->last_branch_target = target;
   // The capacity test only matters for a limit set wider than any alphabet.
   if (references->count >= references->limit || references->count >= kMaxAlphabetLength ||
-      target >= file_length) {
+      target >= file_length || column < 0 || column + static_cast<int>(sizeof kMarker) > kLineLength) {
     return;
   }
   references->targets[references->count] = target;
   references->count = static_cast<uint16_t>(references->count + 1);
   // The marker character follows the count after the increment: the first
   // reference gets the alphabet's second character, "1" by default.
-  static constexpr char kMarker[] = "---------- (c)";
-  char* marker = line.chars.data() + kMarkerColumn;
+  char* marker = line.chars.data() + column;
   std::copy(std::begin(kMarker), std::end(kMarker), marker);
   marker[12] = references->alphabet[references->count];
 }

@@ -57,4 +57,10 @@ void SetReferenceAlphabet(ReferenceList& references, std::string_view alphabet);
 void RecordReference(InstructionLine& line, uint32_t target, uint32_t file_length,
                      ReferenceList* references);
 
+// The same with the marker at the given column (a memory operand's target,
+// behind its operands); a negative column, or one where the marker would not
+// fit, makes the target only the last branch target.
+void RecordReferenceAt(InstructionLine& line, uint32_t target, uint32_t file_length, ReferenceList* references,
+                       int column);
+
 }  // namespace vorn::disasm

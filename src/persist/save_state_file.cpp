@@ -163,8 +163,10 @@ SaveStateStatus CheckFields(const SavedState& state) {
   if (state.line_feed_kind >= kLineFeedKinds || state.line_end_length != LineEndLengthOf(state.line_feed_kind)) {
     return SaveStateStatus::kLineEnd;
   }
+  // 64-bit code is stored as 64 and 32, a pair older files never hold.
   const bool sizes_ok = (state.default_size == 16 && state.other_size == 32) ||
-                        (state.default_size == 32 && state.other_size == 16);
+                        (state.default_size == 32 && state.other_size == 16) ||
+                        (state.default_size == 64 && state.other_size == 32);
   if (!sizes_ok) return SaveStateStatus::kCodeSize;
   for (const std::int16_t current : state.current_bookmark) {
     if (current < -1 || current >= kSavedBookmarkSlots) return SaveStateStatus::kBookmark;

@@ -66,8 +66,8 @@ struct SavedState {
   std::uint16_t base_index = 0;       // 0..7
   std::uint16_t line_end_length = 2;  // 2 for CR/LF, else 1
   std::uint16_t line_feed_kind = 0;   // 0 CR/LF, 1 CR, 2 LF, 3 NUL
-  std::uint16_t default_size = 16;    // 16 or 32
-  std::uint16_t other_size = 32;      // the other one
+  std::uint16_t default_size = 16;    // 16, 32 or 64
+  std::uint16_t other_size = 32;      // the other one of 16 and 32; 32 with 64
   std::array<std::int16_t, kSavedViews> current_bookmark{-1, -1, -1};  // -1..7
   std::array<std::array<SavedBookmark, kSavedBookmarkSlots>, kSavedViews> bookmarks{};
   char wrap = 'N';  // "Y" or "N"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/color_table.h"
+#include "base/color_table.h"
 
 namespace vorn {
 

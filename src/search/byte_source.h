@@ -1,5 +1,6 @@
 // What a search needs of the examined file and of the viewer's window over
-// it. The file layer implements it; tests implement it over memory.
+// it. The commands implement it over the examined file (FileByteSource);
+// tests implement it over memory.
 //
 // The search reads the file in pieces of its own (ReadSize bytes, larger than
 // the window) and leaves the window alone but for one EnsureRange at the

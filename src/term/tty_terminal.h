@@ -51,11 +51,9 @@ class TtyTerminal final : public Terminal {
   void SetCursorShape(CursorShape shape) override;
   void Flush() override;
   WaitResult Wait(int timeout_ms) override;
-  bool KeyWaiting() override;
-  // The next decoded key; 0 when there is none (check KeyWaiting first).
-  KeyCode TakeKey() override;
-  bool LastKeyPasted() const override { return decoder_.last_key_pasted(); }
-  MouseReport LastMouse() const override { return decoder_.last_mouse(); }
+  std::optional<TerminalKey> PeekKey() override;
+  // The next decoded key; code 0 when there is none (check PeekKey first).
+  TerminalKey PopKey() override { return decoder_.PopKey(); }
   // Pushed once, on the mode stack like the others: off on every way out.
   void SetMouseReporting(bool on) override;
   bool CtrlHeld() override;

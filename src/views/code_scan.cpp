@@ -53,6 +53,7 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
   request.target = view.search.reference_target;
   request.pattern = pattern;
   request.step_over = from == ScanFrom::kBehind;
+  request.image = &parts.exe_image;
   ViewScanSource source(console, view.files.file.handle);
   const CodeScanOutcome outcome = ScanCodeInPieces(request, source, PlanCodeScan());
   parts.decoder = request.decoder;

@@ -8,6 +8,7 @@
 
 #include "base/piece_pipeline.h"
 #include "disasm/decoder.h"
+#include "views/code_addresses.h"
 #include "views/code_pattern.h"
 
 namespace vorn {
@@ -33,9 +34,16 @@ class Matcher {
               std::uint64_t at, std::uint16_t& length) {
     disasm::SyncOperandSizes(state);
     line_.Clear();
-    const disasm::DecodeSource source{bytes, static_cast<std::uint32_t>(at), request_.file_length,
-                                      request_.base_offset};
+    const auto offset = static_cast<std::uint32_t>(at);
+    const disasm::DecodeSource source{bytes, offset, request_.file_length, request_.base_offset};
+    const bool mapped = request_.image != nullptr && MapsCode(*request_.image, state);
+    if (mapped) references.last_branch_target = disasm::kNoTarget;
     length = disasm::DecodeInstruction(state, line_, source, &references, disasm::TopLevel::kNo);
+    // An ELF or PE file's branch is found where it lands through the headers.
+    if (mapped && references.last_branch_target != disasm::kNoTarget) {
+      references.last_branch_target =
+          MappedTarget(*request_.image, offset, references.last_branch_target, state.default_size);
+    }
     if (request_.pattern) return MatchesPattern(ScanTextOf(line_).View(), *request_.pattern);
     // All bits set is "no target", also as the last branch target.
     return request_.target != disasm::kNoTarget && references.last_branch_target == request_.target;

@@ -17,6 +17,7 @@
 
 #include "disasm/decoder_state.h"
 #include "disasm/references.h"
+#include "exehdr/exe_image.h"
 
 namespace vorn {
 
@@ -54,6 +55,9 @@ struct CodeScanRequest {
   // The first instruction is decoded only for its length (NextRf, behind
   // the branch found last).
   bool step_over = false;
+  // An ELF or PE file's map: in 32- and 64-bit code a branch is found where
+  // it lands through it. Read by every thread; none when null.
+  const exehdr::ExeImage* image = nullptr;
 };
 
 enum class CodeScanResult { kFound, kNotFound, kAborted, kReadError };

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/color_table.h"
+#include "base/color_table.h"
 #include "files/file_access.h"
 #include "state/view_positions.h"
 #include "term/terminal.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/color_table.h"
+#include "base/color_table.h"
 #include "files/block.h"
 #include "files/file_buffer.h"
 #include "views/content_row.h"

@@ -79,7 +79,8 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count, unsigned seed) {
 // Files where pieces meet the hard cases: code that falls into step at once
 // or late, lone prefixes whose sizes and override carry into the next line
 // (no line starts afresh for thousands of bytes), one-byte lines that fill a
-// piece's text room, and real code where it is installed.
+// piece's text room, and real 16-, 32- and 64-bit code where it is
+// installed.
 std::vector<test::CodeSample> Samples(const test::TempDir& dir) {
   std::vector<test::CodeSample> samples{{"random", RandomBytes(40000, 7)}};
   std::vector<std::uint8_t> prefixes;
@@ -94,6 +95,9 @@ std::vector<test::CodeSample> Samples(const test::TempDir& dir) {
   test::CodeSample modules = test::ModuleText(dir.path());
   if (modules.bytes.size() > 200000) modules.bytes.resize(200000);
   if (!modules.bytes.empty()) samples.push_back(modules);
+  test::CodeSample ls = test::ElfText("/usr/bin/ls", dir.path());  // 64-bit code
+  if (ls.bytes.size() > 20000) ls.bytes.resize(20000);
+  if (!ls.bytes.empty()) samples.push_back(ls);
   return samples;
 }
 
@@ -119,7 +123,7 @@ TEST(CodeDumpInPieces, GivesTheTextOfTheDumpInOnePass) {
     SCOPED_TRACE(sample.name);
     const std::string path = dir.Write("code.bin", sample.bytes);
     const std::uint64_t length = sample.bytes.size();
-    for (const std::uint16_t size : {std::uint16_t{16}, std::uint16_t{32}}) {
+    for (const std::uint16_t size : {std::uint16_t{16}, std::uint16_t{32}, std::uint16_t{64}}) {
       using Span = std::pair<std::uint64_t, std::uint64_t>;  // from, length
       for (const Span& span : {Span{0, length}, Span{7, 5003}}) {
         // Named copies: clang 14 lets no lambda capture a structured binding.

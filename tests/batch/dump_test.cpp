@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/golden.h"
 #include "support/shell_command.h"
 #include "support/temp_dir.h"
 
@@ -27,18 +28,7 @@ const std::string kSample = std::string(VORN_SOURCE_DIR) + "/examples/sample.exe
 TEST(Dump, CodeLinesOfTheSample) {
   const DumpRun run = Vorn("--dump=code16 --from=20 --length=15 '" + kSample + "'");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
-            "00000020: 0E                           push   cs\n"
-            "00000021: 1F                           pop    ds\n"
-            "00000022: B90300                       mov    cx,00003\n"
-            "00000025: BA1500                       mov    dx,00015\n"
-            "00000028: 51                           push   cx\n"
-            "00000029: B409                         mov    ah,009\n"
-            "0000002B: CD21                         int    21\n"
-            "0000002D: 59                           pop    cx\n"
-            "0000002E: E2F8                         loop   00000028\n"
-            "00000030: B8004C                       mov    ax,04C00\n"
-            "00000033: CD21                         int    21\n");
+  EXPECT_TRUE(test::MatchesGolden(run.out, "code16_sample.golden"));
 }
 
 TEST(Dump, ThirtyTwoBitCodeAndAnInstructionCutByTheFileEnd) {
@@ -64,9 +54,7 @@ TEST(Dump, ThirtyTwoBitCodeAndAnInstructionCutByTheFileEnd) {
 TEST(Dump, HexLinesShowGlyphsNeverControlBytes) {
   const DumpRun run = Vorn("--dump=hex --from=60 --length=20 '" + kSample + "'");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
-            "00000060:  00 01 02 03-04 05 06 07-08 09 0A 0B-0C 0D 0E 0F   ☺☻♥♦♣♠•◘○◙♂♀♪♫☼\n"
-            "00000070:  10 11 12 13-14 15 16 17-18 19 1A 1B-1C 1D 1E 1F  ►◄↕‼¶§▬↨↑↓→←∟↔▲▼\n");
+  EXPECT_TRUE(test::MatchesGolden(run.out, "hex_glyphs.golden"));
 }
 
 TEST(Dump, EndsAtTheLengthGivenAndAtTheFileEnd) {
@@ -80,7 +68,7 @@ TEST(Dump, EndsAtTheLengthGivenAndAtTheFileEnd) {
 TEST(Dump, FailuresHaveTheirOwnStatus) {
   EXPECT_EQ(Vorn("--dump=hex /nonexistent/file").status, 1);
   EXPECT_EQ(Vorn("--dump=hex /").status, 1);  // a directory
-  EXPECT_EQ(Vorn("--dump=code64 '" + kSample + "'").status, 2);
+  EXPECT_EQ(Vorn("--dump=code128 '" + kSample + "'").status, 2);
   EXPECT_EQ(Vorn("--dump=hex").status, 2);
   EXPECT_EQ(Vorn("--bogus").status, 2);
   EXPECT_EQ(Vorn("--help").status, 0);
@@ -95,9 +83,7 @@ TEST(Dump, TheEndOfAFourGigabyteFileInConstantMemory) {
   std::filesystem::resize_file(path, 0xFFFFFFFFull);
   const DumpRun run = Vorn("--dump=hex --from=FFFFFFE0 '" + path + "'");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
-            "FFFFFFE0:  00 00 00 00-00 00 00 00-00 00 00 00-00 00 00 00\n"
-            "FFFFFFF0:  00 00 00 00-00 00 00 00-00 00 00 00-00 00 00\n");
+  EXPECT_TRUE(test::MatchesGolden(run.out, "hex_4gib_end.golden"));
 }
 
 // The batch assembler, from arguments and from standard input: each line lands
@@ -106,6 +92,10 @@ TEST(AssemblerCommand, LinesFromArgumentsAndFromStandardInput) {
   DumpRun run = Vorn("--asm16 --at=100 'mov ax,1' 'jmp 100' nop");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "B8 01 00\nE9 FA FF\n90\n");
+  // 64-bit code: each line behind the one before, rip-relative from there.
+  run = Vorn("--asm64 --at=100 'push r12' 'lea rax,[rip=100]' 'mov ah,sil'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "41 54\n48 8D 05 F7 FF FF FF\nerror: Invalid operand\n");
   run = Vorn("--asm32 < /dev/null");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");

@@ -2,7 +2,7 @@
 //
 //     options | bytes | length | text from column 41
 //
-// options: "16" or "32" starts afresh in that code size; "+" continues from
+// options: "16", "32" or "64" starts afresh in that code size; "+" continues from
 // the previous line (same decoder state and references, at the offset behind
 // the previous instruction). Further words: at=HEX (file offset of the first
 // byte, default 0), file=HEX (file length, default very large), base=[-]HEX
@@ -67,7 +67,7 @@ void ParseOptions(const std::string& field, Vector& v) {
   std::string word;
   while (words >> word) {
     if (word == "+") v.continues = true;
-    else if (word == "16" || word == "32") v.size = static_cast<uint16_t>(std::stoi(word));
+    else if (word == "16" || word == "32" || word == "64") v.size = static_cast<uint16_t>(std::stoi(word));
     else if (word == "quiet") v.quiet = true;
     else if (word.rfind("at=", 0) == 0) v.at = static_cast<uint32_t>(std::stoul(word.substr(3), nullptr, 16)), v.at_given = true;
     else if (word.rfind("file=", 0) == 0) v.file_length = static_cast<uint32_t>(std::stoul(word.substr(5), nullptr, 16)), v.file_given = true;
@@ -103,7 +103,7 @@ Vector ParseLine(const std::string& line, const std::string& where) {
 // be listed here.
 constexpr const char* kDataFiles[] = {"edge_cases.txt", "forms.txt",    "two_byte.txt",  "prefixes.txt",
                                       "memory_operands.txt", "immediates.txt", "branches.txt", "groups.txt",
-                                      "registers.txt"};
+                                      "registers.txt", "long_mode.txt", "later_instructions.txt"};
 
 std::vector<Vector> LoadVectors(const std::string& name) {
   const std::string path = std::string(VORN_TEST_DATA) + "/" + name;

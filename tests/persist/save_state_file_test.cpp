@@ -212,6 +212,19 @@ TEST(SaveStateFile, OutOfRangeFieldsAreRefusedWhateverTheSum) {
   });
 }
 
+// 64-bit code is kept as the sizes 64 and 32, a pair files of 16- and
+// 32-bit code never hold; 64 with 16 is refused above.
+TEST(SaveStateFile, SixtyFourBitCodeIsKeptAsSixtyFourAndThirtyTwo) {
+  Bytes bytes = SampleFile();
+  Put(bytes, 16 + 554, 2, 64);
+  Put(bytes, 16 + 556, 2, 32);
+  Forge(bytes);
+  SavedState read;
+  ASSERT_EQ(ReadSaveState(bytes, read), SaveStateStatus::kOk);
+  EXPECT_EQ(read.default_size, 64);
+  EXPECT_EQ(read.other_size, 32);
+}
+
 TEST(SaveStateFile, NamesWithoutTheirTerminator) {
   Bytes bytes = SampleFile();
   std::fill(bytes.begin() + 16, bytes.begin() + 16 + 256, 'a');

@@ -53,4 +53,31 @@ inline CodeSample ModuleText(const std::filesystem::path& work_dir) {
   return sample;
 }
 
+// The .text section of an ELF program or library, cut out with objcopy in
+// work_dir; an empty sample when the file is not there.
+inline CodeSample ElfText(const std::filesystem::path& file, const std::filesystem::path& work_dir) {
+  CodeSample sample{file.filename().string() + " .text", {}};
+  if (!std::filesystem::exists(file)) return sample;
+  const std::filesystem::path text = work_dir / (file.filename().string() + ".text");
+  if (RunShell("objcopy -O binary -j .text '" + file.string() + "' '" + text.string() + "' 2>/dev/null").status == 0) {
+    sample.bytes = ReadFileBytes(text);
+  }
+  return sample;
+}
+
+// The machine's own 64-bit programs and libraries the differential tests
+// read: the C library and its mathematics library, the C++ library, the
+// compression libraries and programs of the base system. (The cryptography
+// library is left out: the .text of its assembly routines holds their
+// constant tables.)
+inline constexpr const char* kSystemCode64[] = {
+    "/usr/lib/x86_64-linux-gnu/libc.so.6",     "/usr/lib/x86_64-linux-gnu/libm.so.6",
+    "/usr/lib/x86_64-linux-gnu/libstdc++.so.6", "/usr/lib/x86_64-linux-gnu/libz.so.1",
+    "/usr/lib/x86_64-linux-gnu/liblzma.so.5",   "/usr/lib/x86_64-linux-gnu/libzstd.so.1",
+    "/usr/bin/ls",                              "/usr/bin/sort",
+    "/usr/bin/cp",                              "/usr/bin/tar",
+    "/usr/bin/grep",                            "/usr/bin/find",
+    "/usr/bin/bash",
+};
+
 }  // namespace vorn::test

@@ -114,7 +114,7 @@ TEST(ScanCodeInPieces, FindsWhatTheScanInOrderFinds) {
   for (const test::CodeSample& sample : Samples(dir)) {
     SCOPED_TRACE(sample.name);
     const auto length = static_cast<std::uint32_t>(sample.bytes.size());
-    for (const std::uint16_t size : {std::uint16_t{16}, std::uint16_t{32}}) {
+    for (const std::uint16_t size : {std::uint16_t{16}, std::uint16_t{32}, std::uint16_t{64}}) {
       const std::vector<std::uint32_t> targets = BranchTargets(sample.bytes, size);
       ASSERT_FALSE(targets.empty());
       std::mt19937 random(size);

@@ -175,18 +175,25 @@ TEST_F(CodeViewKeys, SeventeenJumpsAndZero) {
   EXPECT_EQ(cursor(), 32u);
 }
 
-TEST_F(CodeViewKeys, CtrlF1TwiceBringsThePageBack) {
-  Open(Code({{0x66, 0xB8, 0x34, 0x12}, {0xB8, 0x78, 0x56, 0x34, 0x12}, {0x90}, {0x90}}));
-  Run({key::kCtrlF1, key::kCtrlF1});
+// The code-size key turns 16 into 32, 32 into 64 and 64 into 16 again.
+TEST_F(CodeViewKeys, CtrlF1ThreeTimesBringsThePageBack) {
+  Open(Code({{0x66, 0xB8, 0x34, 0x12}, {0xB8, 0x78, 0x56, 0x34, 0x12}, {0x48, 0xFF, 0xC0}, {0x90}}));
+  Run({key::kCtrlF1, key::kCtrlF1, key::kCtrlF1});
   const auto& shots = terminal.at_take;
-  ASSERT_EQ(shots.size(), 3u);
+  ASSERT_EQ(shots.size(), 4u);
   EXPECT_EQ(shots[0].RowText(0, 38, 3), " 16");
   EXPECT_EQ(shots[1].RowText(0, 38, 3), " 32");
-  EXPECT_EQ(shots[2].RowText(0, 38, 3), " 16");
+  EXPECT_EQ(shots[2].RowText(0, 38, 3), " 64");
+  EXPECT_EQ(shots[3].RowText(0, 38, 3), " 16");
   EXPECT_EQ(shots[1].RowText(1, 1, 79), Padded(Padded(" 00000000: 66B83412", 40) + "mov    ax,01234", 79));
   EXPECT_EQ(shots[1].RowText(2, 1, 79),
             Padded(Padded(" 00000004: B878563412", 40) + "mov    eax,012345678", 79));
-  for (int row = 0; row < 24; ++row) EXPECT_EQ(shots[2].RowText(row, 0, 80), shots[0].RowText(row, 0, 80)) << row;
+  EXPECT_EQ(shots[1].RowText(3, 1, 79), Padded(Padded(" 00000009: 48", 40) + "dec    eax", 79));
+  // 64-bit code: the same first two lines; 48 is REX.W.
+  EXPECT_EQ(shots[2].RowText(1, 1, 79), shots[1].RowText(1, 1, 79));
+  EXPECT_EQ(shots[2].RowText(2, 1, 79), shots[1].RowText(2, 1, 79));
+  EXPECT_EQ(shots[2].RowText(3, 1, 79), Padded(Padded(" 00000009: 48FFC0", 40) + "inc    rax", 79));
+  for (int row = 0; row < 24; ++row) EXPECT_EQ(shots[3].RowText(row, 0, 80), shots[0].RowText(row, 0, 80)) << row;
   EXPECT_NE(shots[1].RowText(1, 0, 80), shots[0].RowText(1, 0, 80));
   EXPECT_EQ(state.decoder.default_size, 16);
 }

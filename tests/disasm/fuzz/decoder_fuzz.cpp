@@ -1,5 +1,6 @@
 // libFuzzer target: decodes the input from its start, instruction after
-// instruction, in 16-bit and in 32-bit code, as the Code view and the dump do.
+// instruction, in 16-bit, 32-bit and 64-bit code, as the Code view and the
+// dump do.
 // The input is copied into a block of exactly its length plus the 16 guard
 // bytes the file window keeps, so AddressSanitizer reports any read past them.
 #include <cstdint>
@@ -32,6 +33,7 @@ void DecodeAll(const uint8_t* window, uint32_t length, uint16_t size) {
     Check(n >= 1 && n <= kLongestInstruction);
     Check(line.chars[kLineLength - 1] == 0);
     Check(state.pending_segment[0] == 0);
+    Check(state.long_name == nullptr && !state.relative_operand && state.repeat_prefix == 0);
     Check(DumpText(line).length <= static_cast<std::size_t>(kLineLength - kOffsetColumn));
     at += n;
   }
@@ -46,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::memset(window.get() + size, 0xFF, kGuard);
   DecodeAll(window.get(), static_cast<uint32_t>(size), 16);
   DecodeAll(window.get(), static_cast<uint32_t>(size), 32);
+  DecodeAll(window.get(), static_cast<uint32_t>(size), 64);
   return 0;
 }

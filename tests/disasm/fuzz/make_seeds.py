@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fuzzer's seed corpus from the decoder's data files.
 
-    make_seeds.py DATA_DIR OUT_DIR
+    make_seeds.py OUT_DIR DATA_FILE...
 
 Each row of a data file ("options | bytes | length | text") becomes one seed
 holding its bytes; each chain of rows (a row and the "+" rows that continue
@@ -22,11 +22,9 @@ def rows(path):
 
 
 def main():
-    data, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    out = pathlib.Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
-    for old in out.glob("*.bin"):
-        old.unlink()
-    for path in sorted(data.glob("*.txt")):
+    for path in map(pathlib.Path, sys.argv[2:]):
         chains, whole = [], b""
         for number, (continues, code) in enumerate(rows(path)):
             (out / f"{path.stem}-{number:04}.bin").write_bytes(code)

@@ -22,8 +22,9 @@ bool IsPrefixByte(uint8_t b) {
   }
 }
 
-uint32_t SkipPrefixes(const std::vector<uint8_t>& data, uint32_t start, uint32_t end) {
-  while (start < end && IsPrefixByte(data[start])) ++start;
+// In 64-bit code REX (40-4F) is a prefix too.
+uint32_t SkipPrefixes(const std::vector<uint8_t>& data, uint32_t start, uint32_t end, uint16_t size) {
+  while (start < end && (IsPrefixByte(data[start]) || (size == 64 && (data[start] & 0xF0) == 0x40))) ++start;
   return start;
 }
 
@@ -48,13 +49,14 @@ bool IsReferencePrefix(const std::string& word) {
   static const std::set<std::string> kWords = {
       "rep",    "repz",   "repe",   "repnz", "repne", "lock", "data16", "data32", "addr16",   "addr32",
       "es",     "cs",     "ss",     "ds",    "fs",    "gs",   "bnd",    "notrack", "xacquire", "xrelease"};
-  return kWords.count(word) != 0;
+  return kWords.count(word) != 0 || word.rfind("rex", 0) == 0;  // rex, rex.W, rex.WRB ...
 }
 
 // The reference names string instructions by their operands' size.
 std::string StringSuffix(const std::string& mnemonic, const std::string& rest) {
   static const std::set<std::string> kStrings = {"movs", "cmps", "stos", "lods", "scas", "ins", "outs"};
   if (kStrings.count(mnemonic) == 0) return mnemonic;
+  if (rest.find("QWORD PTR") != std::string::npos) return mnemonic + "q";
   if (rest.find("DWORD PTR") != std::string::npos) return mnemonic + "d";
   if (rest.find("WORD PTR") != std::string::npos) return mnemonic + "w";
   if (rest.find("BYTE PTR") != std::string::npos) return mnemonic + "b";
@@ -97,11 +99,16 @@ struct Pair {
 
 enum class Scope { kMnemonic, kAny };  // kAny: boundaries may part as well
 
+// kAlias: the same instruction under another name (ours or the
+// reference's spelling); kOther: a difference of decoding.
+enum class Kind { kAlias, kOther };
+
 struct Rule {
   const char* name;
   const char* reason;
   Scope scope;
   bool (*applies)(const Pair&);
+  Kind kind = Kind::kOther;
 };
 
 // The group members the 80386 maps leave undefined, which we show as "???  "
@@ -122,18 +129,23 @@ bool UndefinedGroupMember(const Pair& p) {
   return false;
 }
 
-// Second bytes of 0F that later processors gave an instruction (the
-// reference names them, or reads a longer opcode, 0F 0F, 0F 38, 0F 3A and
-// the 0F A6/A7 cipher instructions, and then gives up); we show each as 2 bytes of "???  ". Undefined second
-// bytes that the reference does not know either need no rule: both give 2
-// bytes, its "(bad)" against our "???  ".
+// Second bytes of 0F that we leave undefined although some processor gave
+// them an instruction: the 3DNow! prefix 0F 0F and femms (0F 0E), getsec
+// (0F 37), jmpe (0F B8 without F3) and VIA's cipher instructions (0F A6, A7),
+// 2 bytes of "???  " where the reference names them or reads on and gives
+// up. Every other 0F instruction the reference names, we name too.
 bool PostThreeEightySixTwoByte(const Pair& p) {
   if (!p.OursIs("???") || p.Op(0) != 0x0F || p.ours.end - p.ours.opcode != 2) return false;
   const uint8_t b = p.Op(1);
-  if (b == 0x08 || b == 0x09 || b == 0x0B || (b >= 0x0D && b <= 0x1F)) return true;
-  if ((b >= 0x28 && b <= 0x35) || b == 0x37 || b == 0x38 || b == 0x3A || (b >= 0x40 && b <= 0x7F)) return true;
-  if (b == 0xA2 || b == 0xA6 || b == 0xA7 || b == 0xAA || b == 0xAE || b == 0xB0 || b == 0xB8 || b == 0xB9 || b >= 0xC0) return true;
-  return false;
+  return b == 0x0E || b == 0x0F || b == 0x37 || b == 0xA6 || b == 0xA7 || b == 0xB8;
+}
+
+// The bytes that are les, lds and bound before a register ModRM for us but
+// VEX or EVEX prefixes for the reference: C4 and C5 in 16-bit code (in 32-bit
+// code we read VEX there too), 62 in 16- and 32-bit code.
+bool LegacyVectorByte(const Pair& p) {
+  const uint8_t op = p.Op(0);
+  return (p.size == 16 && (op == 0xC4 || op == 0xC5)) || (p.size != 64 && op == 0x62);
 }
 
 bool Listed(const std::string& mnemonic, std::initializer_list<const char*> names) {
@@ -148,15 +160,15 @@ bool Listed(const std::string& mnemonic, std::initializer_list<const char*> name
 bool SizeSuffix(const Pair& p) {
   const std::string& ours = p.ours.mnemonic;
   const std::string& theirs = p.theirs.mnemonic;
-  if (theirs != ours + "w" && theirs != ours + "d") return false;
+  if (theirs != ours + "w" && theirs != ours + "d" && theirs != ours + "q") return false;
   return Listed(ours, {"call", "jmp", "push", "pop", "enter", "leave", "iret", "pusha", "popa", "pushf", "popf",
-                       "retf", "lgdt", "lidt", "sgdt", "sidt"});
+                       "retf", "lgdt", "lidt", "sgdt", "sidt", "sysexit"});
 }
 
 // In 32-bit code the names of pusha, popa, pushf, popf and iret carry their
 // d; the reference leaves it out.
 bool ThirtyTwoBitName(const Pair& p) {
-  return p.size == 32 && Listed(p.ours.mnemonic, {"pushad", "popad", "pushfd", "popfd", "iretd"}) &&
+  return p.size != 16 && Listed(p.ours.mnemonic, {"pushad", "popad", "pushfd", "popfd", "iretd"}) &&
          p.ours.mnemonic == p.theirs.mnemonic + "d";
 }
 
@@ -182,56 +194,92 @@ bool PrefixRun(const Pair& p) {
 // reference's "rep"/"repz" needs no rule either.
 const Rule kIntendedDifferences[] = {
     {"jmps", "EB is named jmps, so the short jump reads apart from E9", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("jmps") && p.TheirsIs("jmp"); }},
+     [](const Pair& p) { return p.OursIs("jmps") && p.TheirsIs("jmp"); }, Kind::kAlias},
     {"retn", "C3 and C2 are named retn, the near return beside retf", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("retn") && (p.TheirsIs("ret") || p.TheirsIs("retw") || p.TheirsIs("retd")); }},
+     [](const Pair& p) { return p.OursIs("retn") && (p.TheirsIs("ret") || p.TheirsIs("retw") || p.TheirsIs("retd")); }, Kind::kAlias},
     {"int 3", "CC is shown as \"int 3\"", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("int 3") && p.TheirsIs("int3"); }},
+     [](const Pair& p) { return p.OursIs("int 3") && p.TheirsIs("int3"); }, Kind::kAlias},
     {"esc", "coprocessor opcodes D8-DF are all esc, measured but not named", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("esc") && (p.TheirsStartsWith('f') || p.TheirsIs("(bad)")); }},
     {"wait", "9B is wait (the reference says fwait)", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("wait") && p.TheirsIs("fwait"); }},
+     [](const Pair& p) { return p.OursIs("wait") && p.TheirsIs("fwait"); }, Kind::kAlias},
     {"setalc", "D6 is the undocumented setalc", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("setalc") && p.Op(0) == 0xD6; }},
     {"loadall", "0F 05 and 0F 07 are the 80286/80386 loadall opcodes (later reused)", Scope::kMnemonic,
      [](const Pair& p) { return p.OursIs("loadall286") || p.OursIs("loadall386"); }},
     {"nop", "90 is nop also behind F3 (pause) and 66 (xchg ax,ax); a lone repe is its own line",
      Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("nop") && (p.TheirsIs("pause") || p.TheirsIs("xchg")); }},
+     [](const Pair& p) { return p.OursIs("nop") && (p.TheirsIs("pause") || p.TheirsIs("xchg")); }, Kind::kAlias},
     {"32-bit names", "in 32-bit code pusha, popa, pushf, popf and iret carry their d", Scope::kMnemonic,
-     ThirtyTwoBitName},
+     ThirtyTwoBitName, Kind::kAlias},
     {"size suffix", "the reference writes the operand size into some mnemonics (pushw, retfw, calld)",
-     Scope::kMnemonic, SizeSuffix},
-    {"0F B1", "0F B1 (cmpxchg, an 80486 instruction) is \"???  \" with operands", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0x0F && p.Op(1) == 0xB1; }},
-    {"F1", "F1 is undefined in the 80386 maps", Scope::kMnemonic,
-     [](const Pair& p) { return p.OursIs("???") && p.Op(0) == 0xF1; }},
+     Scope::kMnemonic, SizeSuffix, Kind::kAlias},
     {"undefined group members", "members the 80386 maps leave undefined are \"???  \" with the group's operands "
                                 "and length (C0-D3 /6, FE /2-/7, FF /7, FF /3 /5 with a register, 8F and C6/C7 "
                                 "/1-/7, 0F 00 /6 /7, 0F 01 /5 /7, 0F BA /0-/3)",
      Scope::kAny, UndefinedGroupMember},
-    {"post-386 two-byte opcodes", "0F opcodes added after the 80386 are 2 bytes of \"???  \"", Scope::kAny,
-     PostThreeEightySixTwoByte},
+    {"unnamed two-byte opcodes", "0F 0E, 0F 0F (3DNow!), 0F 37 (getsec), 0F B8 without F3 (jmpe) and 0F A6, "
+                                 "0F A7 (VIA) are 2 bytes of \"???  \"",
+     Scope::kAny, PostThreeEightySixTwoByte},
     {"segment register moves", "8C/8E with reg 6 or 7, and 8E into cs, are one byte of \"???  \"", Scope::kAny,
      [](const Pair& p) { return (p.Op(0) == 0x8C || p.Op(0) == 0x8E) && p.OursIs("???"); }},
-    {"vector prefixes", "C4, C5 and 62 with a register operand are les, lds and bound, not the later VEX and "
-                        "EVEX prefixes",
+    {"vector prefixes", "in 16-bit code C4, C5 and 62 with a register operand are les, lds and bound, not the "
+                        "later VEX and EVEX prefixes; in 32-bit code so is 62 (EVEX)",
      Scope::kAny,
-     [](const Pair& p) {
-       const uint8_t op = p.Op(0);
-       return (op == 0xC4 || op == 0xC5 || op == 0x62) && p.Mod() == 3;
-     }},
+     [](const Pair& p) { return LegacyVectorByte(p) && p.Mod() == 3; }},
     {"invalid register operands", "lea, les, lds, lss, lfs, lgs and bound with a register operand decode; "
                                   "the reference rejects them",
      Scope::kAny,
      [](const Pair& p) {
        const uint8_t op = p.Op(0);
        const bool two_byte_load = op == 0x0F && (p.Op(1) == 0xB2 || p.Op(1) == 0xB4 || p.Op(1) == 0xB5);
-       return (op == 0x8D || op == 0xC4 || op == 0xC5 || op == 0x62 || two_byte_load) && p.Mod() == 3;
+       return (op == 0x8D || LegacyVectorByte(p) || two_byte_load) && p.Mod() == 3;
      }},
     {"prefix runs", "the reference prints a run of prefixes longer than an instruction alone, or cuts it at "
                     "15 bytes; each surplus segment prefix is a line of ours",
      Scope::kAny, PrefixRun},
+    {"invalid later forms", "invalid forms of the later 0F instructions (a register where they need memory, a "
+                            "prefix they do not take, an undefined member) are decoded with the length of their "
+                            "operands, or shown as \"???  \"; the reference stops early with (bad)",
+     Scope::kAny,
+     [](const Pair& p) { return p.Op(0) == 0x0F && p.theirs.text.find("(bad)") != std::string::npos; }},
+    {"invalid vector prefixes", "VEX and EVEX prefixes with fields the instruction does not allow (a map, a "
+                                "prefix or a vvvv it has none for) are decoded by their length as \"???  \" or as "
+                                "the instruction; the reference stops early with (bad)",
+     Scope::kAny,
+     [](const Pair& p) {
+       const uint8_t op = p.Op(0);
+       return (op == 0xC4 || op == 0xC5 || op == 0x62) && p.theirs.text.find("(bad)") != std::string::npos;
+     }},
+    {"16-bit near branches", "in 64-bit code a 66 prefix leaves near calls, jumps and conditional jumps 64-bit "
+                             "with a 32-bit displacement, as Intel's processors run them; the reference reads the "
+                             "16-bit displacement of AMD's",
+     Scope::kAny,
+     [](const Pair& p) {
+       const uint8_t op = p.Op(0);
+       const bool near = op == 0xE8 || op == 0xE9 || (op == 0x0F && (p.Op(1) & 0xF0) == 0x80);
+       return p.size == 64 && near && !p.theirs.mnemonic.empty() && p.theirs.mnemonic.back() == 'w';
+     }},
+    {"bounds registers", "0F 1A and 0F 1B are shown as the hint nops they are on processors without the "
+                         "withdrawn bounds-register instructions",
+     Scope::kMnemonic,
+     [](const Pair& p) { return p.OursIs("nop") && p.theirs.mnemonic.rfind("bnd", 0) == 0; }},
+    {"AVX-512", "AVX-512 instructions (the EVEX prefix 62 of 64-bit code, and the mask register instructions "
+                "of VEX) are \"???  \" with their length",
+     Scope::kMnemonic,
+     [](const Pair& p) {
+       return p.OursIs("???") && ((p.size == 64 && p.Op(0) == 0x62) || p.theirs.text.find(" k") != std::string::npos ||
+                                  p.TheirsStartsWith('k'));
+     }},
+    {"fwait joined", "our wait before a coprocessor instruction stands on its own line; the reference joins the "
+                     "two as the waiting form (fstsw for wait fnstsw)",
+     Scope::kMnemonic,
+     [](const Pair& p) {
+       const std::string& ours = p.ours.mnemonic;
+       return p.ours.prefix_lines.find("wait|") != std::string::npos && ours.rfind("fn", 0) == 0 &&
+              p.theirs.mnemonic == "f" + ours.substr(2);
+     },
+     Kind::kAlias},
     {"(bad)", "where the reference finds no instruction and ours is as long, it says (bad)", Scope::kMnemonic,
      [](const Pair& p) { return p.TheirsIs("(bad)"); }},
 };
@@ -240,7 +288,8 @@ const Rule kIntendedDifferences[] = {
 void MergeWaits(std::vector<Instruction>& ours, const std::set<uint32_t>& their_starts) {
   std::vector<Instruction> merged;
   for (std::size_t i = 0; i < ours.size(); ++i) {
-    if (ours[i].mnemonic == "wait" && i + 1 < ours.size() && ours[i + 1].mnemonic == "esc" &&
+    const std::string& next = i + 1 < ours.size() ? ours[i + 1].mnemonic : "";
+    if (ours[i].mnemonic == "wait" && (next == "esc" || (!next.empty() && next[0] == 'f')) &&
         their_starts.count(ours[i + 1].start) == 0) {
       Instruction joined = ours[i + 1];
       joined.start = ours[i].start;
@@ -267,6 +316,7 @@ void Classify(Comparison& result, const char* kind, const Instruction& ours, con
     if (boundary && rule.scope != Scope::kAny) continue;
     if (rule.applies(pair)) {
       ++result.explained[rule.name];
+      if (!boundary && rule.kind == Kind::kAlias) ++result.alias_agreed;
       auto& examples = result.examples[rule.name];
       if (examples.size() < 4) {
         examples.push_back({kind, ours.start, ours.prefix_lines + ours.text, theirs.text,
@@ -292,6 +342,7 @@ int RegisterWidth(const std::string& word) {
   if (Contains({"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"}, word)) return 8;
   if (Contains({"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"}, word)) return 16;
   if (Contains({"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"}, word)) return 32;
+  if (Contains({"rax", "rcx", "rdx", "rbx", "rsp", "rbp", "rsi", "rdi"}, word)) return 64;
   return 0;
 }
 
@@ -347,10 +398,11 @@ int OurOperandWidth(const std::string& mnemonic, const std::string& operands) {
   if (operands.rfind("b,", 0) == 0) return 8;
   if (operands.rfind("w,", 0) == 0) return 16;
   if (operands.rfind("d,", 0) == 0) return 32;
+  if (operands.rfind("q,", 0) == 0) return 64;
   static const std::set<std::string> kStrings = {"movs", "cmps", "stos", "lods", "scas", "ins", "outs"};
   if (kStrings.count(mnemonic.substr(0, mnemonic.size() - 1)) != 0) {
     const char last = mnemonic.back();
-    return last == 'b' ? 8 : last == 'w' ? 16 : last == 'd' ? 32 : 0;
+    return last == 'b' ? 8 : last == 'w' ? 16 : last == 'd' ? 32 : last == 'q' ? 64 : 0;
   }
   for (const std::string& word : Words(OutsideBrackets(operands))) {
     if (const int width = RegisterWidth(word); width != 0) return width;
@@ -376,7 +428,9 @@ Shape OurShape(const Instruction& ours) {
 Shape ReferenceShape(const Instruction& theirs) {
   Shape shape;
   const std::string& text = theirs.text;
-  if (text.find("DWORD PTR") != std::string::npos) {
+  if (text.find("QWORD PTR") != std::string::npos) {
+    shape.operand_size = 64;
+  } else if (text.find("DWORD PTR") != std::string::npos) {
     shape.operand_size = 32;
   } else if (text.find("WORD PTR") != std::string::npos) {
     shape.operand_size = 16;
@@ -406,6 +460,7 @@ void Comparison::Add(const Comparison& other) {
   compared += other.compared;
   boundary_agreed += other.boundary_agreed;
   mnemonic_agreed += other.mnemonic_agreed;
+  alias_agreed += other.alias_agreed;
   boundary_regions += other.boundary_regions;
   for (const auto& [name, count] : other.explained) explained[name] += count;
   for (const auto& [name, list] : other.examples) {
@@ -430,14 +485,14 @@ std::vector<Instruction> DecodeOurs(const std::vector<uint8_t>& data, uint16_t s
     const uint16_t n = DecodeInstruction(state, line, source, nullptr, TopLevel::kNo);
     const uint32_t end = at + n;
     const std::string mnemonic = OurMnemonic(line);
-    if (SkipPrefixes(data, at, end) == end) {  // nothing but prefixes: joins the next line
+    if (SkipPrefixes(data, at, end, size) == end) {  // nothing but prefixes: joins the next line
       if (!has_pending) pending = Instruction{at, end, at, at, "", "", ""};
       pending.prefix_lines += mnemonic + "|";
       has_pending = true;
       at = end;
       continue;
     }
-    Instruction instruction{at, end, SkipPrefixes(data, at, end), at, mnemonic, testing::InstructionText(line), ""};
+    Instruction instruction{at, end, SkipPrefixes(data, at, end, size), at, mnemonic, testing::InstructionText(line), ""};
     if (has_pending) {
       instruction.start = pending.start;
       instruction.prefix_lines = pending.prefix_lines;
@@ -449,7 +504,7 @@ std::vector<Instruction> DecodeOurs(const std::vector<uint8_t>& data, uint16_t s
   return merged;
 }
 
-std::vector<Instruction> ParseReference(const std::string& listing, const std::vector<uint8_t>& data) {
+std::vector<Instruction> ParseReference(const std::string& listing, const std::vector<uint8_t>& data, uint16_t size) {
   std::vector<Instruction> instructions;
   std::istringstream lines(listing);
   std::string line;
@@ -468,7 +523,7 @@ std::vector<Instruction> ParseReference(const std::string& listing, const std::v
   for (std::size_t i = 0; i < instructions.size(); ++i) {
     const uint32_t end = i + 1 < instructions.size() ? instructions[i + 1].start : instructions[i].start + 1;
     instructions[i].end = end;
-    instructions[i].opcode = SkipPrefixes(data, instructions[i].start, end);
+    instructions[i].opcode = SkipPrefixes(data, instructions[i].start, end, size);
   }
   return instructions;
 }
@@ -498,7 +553,14 @@ Comparison Compare(const std::vector<Instruction>& ours_listing, const std::vect
     ++result.compared;
     if (a.end == b.end) {
       ++result.boundary_agreed;
-      if (compare_shapes && !SameShape(OurShape(a), ReferenceShape(b))) {
+      Shape ours_shape = OurShape(a);
+      // 64-bit code ignores the es, cs, ss and ds overrides: the reference
+      // writes them as prefixes in front, we on the operand as in other code.
+      const std::string& segment = ours_shape.segment;
+      if (size == 64 && (segment == "es" || segment == "cs" || segment == "ss" || segment == "ds")) {
+        ours_shape.segment.clear();
+      }
+      if (compare_shapes && !SameShape(ours_shape, ReferenceShape(b))) {
         result.unexplained.push_back({"shape", a.start, a.prefix_lines + a.text, b.text, BytesAt(data, a.start, a.end)});
       }
       if (a.mnemonic == b.mnemonic) {

@@ -29,7 +29,7 @@ struct Instruction {
 std::vector<Instruction> DecodeOurs(const std::vector<uint8_t>& data, uint16_t size);
 
 // Parses `objdump -D -b binary -M intel -z --no-show-raw-insn` output.
-std::vector<Instruction> ParseReference(const std::string& listing, const std::vector<uint8_t>& data);
+std::vector<Instruction> ParseReference(const std::string& listing, const std::vector<uint8_t>& data, uint16_t size);
 
 struct Difference {
   std::string kind;  // "boundary" or "mnemonic"
@@ -43,6 +43,7 @@ struct Comparison {
   uint64_t compared = 0;           // reference instructions in the compared range
   uint64_t boundary_agreed = 0;    // same start and end in both listings
   uint64_t mnemonic_agreed = 0;    // of those, the same mnemonic
+  uint64_t alias_agreed = 0;       // of those, the same instruction under an alias name of the table
   uint64_t boundary_regions = 0;   // stretches where the boundaries part
   std::map<std::string, uint64_t> explained;  // rule name -> differences it covers
   std::map<std::string, std::vector<Difference>> examples;  // a few per rule
@@ -53,6 +54,8 @@ struct Comparison {
   }
   double BoundaryPercent() const { return Percent(boundary_agreed, compared); }
   double MnemonicPercent() const { return Percent(mnemonic_agreed, boundary_agreed); }
+  // The same instruction, named alike or by one of the table's aliases (jmps for jmp, retn for ret ...).
+  double InstructionPercent() const { return Percent(mnemonic_agreed + alias_agreed, boundary_agreed); }
   void Add(const Comparison& other);
 };
 

@@ -65,14 +65,14 @@ Comparison CompareSample(const Sample& sample, uint16_t size, const TempDir& tem
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(sample.bytes.data()), static_cast<std::streamsize>(sample.bytes.size()));
   }
-  const std::string machine = size == 16 ? "i8086" : "i386";
+  const std::string machine = size == 16 ? "i8086" : size == 32 ? "i386" : "i386:x86-64";
   const test::CommandRun listing = test::RunShell("objdump -D -b binary -m" + machine +
                                                   " -M intel -z --no-show-raw-insn '" + file.string() + "'");
   EXPECT_EQ(listing.status, 0) << "objdump failed on " << sample.name;
   std::vector<uint8_t> padded = sample.bytes;
   padded.insert(padded.end(), 16, 0xFF);
   const std::vector<Instruction> ours = DecodeOurs(padded, size);
-  const std::vector<Instruction> theirs = ParseReference(listing.out, padded);
+  const std::vector<Instruction> theirs = ParseReference(listing.out, padded, size);
   // The last 16 bytes are left out: there the reference stops at the end of
   // the data while we read the guard bytes.
   const uint32_t limit = sample.bytes.size() > 16 ? static_cast<uint32_t>(sample.bytes.size() - 16) : 0;
@@ -87,10 +87,10 @@ std::string Percent(double value) {
 
 // Compares every sample, reports the figures and fails on any difference the
 // table does not explain.
-void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, uint16_t size,
-                 bool compare_shapes = false) {
+Comparison CheckCorpus(const std::string& label, const std::vector<Sample>& samples, uint16_t size,
+                       bool compare_shapes = false) {
   TempDir temp;
-  ASSERT_FALSE(temp.path().empty());
+  EXPECT_FALSE(temp.path().empty());
   Comparison total;
   for (const Sample& sample : samples) {
     if (sample.bytes.size() <= 16) continue;
@@ -102,7 +102,8 @@ void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, u
   }
   std::cout << "[oracle] " << label << ": " << total.compared << " instructions compared, boundary agreement "
             << Percent(total.BoundaryPercent()) << ", mnemonic agreement " << Percent(total.MnemonicPercent())
-            << " (" << total.boundary_regions << " boundary regions)\n";
+            << ", counting aliases " << Percent(total.InstructionPercent()) << " (" << total.boundary_regions
+            << " boundary regions)\n";
   const bool verbose = std::getenv("VORN_ORACLE_EXAMPLES") != nullptr;
   for (const auto& [rule, count] : total.explained) {
     std::cout << "           intended: " << std::left << std::setw(34) << rule << std::right << count << "\n";
@@ -115,7 +116,8 @@ void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, u
   ::testing::Test::RecordProperty(label + "_instructions", std::to_string(total.compared));
   ::testing::Test::RecordProperty(label + "_boundary_agreement", Percent(total.BoundaryPercent()));
   ::testing::Test::RecordProperty(label + "_mnemonic_agreement", Percent(total.MnemonicPercent()));
-  ASSERT_GT(total.compared, 0u) << "nothing compared";
+  ::testing::Test::RecordProperty(label + "_alias_agreement", Percent(total.InstructionPercent()));
+  EXPECT_GT(total.compared, 0u) << "nothing compared";
   std::ostringstream listing;
   for (std::size_t i = 0; i < total.unexplained.size() && i < 40; ++i) {
     const Difference& d = total.unexplained[i];
@@ -125,6 +127,7 @@ void CheckCorpus(const std::string& label, const std::vector<Sample>& samples, u
   EXPECT_TRUE(total.unexplained.empty()) << total.unexplained.size()
                                          << " differences not in the table of intended differences:\n"
                                          << listing.str();
+  return total;
 }
 
 class OracleTest : public ::testing::Test {
@@ -174,6 +177,24 @@ TEST_F(OracleTest, RealThirtyTwoBitCode) {
   }
   test::AddCodeFile(samples, fs::path(kSeabiosDir) / "bios.bin");
   CheckCorpus("real32", samples, 32);
+}
+
+// x86-64 code: the .text of the machine's own libraries and programs.
+TEST_F(OracleTest, RealSixtyFourBitCode) {
+  TempDir temp;
+  std::vector<Sample> samples;
+  for (const char* file : test::kSystemCode64) {
+    Sample sample = test::ElfText(file, temp.path());
+    if (!sample.bytes.empty()) samples.push_back(std::move(sample));
+  }
+  if (samples.empty()) GTEST_SKIP() << "no x86-64 libraries found";
+  const Comparison total = CheckCorpus("real64", samples, 64);
+  EXPECT_GE(total.BoundaryPercent(), 99.9);
+  EXPECT_GE(total.InstructionPercent(), 99.5);
+}
+
+TEST_F(OracleTest, RandomBytesSixtyFourBit) {
+  CheckCorpus("random64", {RandomSample(5, 1 << 18), RandomSample(6, 1 << 18)}, 64);
 }
 
 TEST_F(OracleTest, RandomBytesSixteenBit) {
@@ -244,7 +265,7 @@ Sample PrefixOrderSample(uint16_t size) {
           if (kind == 3) sample.bytes.push_back(body.string ? (variant % 2 == 0 ? 0xF3 : 0xF2) : 0xF0);
         }
         sample.bytes.insert(sample.bytes.end(), body.bytes.begin(), body.bytes.end());
-        const bool wide = (size == 32) != operand_prefix;
+        const bool wide = (size != 16) != operand_prefix;
         const int immediate = body.immediate == -1 ? (wide ? 4 : 2) : body.immediate;
         for (int i = 0; i < immediate; ++i) sample.bytes.push_back(static_cast<uint8_t>(0x12 + i));
       } while (std::next_permutation(chosen.begin(), chosen.end()));
@@ -258,6 +279,7 @@ Sample PrefixOrderSample(uint16_t size) {
 // segment the reference shows must all agree.
 TEST_F(OracleTest, PrefixOrdersSixteenBit) { CheckCorpus("prefixes16", {PrefixOrderSample(16)}, 16, true); }
 TEST_F(OracleTest, PrefixOrdersThirtyTwoBit) { CheckCorpus("prefixes32", {PrefixOrderSample(32)}, 32, true); }
+TEST_F(OracleTest, PrefixOrdersSixtyFourBit) { CheckCorpus("prefixes64", {PrefixOrderSample(64)}, 64, true); }
 
 }  // namespace
 }  // namespace vorn::disasm::oracle

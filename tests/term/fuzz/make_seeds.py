@@ -3,7 +3,7 @@
 seed corpus for key_decoder_fuzz: one file per row, in the target's input
 format (pieces of a length byte, a control byte, then the bytes).
 
-usage: make_seeds.py KEYS_TXT OUTDIR
+usage: make_seeds.py OUTDIR KEYS_TXT
 """
 import os
 import re
@@ -30,7 +30,7 @@ def unescape(text):
 
 
 def main():
-    keys, outdir = sys.argv[1], sys.argv[2]
+    outdir, keys = sys.argv[1], sys.argv[2]
     os.makedirs(outdir, exist_ok=True)
     count = 0
     for number, line in enumerate(open(keys, encoding="utf-8"), start=1):
