@@ -97,7 +97,7 @@ void BM_DecodeKeys(benchmark::State& state) {
   std::int64_t now = 0;
   for (auto _ : state) {
     decoder.Feed({bytes, input.size()}, now++);
-    while (decoder.HasKey()) benchmark::DoNotOptimize(decoder.TakeKey());
+    while (decoder.HasKey()) benchmark::DoNotOptimize(decoder.PopKey());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }

@@ -20,7 +20,6 @@
 namespace vorn {
 namespace {
 
-constexpr int kPutBlkFlag = 1;  // F2 and Ctrl-F2
 constexpr int kDialogRows = 3;
 constexpr int kDialogWidth = 62;
 constexpr int kFieldColumn = 8;  // both fields start in this column of the window's content
@@ -142,11 +141,6 @@ void GetBlock(Console& console, FileAccess& files, const Block& block, std::stri
 }
 
 }  // namespace
-
-void SetBlockLabels(BlockState state, std::span<std::uint8_t, 10> normal_flags,
-                    std::span<std::uint8_t, 10> ctrl_flags) {
-  normal_flags[kPutBlkFlag] = ctrl_flags[kPutBlkFlag] = state == BlockState::kMarked;
-}
 
 std::optional<std::uint32_t> BlockDialog(Console& console, std::string_view title, const Block& block,
                                          std::string& block_file_name) {

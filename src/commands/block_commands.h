@@ -1,12 +1,10 @@
-// The marked block as the user meets it: the key bar flags of its transfer
-// keys, the block dialog, PutBlk (F2: the block into a file at a typed
+// The marked block as the user meets it: the block dialog, PutBlk (F2: the block into a file at a typed
 // offset) and GetBlk (Ctrl-F2: as many bytes from a file into the examined
 // file at the current offset).
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,9 +20,6 @@ inline constexpr int kBlockFileNameMax = 54;
 // The offset that makes PutBlk append the block to the end of the file.
 inline constexpr std::uint32_t kAppendOffset = 0xFFFFFFFF;
 
-// PutBlk (F2) and GetBlk (Ctrl-F2) are active exactly while a block is marked.
-void SetBlockLabels(BlockState state, std::span<std::uint8_t, 10> normal_flags,
-                    std::span<std::uint8_t, 10> ctrl_flags);
 
 // The dialog under title: shows the block's start and length, edits the
 // block file name, then the offset in hexadecimal (empty means 0). The

@@ -177,11 +177,14 @@ class Console {
   // --- help ----------------------------------------------------------------------
   // Called for Alt-H inside the console's own loops with the section name
   // (for example "[StringEdit]"); without a handler the key beeps.
-  using HelpHandler = void (*)(void* context, std::string_view section);
-  void SetHelpHandler(HelpHandler handler, void* context) {
-    help_handler_ = handler;
-    help_context_ = context;
-  }
+  class HelpHandler {
+   public:
+    virtual void ShowHelp(std::string_view section) = 0;
+
+   protected:
+    ~HelpHandler() = default;
+  };
+  void SetHelpHandler(HelpHandler* handler) { help_handler_ = handler; }
   void Help(std::string_view section);
 
  private:
@@ -207,13 +210,6 @@ class Console {
   // The cell at (row, col), or null when that lies off the screen.
   Cell* CellOnScreen(int row, int col);
   void DarkenShadow(WindowEntry& entry, int row, int col);
-  // A keyboard key taken from the terminal, with its paste mark.
-  struct TakenKey {
-    KeyCode key;
-    bool pasted;
-    MouseReport mouse;
-  };
-  TakenKey TakeTerminalKey();
   // Drops a pasted key that reached a loop of commands; the first of a paste beeps.
   void DropPastedKey();
 
@@ -236,16 +232,12 @@ class Console {
   ColorTable colors_ = kDefaultColors;
   std::vector<Cell> screen_;
   std::vector<KeyCode> key_stack_;
-  // The keyboard's next key, taken early to see whether it was pasted; it
-  // comes after the key stack, as it would have from the keyboard.
-  std::optional<TakenKey> held_key_;
   bool last_pasted_ = false;
   MouseReport last_mouse_;
   std::vector<int> click_scopes_;  // the windows open when each scope began
   bool dropping_paste_ = false;  // pasted keys were dropped since the last key returned
   std::vector<WindowEntry> windows_;
-  HelpHandler help_handler_ = nullptr;
-  void* help_context_ = nullptr;
+  HelpHandler* help_handler_ = nullptr;
 };
 
 }  // namespace vorn

@@ -7,8 +7,8 @@
 namespace vorn {
 namespace {
 
-constexpr int kLabelCount = 10;
-constexpr int kLabelWidth = 6;
+constexpr int kLabelCount = kKeyBarLabels;
+constexpr int kLabelWidth = kKeyBarLabelWidth;
 constexpr int kLabelPitch = 8;  // six label cells and the two of the next key number
 
 }  // namespace

@@ -25,12 +25,12 @@ KeyCode Console::ReadKey(KeyInput input, MouseInput mouse) {
     while (!KeyWaiting(input)) WaitForEvent();
     // A key that was already waiting skipped the wait, which is what flushes.
     Present();
-    const TakenKey taken = TakeTerminalKey();
-    if (taken.key == kMouseKey && mouse == MouseInput::kIgnored) continue;
+    const TerminalKey taken = terminal_.PopKey();
+    if (taken.code == kMouseKey && mouse == MouseInput::kIgnored) continue;
     last_pasted_ = taken.pasted;
     last_mouse_ = taken.mouse;
     dropping_paste_ = false;
-    return taken.key;
+    return taken.code;
   }
 }
 
@@ -44,31 +44,18 @@ void Console::PushKey(KeyCode key) {
   if (key_stack_.size() < static_cast<size_t>(kKeyStackSize)) key_stack_.push_back(key);
 }
 
-// A loop of commands must not see a pasted key, and the terminal tells
-// whether a key was pasted only once it is taken: so the next key is taken
-// here and held until ReadKey asks for it.
+// A loop of commands must not see a pasted key: the pasted keys at the head
+// of the terminal's queue are taken and dropped here, the first other key
+// is left waiting.
 bool Console::KeyWaiting(KeyInput input) {
   if (!key_stack_.empty()) return true;
-  if (input == KeyInput::kText) return held_key_.has_value() || terminal_.KeyWaiting();
   for (;;) {
-    if (!held_key_) {
-      if (!terminal_.KeyWaiting()) return false;
-      held_key_ = TakeTerminalKey();
-    }
-    if (!held_key_->pasted) return true;
-    held_key_.reset();
+    const std::optional<TerminalKey> next = terminal_.PeekKey();
+    if (!next) return false;
+    if (!next->pasted || input == KeyInput::kText) return true;
+    terminal_.PopKey();
     DropPastedKey();
   }
-}
-
-Console::TakenKey Console::TakeTerminalKey() {
-  if (held_key_) {
-    const TakenKey taken = *held_key_;
-    held_key_.reset();
-    return taken;
-  }
-  const KeyCode key = terminal_.TakeKey();
-  return {key, terminal_.LastKeyPasted(), key == kMouseKey ? terminal_.LastMouse() : MouseReport{}};
 }
 
 // The characters of one paste arrive one after another with no other key
@@ -88,13 +75,8 @@ void Console::FlushKeyboard() { terminal_.FlushTypeAhead(); }
 bool Console::EscPending() {
   CheckExitSignal();
   Present();
-  if (held_key_) {
-    const bool esc = held_key_->key == key::kEsc;
-    held_key_.reset();
-    if (esc) return true;
-  }
-  while (terminal_.KeyWaiting()) {
-    if (terminal_.TakeKey() == key::kEsc) return true;
+  while (terminal_.PeekKey()) {
+    if (terminal_.PopKey().code == key::kEsc) return true;
   }
   return false;
 }
@@ -113,7 +95,7 @@ void Console::Beep() {
 
 void Console::Help(std::string_view section) {
   if (help_handler_ != nullptr) {
-    help_handler_(help_context_, section);
+    help_handler_->ShowHelp(section);
   } else {
     Beep();
   }

@@ -41,7 +41,7 @@ void Console::WaitUntilLargeEnough() {
     const WaitResult result = terminal_.Wait(-1);
     CheckExitSignal();
     if (result == WaitResult::kKey) {
-      while (terminal_.KeyWaiting()) terminal_.TakeKey();
+      while (terminal_.PeekKey()) terminal_.PopKey();
     }
   }
 }

@@ -45,9 +45,22 @@ constexpr int kSizeTitleColumn = 4;
 constexpr int kDirectionTitleColumn = 12;
 
 constexpr std::string_view kTitle = "[F2:xxxx/F3:xxxxxxxx]";
-constexpr std::string_view kLabels = "Info  Size  DirectClear ClrReg      Exit        Store Load  ";
-static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// The key bar: every key is live, the blank ones too.
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {2,     "Size",   kKeyAlways},
+    {3,     "Direct", kKeyAlways},
+    {4,     "Clear",  kKeyAlways},
+    {5,     "ClrReg", kKeyAlways},
+    {7,     "Exit",   kKeyAlways},
+    {9,     "Store",  kKeyAlways},
+    {10,    "Load",   kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
+constexpr KeyBarImage kKeyBar{kKeys, kKeyAlways, BlankKeys::kActive};
 constexpr std::string_view kHelpSection = "[Crypt]";
 constexpr std::string_view kStoreTitle = " Filename for store crypt program ";
 constexpr std::string_view kLoadTitle = " Filename for load crypt program ";
@@ -111,7 +124,7 @@ class CryptWindowLoop {
     if (program_.line_count == 0) console_.PushKey(key::kEnter);
     for (;;) {
       Draw();
-      const KeyCode key = ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr});
+      const KeyCode key = ReadKeyWithBar(console_, kKeyBar.labels(), {kBlankLabels, nullptr});
       if (key == key::kEsc || key == key::kF7) break;
       Act(key);
       crypt::ClampCursorLine(program_);

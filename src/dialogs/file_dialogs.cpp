@@ -15,6 +15,7 @@
 #include "console/messages.h"
 #include "console/pick_list.h"
 #include "console/status_line.h"
+#include "dialogs/exe_file.h"
 #include "exehdr/exe_header.h"
 #include "files/file_io.h"
 #include "files/file_name.h"
@@ -110,6 +111,7 @@ void OpenFile(Console& console, FileAccess& files, ViewPositions& at, Block& blo
   ValidatePositions(files.buffer, at, block, search, length);
   FillBufferOrExit(console, files);
   ReadHeaderParagraphs(files);
+  files.file.header_code_size = exehdr::CodeSizeFor(ReadExeIdentity(files.file, files.buffer.length));
   DrawKeyNumbers(console);
 }
 

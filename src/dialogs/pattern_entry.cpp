@@ -42,9 +42,18 @@ constexpr std::string_view kSeparator =
     "\xC4";
 static_assert(kSeparator.size() == kWindowWidth && kSeparator.substr(29, 9) == " Replace ");
 
-constexpr std::string_view kLabels = "      Direct      Area              Asm                     ";
-static_assert(kLabels.size() == 60 && kLabels.substr(6, 6) == "Direct" && kLabels.substr(36, 3) == "Asm");
-constexpr int kAsmKey = 6;  // F7's index in the key bar
+// The key bar: every key is live, the blank ones too, and F7 when the
+// fields take instructions.
+constexpr KeyWhen kWithAssembler = 1;
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {2,     "Direct", kKeyAlways},
+    {4,     "Area",   kKeyAlways},
+    {7,     "Asm",    kWithAssembler},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
 
 enum : int { kEditing = -1 };
 
@@ -65,10 +74,8 @@ class PatternEditor {
         bytes_(buffer.bytes.first(std::min<size_t>(buffer.bytes.size(), kMaxPatternLength))),
         capacity_(static_cast<int>(bytes_.size())),
         length_ref_(buffer.length),
-        length_(ClampedLength(buffer.length, capacity_)) {
-    flags_.fill(1);
-    flags_[kAsmKey] = assembler_ != nullptr;
-  }
+        length_(ClampedLength(buffer.length, capacity_)),
+        key_bar_(kKeys, assembler_ != nullptr ? kWithAssembler : kKeyAlways, BlankKeys::kActive) {}
 
   int Run() {
     while (result_ == kEditing) {
@@ -93,7 +100,7 @@ class PatternEditor {
 
   KeyCode ReadKey() {
     // The fields take text, so a paste comes in as typed characters.
-    return ReadKeyWithBar(console_, {kLabels, flags_.data()}, {kBlankLabels, nullptr}, KeyInput::kText);
+    return ReadKeyWithBar(console_, key_bar_.labels(), {kBlankLabels, nullptr}, KeyInput::kText);
   }
 
   void Draw() {
@@ -247,7 +254,7 @@ class PatternEditor {
   bool insert_ = false;
   int keys_handled_ = 0;  // field switches not counted
   int result_ = kEditing;
-  std::array<std::uint8_t, 10> flags_{};
+  KeyBarImage key_bar_;
 };
 
 // The entry window: the search's 3 rows, or the replace's 7. Returns the row

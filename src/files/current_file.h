@@ -49,6 +49,9 @@ struct CurrentFile {
   // ("MZ" or "ZM"), else 0: far pointers and Refer scans count the load image
   // from paragraphs * 16. Set at every opening and by a header written at 0.
   std::uint16_t header_paragraphs = 0;
+  // The code size the machine of the file's ELF or PE header runs (32 or
+  // 64), or 0 when no header decides it; set at every opening.
+  std::uint16_t header_code_size = 0;
 };
 
 inline void ClearPerFileFlags(PerFileFlags& flags) { flags = PerFileFlags{}; }

@@ -8,6 +8,8 @@
 #include "base/version.h"
 #include "console/exit.h"
 #include "console/messages.h"
+#include "disasm/decoder.h"
+#include "dialogs/exe_file.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
 #include "commands/save_state.h"
@@ -47,6 +49,13 @@ static_assert(BannerLength() <= kBannerWidth, "the version is too long for the b
 constexpr std::array<char, kBannerColumn + kBannerWidth> kTitleCells = TitleText();
 constexpr std::string_view kTitleText(kTitleCells.data(), kTitleCells.size());
 
+// The code size follows the header of the file being opened: 32 for i386
+// code, 64 for x86-64 code. A file whose header decides nothing keeps the
+// size as it is; the code-size key still changes it.
+void FollowHeaderCodeSize(disasm::DecoderState& decoder, std::uint16_t header_code_size) {
+  if (header_code_size == 32 || header_code_size == 64) disasm::SelectDefaultSize(decoder, header_code_size);
+}
+
 }  // namespace
 
 Program::Program(Terminal& terminal, const CommandLine& command_line, const ProgramFileEnvironment& program_files)
@@ -63,7 +72,7 @@ Program::Program(Terminal& terminal, const CommandLine& command_line, const Prog
     if (!state_.files.file.name.empty()) ShowLeafName(console_, state_.files.file.name);
   });
   state_.save_state.name = command_line.save_state_name;
-  console_.SetHelpHandler(&Program::HelpHandler, this);
+  console_.SetHelpHandler(this);
   if (!AllocateStorage(state_.files.buffer)) FatalError(console_, "No free memory");
   ReadStartSettings(console_, state_, program_files);
   console_.HideCursor(true);
@@ -75,9 +84,8 @@ Program::Program(Terminal& terminal, const CommandLine& command_line, const Prog
   resumed_ = LoadState(console_, state_, resume, resumed_file_) == LoadOutcome::kResumed;
 }
 
-void Program::HelpHandler(void* program, std::string_view section) {
-  Program& self = *static_cast<Program*>(program);
-  ShowHelp(self.console_, self.state_.help, self.state_.help_file_name, section);
+void Program::ShowHelp(std::string_view section) {
+  vorn::ShowHelp(console_, state_.help, state_.help_file_name, section);
 }
 
 Program::~Program() { CloseFile(state_.files.file, state_.block); }
@@ -94,6 +102,8 @@ void Program::Run() {
       const std::string& name =
           resumed_ ? resumed_file_ : state_.files.list.names[static_cast<size_t>(file_number - 1)];
       OpenFile(console_, state_.files, state_.positions, state_.block, state_.search, name);
+      FollowHeaderCodeSize(state_.decoder, state_.files.file.header_code_size);
+      LoadExeImage(console_, state_.files, state_.exe_image);
       // A resumed state keeps the Text view's settings it saved.
       if (!resumed_) ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
       RunModes();

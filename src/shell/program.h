@@ -13,7 +13,7 @@
 
 namespace vorn {
 
-class Program {
+class Program final : private Console::HelpHandler {
  public:
   // The settings and help files are looked for in the places the
   // environment gives (persist/program_files.h); without a settings file the
@@ -32,7 +32,7 @@ class Program {
 
  private:
   // Alt-H wherever it is pressed: the help window of that section.
-  static void HelpHandler(void* program, std::string_view section);
+  void ShowHelp(std::string_view section) override;
   void DrawTitleLine();
   void RunModes();
 

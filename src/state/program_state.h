@@ -8,6 +8,7 @@
 #include <string>
 
 #include "disasm/decoder_state.h"
+#include "exehdr/exe_image.h"
 #include "files/block.h"
 #include "files/file_access.h"
 #include "persist/help.h"
@@ -49,6 +50,10 @@ struct ProgramState {
   // The Code view's page layout, its reference table with the marker
   // characters of the settings file, and its jump history.
   CodeViewState code;
+  // The open file's map between offsets and load addresses and its names,
+  // when it is an ELF or PE file: the Code view shows its branch targets
+  // and names through them.
+  exehdr::ExeImage exe_image;
 
   // The help file beside the program, read at the first request.
   std::string help_file_name;
@@ -85,10 +90,11 @@ struct CodeViewParts {
   ViewParts view;
   disasm::DecoderState& decoder;
   CodeViewState& code;
+  const exehdr::ExeImage& exe_image;
 };
 
 inline CodeViewParts CodeViewPartsOf(ProgramState& state) {
-  return {ViewPartsOf(state), state.decoder, state.code};
+  return {ViewPartsOf(state), state.decoder, state.code, state.exe_image};
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,26 +111,33 @@ class FakeTerminal : public Terminal {
     }
     return Advance();
   }
-  bool KeyWaiting() override {
-    if (!typed_ahead_.empty()) return true;
-    return !script_.empty() && script_.front().kind == Event::kKey;
+  std::optional<TerminalKey> PeekKey() override {
+    if (!typed_ahead_.empty()) return TerminalKey{typed_ahead_.front(), false, {}};
+    if (script_.empty() || script_.front().kind != Event::kKey) return std::nullopt;
+    const Event& e = script_.front();
+    return TerminalKey{e.key, e.pasted, e.mouse};
   }
-  KeyCode TakeKey() override {
+  TerminalKey PopKey() final {
+    const std::optional<TerminalKey> next = PeekKey();
+    if (!next) throw OutOfKeys();
+    TakeKey();
+    return *next;
+  }
+  bool KeyWaiting() { return PeekKey().has_value(); }
+  // Hands out the next scripted key (PopKey's paste mark and mouse report
+  // come with it); a test terminal overrides it to act at the moment the
+  // program takes a key.
+  virtual KeyCode TakeKey() {
     if (!typed_ahead_.empty()) {
       KeyCode k = typed_ahead_.front();
       typed_ahead_.pop_front();
-      last_pasted_ = false;
       return k;
     }
     if (script_.empty() || script_.front().kind != Event::kKey) throw OutOfKeys();
     const Event e = script_.front();
     script_.pop_front();
-    last_pasted_ = e.pasted;
-    last_mouse_ = e.mouse;
     return e.key;
   }
-  bool LastKeyPasted() const override { return last_pasted_; }
-  MouseReport LastMouse() const override { return last_mouse_; }
   void SetMouseReporting(bool on) override { mouse_reporting_ = on; }
   bool mouse_reporting() const { return mouse_reporting_; }
   bool CtrlHeld() override { return ctrl_held_; }
@@ -172,8 +180,6 @@ class FakeTerminal : public Terminal {
   bool cursor_visible_ = true;
   CursorShape cursor_shape_ = CursorShape::kOverwrite;
   bool ctrl_held_ = false;
-  bool last_pasted_ = false;
-  MouseReport last_mouse_;
   bool mouse_reporting_ = false;
   bool signal_delivered_ = false;
   int pending_signal_ = 0;

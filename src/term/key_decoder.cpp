@@ -115,7 +115,7 @@ void KeyDecoder::Apply(const InputEvent& event) {
       } else if (event.escape_encoded && event.key == options_.suspend_char) {
         signal_key_ = SignalKey::kSuspend;
       } else {
-        PushKey(event.key);
+        PushKey({event.key, false, {}});
       }
       break;
     case Kind::kCtrlKey:
@@ -133,7 +133,7 @@ void KeyDecoder::Apply(const InputEvent& event) {
       break;
     case Kind::kCursorStyle: replies_.cursor_style = event.value; break;
     case Kind::kPasteStart: pasting_ = true; break;
-    case Kind::kMouse: PushKey(kMouseKey, false, event.mouse); break;
+    case Kind::kMouse: PushKey({kMouseKey, false, event.mouse}); break;
     case Kind::kNone:
     case Kind::kFocusIn: break;
   }
@@ -147,10 +147,10 @@ void KeyDecoder::ApplyPasted(const InputToken& token) {
   using TokenKind = InputToken::Kind;
   switch (token.kind) {
     case TokenKind::kByte:
-      if (token.byte >= 0x20 && token.byte < 0x7F) PushKey(token.byte, true);
+      if (token.byte >= 0x20 && token.byte < 0x7F) PushKey({token.byte, true, {}});
       break;
     case TokenKind::kCodePoint:
-      if (const int byte = Cp437FromUnicode(token.code_point); byte > 0) PushKey(static_cast<KeyCode>(byte), true);
+      if (const int byte = Cp437FromUnicode(token.code_point); byte > 0) PushKey({static_cast<KeyCode>(byte), true, {}});
       break;
     case TokenKind::kCsi:
       if (IsPasteEnd(token)) pasting_ = false;
@@ -160,20 +160,23 @@ void KeyDecoder::ApplyPasted(const InputToken& token) {
   }
 }
 
-void KeyDecoder::PushKey(KeyCode key, bool pasted, const MouseReport& mouse) {
+void KeyDecoder::PushKey(const TerminalKey& key) {
   if (key_count_ == kQueueSize) return;  // as a full PC keyboard buffer: the key is lost
-  keys_[(key_head_ + key_count_) % kQueueSize] = {key, pasted, last_input_ms_, mouse};
+  keys_[(key_head_ + key_count_) % kQueueSize] = {key, last_input_ms_};
   ++key_count_;
 }
 
-KeyCode KeyDecoder::TakeKey() {
-  if (key_count_ == 0) return 0;
-  const QueuedKey& k = keys_[key_head_];
+std::optional<TerminalKey> KeyDecoder::PeekKey() const {
+  if (key_count_ == 0) return std::nullopt;
+  return keys_[key_head_].key;
+}
+
+TerminalKey KeyDecoder::PopKey() {
+  if (key_count_ == 0) return {};
+  const TerminalKey key = keys_[key_head_].key;
   key_head_ = (key_head_ + 1) % kQueueSize;
   --key_count_;
-  last_pasted_ = k.pasted;
-  last_mouse_ = k.mouse;
-  return k.key;
+  return key;
 }
 
 // Keys are queued in the order they came, so the ones to drop are among the
@@ -182,7 +185,7 @@ void KeyDecoder::DiscardTypedSince(std::int64_t since_ms) {
   size_t kept = 0;
   for (size_t i = 0; i < key_count_; ++i) {
     const QueuedKey& k = keys_[(key_head_ + i) % kQueueSize];
-    if (k.arrived_ms < since_ms || k.pasted) keys_[(key_head_ + kept++) % kQueueSize] = k;
+    if (k.arrived_ms < since_ms || k.key.pasted) keys_[(key_head_ + kept++) % kQueueSize] = k;
   }
   key_count_ = kept;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "term/key_mapper.h"
@@ -59,12 +60,10 @@ class KeyDecoder {
 
   bool HasKey() const { return key_count_ > 0; }
   size_t KeyCount() const { return key_count_; }
-  // The oldest decoded key; 0 when there is none.
-  KeyCode TakeKey();
-  // Whether the key TakeKey returned last was pasted.
-  bool last_key_pasted() const { return last_pasted_; }
-  // What the key TakeKey returned last reported, when it was kMouseKey.
-  const MouseReport& last_mouse() const { return last_mouse_; }
+  // The oldest decoded key, left in the queue; nothing when there is none.
+  std::optional<TerminalKey> PeekKey() const;
+  // Takes the oldest decoded key; code 0 when there is none.
+  TerminalKey PopKey();
   bool pasting() const { return pasting_; }
 
   bool CtrlHeld() const { return left_ctrl_ || right_ctrl_; }
@@ -95,7 +94,7 @@ class KeyDecoder {
   size_t SkipOverlong(size_t pos);
   void Apply(const InputEvent& event);
   void ApplyPasted(const InputToken& token);
-  void PushKey(KeyCode key, bool pasted = false, const MouseReport& mouse = {});
+  void PushKey(const TerminalKey& key);
   void SetCtrl(bool left, bool right);
   bool PendingIsShort() const;
 
@@ -105,15 +104,11 @@ class KeyDecoder {
   bool skipping_ = false;  // inside the rest of an overlong sequence
   std::int64_t last_input_ms_ = 0;
   struct QueuedKey {
-    KeyCode key = 0;
-    bool pasted = false;
+    TerminalKey key;
     std::int64_t arrived_ms = 0;
-    MouseReport mouse;
   };
   std::array<QueuedKey, kQueueSize> keys_{};
   size_t key_head_ = 0, key_count_ = 0;
-  bool last_pasted_ = false;
-  MouseReport last_mouse_;
   bool pasting_ = false;
   bool left_ctrl_ = false, right_ctrl_ = false;
   bool ctrl_keys_reported_ = false;  // the terminal reports the Ctrl keys themselves

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace vorn {
@@ -37,6 +38,18 @@ struct MouseReport {
 // A scan code no PC key has.
 inline constexpr KeyCode kMouseKey = 0xFFF0;
 
+// A decoded key with what came with it. A bracketed paste arrives as its
+// printable characters (code page 437 codes, control characters left out),
+// each marked pasted: a field that takes text takes them as typed; a loop
+// that takes commands drops them (with one beep for the whole paste), so a
+// paste never fires a command.
+struct TerminalKey {
+  KeyCode code = 0;
+  bool pasted = false;
+  MouseReport mouse;  // what kMouseKey stood for
+  friend bool operator==(const TerminalKey&, const TerminalKey&) = default;
+};
+
 enum class CursorShape : std::uint8_t { kInsert, kOverwrite };
 
 enum class WaitResult : std::uint8_t {
@@ -68,19 +81,14 @@ class Terminal {
   // Waits (after a Flush) until a key is waiting, the Ctrl state changes, an
   // exit signal arrives or timeout_ms passes; timeout_ms < 0 waits forever.
   virtual WaitResult Wait(int timeout_ms) = 0;
-  // True when a whole decoded key is ready; reads what the tty has without blocking.
-  virtual bool KeyWaiting() = 0;
-  // The next decoded key; call only when KeyWaiting() is true.
-  virtual KeyCode TakeKey() = 0;
-  // Whether the key TakeKey returned last was pasted rather than typed: a
-  // bracketed paste arrives as its printable characters (code page 437
-  // codes, control characters left out), each marked so. A field that takes
-  // text takes them as typed; a loop that takes commands drops them (with one
-  // beep for the whole paste), so a paste never fires a command.
-  virtual bool LastKeyPasted() const = 0;
+  // The next decoded key, left waiting, or nothing when no whole key is
+  // ready; reads what the tty has without blocking. Its paste mark is seen
+  // before the key is taken, so a loop of commands drops a pasted key
+  // without taking (and holding) the key behind it.
+  virtual std::optional<TerminalKey> PeekKey() = 0;
+  // Takes the next decoded key; call only when PeekKey() has one.
+  virtual TerminalKey PopKey() = 0;
   virtual bool CtrlHeld() = 0;
-  // What the key TakeKey returned last stood for when it was kMouseKey.
-  virtual MouseReport LastMouse() const { return {}; }
   // Mouse reports on or off (off at start; off again on every way out).
   virtual void SetMouseReporting(bool /*on*/) {}
   // Discards the keys typed ahead while the program was busy, when it was

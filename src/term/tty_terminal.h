@@ -29,7 +29,6 @@ namespace vorn {
 
 struct TtyOptions {
   int esc_timeout_ms = 50;     // a lone ESC becomes the Esc key after this
-  int query_timeout_ms = 300;  // how long to wait for the start-up answers
   bool query_terminal = true;  // ask for the kitty protocol, mode 2026, cursor style
   // Which modes and queries the terminal takes; OpenTty fills it from TERM.
   TermCapabilities capabilities = CapabilitiesOfEnvironment();
@@ -52,11 +51,9 @@ class TtyTerminal final : public Terminal {
   void SetCursorShape(CursorShape shape) override;
   void Flush() override;
   WaitResult Wait(int timeout_ms) override;
-  bool KeyWaiting() override;
-  // The next decoded key; 0 when there is none (check KeyWaiting first).
-  KeyCode TakeKey() override;
-  bool LastKeyPasted() const override { return decoder_.last_key_pasted(); }
-  MouseReport LastMouse() const override { return decoder_.last_mouse(); }
+  std::optional<TerminalKey> PeekKey() override;
+  // The next decoded key; code 0 when there is none (check PeekKey first).
+  TerminalKey PopKey() override { return decoder_.PopKey(); }
   // Pushed once, on the mode stack like the others: off on every way out.
   void SetMouseReporting(bool on) override;
   bool CtrlHeld() override;

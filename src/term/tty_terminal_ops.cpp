@@ -160,14 +160,12 @@ WaitResult TtyTerminal::WaitForInput(int timeout_ms) {
   }
 }
 
-bool TtyTerminal::KeyWaiting() {
-  if (!open_) return false;
+std::optional<TerminalKey> TtyTerminal::PeekKey() {
+  if (!open_) return std::nullopt;
   HandleSignals();
   if (!decoder_.HasKey()) ReadInput(0);
-  return decoder_.HasKey();
+  return decoder_.PeekKey();
 }
-
-KeyCode TtyTerminal::TakeKey() { return decoder_.TakeKey(); }
 
 // Keys that came together while the program waited (a burst from a script
 // or an ssh packet, a paste) are kept in order. Only when the program was

@@ -26,9 +26,17 @@ constexpr int kBarColumn = 36;
 constexpr int kHexColumn = 38;
 constexpr std::uint8_t kBar = 0xDD;
 constexpr std::string_view kHelpSection = "[BitsEdit]";
-constexpr std::string_view kLabels = "      Not   Undo                                Update      ";
-static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kAllActive{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// The key bar: every key is live, the blank ones too.
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {2,     "Not",    kKeyAlways},
+    {3,     "Undo",   kKeyAlways},
+    {9,     "Update", kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
+constexpr KeyBarImage kKeyBar{kKeys, kKeyAlways, BlankKeys::kActive};
 
 using Line = std::array<std::uint8_t, kLineWidth>;
 
@@ -142,7 +150,7 @@ std::uint32_t BitsEdit(Console& console, std::span<std::uint8_t> bytes, BitsWidt
                      console.Color(kColorDialog), 0);
   while (editor.result == kEditing) {
     editor.Draw();
-    editor.Act(ReadKeyWithBar(console, {kLabels, kAllActive.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
+    editor.Act(ReadKeyWithBar(console, kKeyBar.labels(), {kBlankLabels, nullptr}, KeyInput::kText));
   }
   console.CloseWindow();
   if (editor.result <= 0) return 0;

@@ -20,9 +20,21 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view kLabels = "Info  Asm   Undo                    Crypt SetCryUpdateTrunc ";
-static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// The key bar: every key is live, the blank ones too.
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {2,     "Asm",    kKeyAlways},
+    {3,     "Undo",   kKeyAlways},
+    {7,     "Crypt",  kKeyAlways},
+    {8,     "SetCry", kKeyAlways},
+    {9,     "Update", kKeyAlways},
+    {10,    "Trunc",  kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
+constexpr KeyBarImage kKeyBar{kKeys, kKeyAlways, BlankKeys::kActive};
 constexpr std::string_view kHelpSection = "[CodeEdit]";
 constexpr std::string_view kPastLastOffset = "Instruction would pass offset FFFFFFFE";
 
@@ -55,7 +67,7 @@ class CodeEditor {
     const Console::ClickScope clicks(console_);
     while (result_ == kEditing) {
       Draw();
-      Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
+      Act(ReadKeyWithBar(console_, kKeyBar.labels(), {kBlankLabels, nullptr}, KeyInput::kText));
     }
     at_.current_offset = Offset();
     EndEdit(console_, page_, view_.files, at_, result_ == kWrittenCode);

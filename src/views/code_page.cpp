@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "disasm/byte_digits.h"
 #include "disasm/code_line.h"
+#include "views/code_addresses.h"
 #include "views/content_row.h"
 #include "views/edit_page.h"
 #include "views/hex_page.h"
@@ -49,6 +50,25 @@ void ColourBytes(const HexPageSource& colours, std::uint32_t offset, std::uint16
   }
 }
 
+// The line of an ELF or PE file: the decoder's, with its branch target and
+// names mapped through the file's headers. A scratch list learns the
+// branch's target while an editor records none.
+std::uint16_t BuildMappedLine(CodeViewParts& parts, disasm::InstructionLine& line, const disasm::DecodeSource& source,
+                              disasm::ReferenceList* references) {
+  disasm::ReferenceList scratch;
+  scratch.count = static_cast<std::uint16_t>(scratch.limit + 2);
+  disasm::ReferenceList& seen = references != nullptr ? *references : scratch;
+  const std::uint32_t last_target = seen.last_branch_target;
+  seen.last_branch_target = disasm::kNoTarget;
+  const CodeLineBranch before{disasm::kNoTarget, seen.count};
+  const std::uint16_t length = disasm::BuildCodeLine(parts.decoder, line, source, &seen);
+  const CodeLineBranch branch{seen.last_branch_target, before.count_before};
+  if (seen.last_branch_target == disasm::kNoTarget) seen.last_branch_target = last_target;
+  MapCodeLine(line, parts.exe_image, source.file_offset, source.file_length, source.base_offset, branch, references,
+              parts.decoder.default_size);
+  return length;
+}
+
 }  // namespace
 
 const char* CodeSizeText(const disasm::DecoderState& decoder) {
@@ -77,7 +97,11 @@ std::uint64_t DrawCodeLine(Console& console, CodeViewParts& parts, int row, std:
     // While an editor is active no branch is recorded or marked: the editor
     // takes no marker keys.
     disasm::ReferenceList* references = edit != nullptr ? nullptr : &parts.code.references;
-    length = disasm::BuildCodeLine(parts.decoder, line, source, references);
+    if (MapsCode(parts.exe_image, parts.decoder) && bytes != nullptr) {
+      length = BuildMappedLine(parts, line, source, references);
+    } else {
+      length = disasm::BuildCodeLine(parts.decoder, line, source, references);
+    }
     if (draw == Draw::kYes) ColourBytes(ByteColours(console, parts, edit), at, length, attrs);
   }
   if (offset <= cursor && cursor < offset + length) cursor_row = row - 1;

@@ -20,19 +20,42 @@
 #include "views/code_scan.h"
 #include "views/code_step_back.h"
 #include "views/header_view.h"
+#include "views/view.h"
 #include "views/view_keys.h"
 
 namespace vorn {
 namespace {
 
-constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto  Refer SearchHeaderFiles Quit  ";
-constexpr std::string_view kCtrlLabels = "16/32 GetBlkReplacReReadBase  NextRfNextSrPrvFilNxtFilSavSta";
-static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
-
-// Labels are active only for what works: PutBlk and GetBlk while a block is
-// marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 1, 1, 1, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{1, 0, 1, 1, 1, 1, 1, 0, 0, 1};
+// The key bar. Labels are active only for what works: PutBlk and GetBlk
+// while a block is marked, Files, PrvFil and NxtFil with two or more files.
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {2,     "PutBlk", kBlockMarked},
+    {3,     "Edit",   kKeyAlways},
+    {4,     "Mode",   kKeyAlways},
+    {5,     "Goto",   kKeyAlways},
+    {6,     "Refer",  kKeyAlways},
+    {7,     "Search", kKeyAlways},
+    {8,     "Header", kKeyAlways},
+    {9,     "Files",  kSeveralFiles},
+    {10,    "Quit",   kKeyAlways},
+};
+constexpr KeyBarRow kCtrlKeys[] = {
+    {1,     "16/32",  kKeyAlways},
+    {2,     "GetBlk", kBlockMarked},
+    {3,     "Replac", kKeyAlways},
+    {4,     "ReRead", kKeyAlways},
+    {5,     "Base",   kKeyAlways},
+    {6,     "NextRf", kKeyAlways},
+    {7,     "NextSr", kKeyAlways},
+    {8,     "PrvFil", kSeveralFiles},
+    {9,     "NxtFil", kSeveralFiles},
+    {10,    "SavSta", kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys) && ValidKeyBarRows(kCtrlKeys));
 
 std::uint16_t CodePageBound(const CodeViewParts& parts) {
   return static_cast<std::uint16_t>(parts.view.pages.code_page_bound);
@@ -103,9 +126,8 @@ void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
   if (GoToBlockEnd(block, end, at.current_offset)) at.frame = at.current_offset;
 }
 
-// The keys that leave the view or run a command; returns the next view mode
-// when the key leaves the view. Keys of commands still to come beep.
-std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
+// The keys that run a command of the Code view's own; false for the others.
+bool CodeCommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
   std::int16_t& last_search_result = parts.view.files.file.flags.last_search_result;
   ViewPositions& at = parts.view.positions;
   switch (key) {
@@ -157,16 +179,10 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, CodeViewParts&
       disasm::SelectDefaultSize(parts.decoder, disasm::NextCodeSize(parts.decoder.default_size));
       RedrawFromScratch(console, parts);
       break;
-    default: {
-      const KeyOutcome shared = SharedViewKey(console, parts.view, ViewMode::kCode, key);
-      if (shared.handled) return shared.next;
-      if (key >= key::kFirstExtended || !SelectMarker(parts.code, at, key)) {
-        console.Beep();
-      }
-      break;
-    }
+    default:
+      return false;
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
@@ -180,47 +196,66 @@ void RedrawFromScratch(Console& console, CodeViewParts& parts) {
   if (at.current_offset >= parts.code.layout_end) at.frame = at.current_offset;
 }
 
-ViewMode CodeView(Console& console, CodeViewParts parts) {
-  ViewPositions& at = parts.view.positions;
-  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.view.files.list.count() >= 2);
-  const Console::ClickScope clicks(console);
-  parts.view.search.exact_match = true;
-  // A file switch starts the view afresh; "0" never leads into the file left.
-  KeepJumpsOf(parts.code, parts.view.files.list.current);
-  FollowHeaderParagraphs(parts);
-  RedrawFromScratch(console, parts);
-  int cursor_row = 0;
+namespace {
+
+// The Code view in the shape of every view.
+class CodeViewLoop final : public View {
+ public:
+  CodeViewLoop(Console& console, CodeViewParts parts) : console_(console), parts_(parts) {
+    parts_.view.search.exact_match = true;
+    // A file switch starts the view afresh; "0" never leads into the file left.
+    KeepJumpsOf(parts_.code, parts_.view.files.list.current);
+    FollowHeaderParagraphs(parts_);
+    RedrawFromScratch(console_, parts_);
+  }
+  ViewParts& parts() { return parts_.view; }
+
+  void Draw() override {
+    FollowHeaderParagraphs(parts_);
+    FollowSearchResult(console_, parts_);
+    ClampToFile(console_, parts_);
+    EnsurePage(console_, parts_);
+    cursor_row_ = LayoutPage(console_, parts_, at().frame, vorn::Draw::kYes);
+  }
   // A new size gives a new page; a cursor the page no longer shows gets half
   // a page of instructions above it, as after a search.
-  const Console::RepaintScope repaint(console, [&] {
-    ClampToFile(console, parts);
-    EnsurePage(console, parts);
-    LayoutPage(console, parts, at.frame, Draw::kNo);
-    if (at.current_offset >= parts.code.layout_end) {
-      at.frame = StepBack(console, parts, at.current_offset, console.content_rows() / 2);
-      EnsurePage(console, parts);
+  void Relayout() override {
+    ClampToFile(console_, parts_);
+    EnsurePage(console_, parts_);
+    LayoutPage(console_, parts_, at().frame, vorn::Draw::kNo);
+    if (at().current_offset >= parts_.code.layout_end) {
+      at().frame = StepBack(console_, parts_, at().current_offset, console_.content_rows() / 2);
+      EnsurePage(console_, parts_);
     }
-    cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
-  });
-  for (;;) {
-    FollowHeaderParagraphs(parts);
-    FollowSearchResult(console, parts);
-    ClampToFile(console, parts);
-    EnsurePage(console, parts);
-    cursor_row = LayoutPage(console, parts, at.frame, Draw::kYes);
-    SetBlockLabels(parts.view.block.state, bar.normal, bar.ctrl);
-    const KeyCode key = ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()},
-                                         KeyInput::kCommands, {kBookmarkAltLabels, kBookmarkAltFlags.data()});
-    if (key == kMouseKey) {
-      const MouseReport& mouse = console.last_mouse();
-      const CodePlace place = CodePlaceAt(parts.code, console.content_rows(), parts.view.files.buffer.length,
-                                          mouse.row, mouse.col);
-      if (place.found) at.current_offset = place.offset;
-    } else if (!CodeMoveKey(console, parts, key, cursor_row)) {
-      if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
-    }
-    if (parts.view.block.state == BlockState::kMarking) parts.view.block.bottom = at.current_offset;
+    cursor_row_ = LayoutPage(console_, parts_, at().frame, vorn::Draw::kYes);
   }
+  ViewKeyBar KeyBar() override { return ViewKeyBar(kKeys, kCtrlKeys, ViewKeyConditions(parts_.view)); }
+  void Click(const MouseReport& mouse) override {
+    const CodePlace place = CodePlaceAt(parts_.code, console_.content_rows(), parts_.view.files.buffer.length,
+                                        mouse.row, mouse.col);
+    if (place.found) at().current_offset = place.offset;
+  }
+  bool MoveKey(KeyCode key) override { return CodeMoveKey(console_, parts_, key, cursor_row_); }
+  KeyOutcome CommandKey(KeyCode key) override { return {CodeCommandKey(key, console_, parts_), std::nullopt}; }
+  // A letter or digit that no command took may be a marker's.
+  void RefuseKey(KeyCode key) override {
+    if (key >= key::kFirstExtended || !SelectMarker(parts_.code, at(), key)) console_.Beep();
+  }
+  void AfterKey() override { StretchMarking(parts_.view); }
+
+ private:
+  ViewPositions& at() { return parts_.view.positions; }
+
+  Console& console_;
+  CodeViewParts parts_;
+  int cursor_row_ = 0;  // the cursor's row on the page laid out last
+};
+
+}  // namespace
+
+ViewMode CodeView(Console& console, CodeViewParts parts) {
+  CodeViewLoop view(console, parts);
+  return RunViewLoop(console, ViewMode::kCode, view.parts(), view);
 }
 
 }  // namespace vorn

@@ -1,6 +1,5 @@
 #include "views/header_edit.h"
 
-#include <array>
 #include <string_view>
 
 #include "console/console.h"
@@ -15,11 +14,16 @@ namespace {
 using exehdr::ExeHeader;
 using exehdr::HeaderCursor;
 
-// F2 Pages, F3 Undo, F9 Update; six cells a label.
-constexpr std::string_view kLabels =
-    "      " "Pages " "Undo  " "      " "      " "      " "      " "      " "Update" "      ";
-static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kFlags{0, 1, 1, 0, 0, 0, 0, 0, 1, 0};
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {2,     "Pages",  kKeyAlways},
+    {3,     "Undo",   kKeyAlways},
+    {9,     "Update", kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
+constexpr KeyBarImage kKeyBar{kKeys};
 constexpr std::string_view kHelpSection = "[HeaderEdit]";
 
 // The window's content area: the header window is centred like every other.
@@ -95,7 +99,7 @@ bool HeaderEdit(Console& console, CurrentFile& file, ExeHeader& header, const Ex
     const exehdr::HeaderPlace place = exehdr::CursorPlace(cursor);
     console.SetCursor(ContentRow(console) + place.row, ContentColumn(console) + place.column);
     // Pasted digits come in as typed ones.
-    const KeyCode key = ReadKeyWithBar(console, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText);
+    const KeyCode key = ReadKeyWithBar(console, kKeyBar.labels(), {kBlankLabels, nullptr}, KeyInput::kText);
     end = Act(console, key, header, original, cursor, file_length);
   }
   console.HideCursor(true);

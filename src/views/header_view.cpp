@@ -8,12 +8,15 @@
 #include "console/frame.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
+#include "dialogs/exe_file.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
 #include "commands/guarded_writes.h"
 #include "exehdr/header_layout.h"
 #include "files/file_io.h"
+#include "views/elf_header_view.h"
 #include "views/header_edit.h"
+#include "views/pe_header_view.h"
 
 namespace vorn {
 namespace {
@@ -21,11 +24,17 @@ namespace {
 using exehdr::ExeHeader;
 using exehdr::HeaderStatus;
 
-// F1 Info, F3 Edit, F4 Image, F5 Entry; six cells a label.
-constexpr std::string_view kLabels =
-    "Info  " "      " "Edit  " "Image " "Entry " "      " "      " "      " "      " "      ";
-static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 1, 1, 0, 0, 0, 0, 0};
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {3,     "Edit",   kKeyAlways},
+    {4,     "Image",  kKeyAlways},
+    {5,     "Entry",  kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
+constexpr KeyBarImage kKeyBar{kKeys};
 constexpr std::string_view kHelpSection = "[Header]";
 
 // Where the header lies: at the current offset when an executable's
@@ -93,9 +102,27 @@ void OpenHeaderWindow(Console& console) {
 
 }  // namespace
 
-std::uint32_t HeaderView(Console& console, ViewParts parts) {
+std::uint32_t HeaderView(Console& console, ViewParts parts, bool* to_code) {
   FileAccess& files = parts.files;
   const std::uint32_t position = FindHeader(console, files, parts.positions.current_offset);
+  // A DOS header at the cursor is shown as such; at the file's start the
+  // kind of header decides the view.
+  if (position == 0) {
+    HeaderJump jump;
+    switch (ReadExeIdentity(files.file, files.buffer.length).kind) {
+      case exehdr::ExeKind::kNone: ShowError(console, kNoExecutableHeader); return kNoOffset;
+      case exehdr::ExeKind::kElf: jump = ElfHeaderView(console, parts); break;
+      case exehdr::ExeKind::kPe: jump = PeHeaderView(console, parts); break;
+      case exehdr::ExeKind::kMz: return MzHeaderView(console, parts, position);
+    }
+    if (to_code != nullptr) *to_code = jump.to_code;
+    return jump.offset;
+  }
+  return MzHeaderView(console, parts, position);
+}
+
+std::uint32_t MzHeaderView(Console& console, ViewParts parts, std::uint32_t position) {
+  FileAccess& files = parts.files;
   ExeHeader header;
   if (const HeaderStatus read = ReadHeader(files, position, header); read != HeaderStatus::kDone) {
     ShowError(console, exehdr::HeaderMessage(read));
@@ -106,7 +133,7 @@ std::uint32_t HeaderView(Console& console, ViewParts parts) {
   std::uint32_t result = kNoOffset;
   for (bool done = false; !done;) {
     const std::uint32_t length = files.buffer.length;
-    switch (ReadKeyWithBar(console, {kLabels, kFlags.data()}, {kBlankLabels, nullptr})) {
+    switch (ReadKeyWithBar(console, kKeyBar.labels(), {kBlankLabels, nullptr})) {
       case key::kF1: InfoScreen(console, files, parts.block, parts.positions.frame); break;
       case key::kAltH: console.Help(kHelpSection); break;
       case key::kF3: done = EditAndWrite(console, files, position, header, length); break;

@@ -17,6 +17,14 @@ class Console;
 // offset, already stored, from which the caller sets its frame. An updated
 // header reaches the file through the checked, synced write; one at offset 0
 // also gives the file its new header paragraph count.
-std::uint32_t HeaderView(Console& console, ViewParts parts);
+// At the file's start an ELF or PE header has a view of its own, and a file
+// with none of the three headers says kNoExecutableHeader. to_code, when
+// given, is set when the Entry of an ELF or PE header was taken: the Code
+// view is to show the entry point.
+inline constexpr const char* kNoExecutableHeader = "No executable header";
+std::uint32_t HeaderView(Console& console, ViewParts parts, bool* to_code = nullptr);
+
+// The DOS header's view for a header at position.
+std::uint32_t MzHeaderView(Console& console, ViewParts parts, std::uint32_t position);
 
 }  // namespace vorn

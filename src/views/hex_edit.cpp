@@ -18,9 +18,23 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view kLabels = "Info        Undo  Byte  Word  Dword Crypt SetCryUpdateTrunc ";
-static_assert(kLabels.size() == 60);
-constexpr std::array<std::uint8_t, 10> kFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// The key bar: every key is live, the blank one too.
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {3,     "Undo",   kKeyAlways},
+    {4,     "Byte",   kKeyAlways},
+    {5,     "Word",   kKeyAlways},
+    {6,     "Dword",  kKeyAlways},
+    {7,     "Crypt",  kKeyAlways},
+    {8,     "SetCry", kKeyAlways},
+    {9,     "Update", kKeyAlways},
+    {10,    "Trunc",  kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys));
+constexpr KeyBarImage kKeyBar{kKeys, kKeyAlways, BlankKeys::kActive};
 constexpr std::string_view kHelpSection = "[HexEdit]";
 constexpr std::uint32_t kRow = kHexLineBytes;
 
@@ -45,7 +59,7 @@ class HexEditor {
     const Console::ClickScope clicks(console_);
     while (result_ == kEditing) {
       Draw();
-      Act(ReadKeyWithBar(console_, {kLabels, kFlags.data()}, {kBlankLabels, nullptr}, KeyInput::kText));
+      Act(ReadKeyWithBar(console_, kKeyBar.labels(), {kBlankLabels, nullptr}, KeyInput::kText));
       index_ = std::min({index_, page_size_ - 1, ShownBytes() - 1});
     }
     at_.current_offset = Offset();

@@ -16,20 +16,40 @@
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
 #include "views/hex_page.h"
+#include "views/view.h"
 #include "views/view_keys.h"
 #include "views/view_status.h"
 
 namespace vorn {
 namespace {
 
-constexpr std::string_view kLabels = "Info  PutBlkEdit  Mode  Goto        SearchHeaderFiles Quit  ";
-constexpr std::string_view kCtrlLabels = "      GetBlkReplacReReadBase        NextSrPrvFilNxtFilSavSta";
-static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
-
-// Labels are active only for what works: PutBlk and GetBlk while a block is
-// marked.
-constexpr KeyBarFlags kNormalFlags{1, 0, 1, 1, 1, 0, 1, 1, 0, 1};
-constexpr KeyBarFlags kCtrlFlags{0, 0, 1, 1, 1, 0, 1, 0, 0, 1};
+// The key bar. Labels are active only for what works: PutBlk and GetBlk
+// while a block is marked, Files, PrvFil and NxtFil with two or more files.
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {2,     "PutBlk", kBlockMarked},
+    {3,     "Edit",   kKeyAlways},
+    {4,     "Mode",   kKeyAlways},
+    {5,     "Goto",   kKeyAlways},
+    {7,     "Search", kKeyAlways},
+    {8,     "Header", kKeyAlways},
+    {9,     "Files",  kSeveralFiles},
+    {10,    "Quit",   kKeyAlways},
+};
+constexpr KeyBarRow kCtrlKeys[] = {
+    {2,     "GetBlk", kBlockMarked},
+    {3,     "Replac", kKeyAlways},
+    {4,     "ReRead", kKeyAlways},
+    {5,     "Base",   kKeyAlways},
+    {7,     "NextSr", kKeyAlways},
+    {8,     "PrvFil", kSeveralFiles},
+    {9,     "NxtFil", kSeveralFiles},
+    {10,    "SavSta", kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys) && ValidKeyBarRows(kCtrlKeys));
 
 // Ins: the cursor behind the last byte, on a page that shows the last line
 // above it, and the editor started there.
@@ -46,7 +66,7 @@ void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
-bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t& found_offset,
+bool HexMoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t& found_offset,
              std::uint32_t page) {
   constexpr std::uint32_t n = kHexLineBytes;
   switch (key) {
@@ -74,8 +94,7 @@ bool MoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t
 
 // A click on a byte of the page, its digits or its character, puts the
 // cursor on it; a click beside the bytes or behind the file's end does not.
-void ClickHex(const Console& console, ViewPositions& at, std::uint32_t length) {
-  const MouseReport& mouse = console.last_mouse();
+void ClickHex(const Console& console, const MouseReport& mouse, ViewPositions& at, std::uint32_t length) {
   const HexPlace place = HexPlaceAt(mouse.col);
   if (mouse.row < 1 || mouse.row > console.content_rows() || place.index < 0) return;
   const std::uint64_t offset =
@@ -114,9 +133,9 @@ std::int16_t ReplaceInHexView(Console& console, ViewParts& parts) {
   return Replace(console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); }, &assembler);
 }
 
-// The keys that leave the view or run a command; returns the next view mode
-// when the key leaves the view. Keys of commands still to come beep.
-std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& parts) {
+// The keys that run a command of the Hex view's own (not handled for the
+// others); the entry point of an ELF or PE file leaves for the Code view.
+KeyOutcome HexCommandKey(KeyCode key, Console& console, ViewParts& parts) {
   FileAccess& files = parts.files;
   ViewPositions& at = parts.positions;
   std::int16_t& last_search_result = files.file.flags.last_search_result;
@@ -126,9 +145,18 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
         at.frame = RoundDown16(at.current_offset);
       }
       break;
-    case key::kF8:
-      if (HeaderView(console, parts) != kNoOffset) at.frame = RoundDown16(at.current_offset);
+    case key::kF8: {
+      bool to_code = false;
+      if (HeaderView(console, parts, &to_code) == kNoOffset) break;
+      // The entry point of an ELF or PE file is shown as code, from its
+      // first instruction.
+      if (to_code) {
+        at.frame = at.current_offset;
+        return {true, ViewMode::kCode};
+      }
+      at.frame = RoundDown16(at.current_offset);
       break;
+    }
     case key::kF3:
       HexEdit(console, parts);
       break;
@@ -154,13 +182,10 @@ std::optional<ViewMode> CommandKey(KeyCode key, Console& console, ViewParts& par
     case key::kCtrlF3:
       last_search_result = ReplaceInHexView(console, parts);
       break;
-    default: {
-      const KeyOutcome shared = SharedViewKey(console, parts, ViewMode::kHex, key);
-      if (!shared.handled) console.Beep();
-      return shared.next;
-    }
+    default:
+      return {};
   }
-  return std::nullopt;
+  return {true, std::nullopt};
 }
 
 void FollowSearchResult(ViewParts& parts) {
@@ -175,35 +200,43 @@ void FollowSearchResult(ViewParts& parts) {
     at.frame = RoundDown16(at.current_offset);
 }
 
+// The Hex view in the shape of every view.
+class HexViewLoop final : public View {
+ public:
+  HexViewLoop(Console& console, ViewParts parts, ViewEntry entry) : console_(console), parts_(parts) {
+    parts_.search.exact_match = true;
+    if (entry == ViewEntry::kFresh) at().frame = RoundDown16(at().frame);
+  }
+  ViewParts& parts() { return parts_; }
+
+  // A new size gives a new page size; the current offset stays on the page.
+  void Draw() override {
+    FollowSearchResult(parts_);
+    DrawHexScreen(console_, parts_);
+  }
+  void Relayout() override { Draw(); }
+  ViewKeyBar KeyBar() override { return ViewKeyBar(kKeys, kCtrlKeys, ViewKeyConditions(parts_)); }
+  void Click(const MouseReport& mouse) override { ClickHex(console_, mouse, at(), length()); }
+  bool MoveKey(KeyCode key) override {
+    return HexMoveKey(key, at(), length(), parts_.search.found_offset, parts_.pages.hex_page);
+  }
+  KeyOutcome CommandKey(KeyCode key) override { return HexCommandKey(key, console_, parts_); }
+  void RefuseKey(KeyCode /*key*/) override { console_.Beep(); }
+  void AfterKey() override { StretchMarking(parts_); }
+
+ private:
+  ViewPositions& at() { return parts_.positions; }
+  std::uint32_t length() const { return parts_.files.buffer.length; }
+
+  Console& console_;
+  ViewParts parts_;
+};
+
 }  // namespace
 
 ViewMode HexView(Console& console, ViewParts parts, ViewEntry entry) {
-  ViewPositions& at = parts.positions;
-  const FileBuffer& b = parts.files.buffer;
-  // A new size gives a new page size; the current offset stays on the page.
-  const Console::RepaintScope repaint(console, [&] {
-    FollowSearchResult(parts);
-    DrawHexScreen(console, parts);
-  });
-  ViewKeyBar bar(kNormalFlags, kCtrlFlags, parts.files.list.count() >= 2);
-  const Console::ClickScope clicks(console);
-  parts.search.exact_match = true;
-  if (entry == ViewEntry::kFresh) at.frame = RoundDown16(at.frame);
-  for (;;) {
-    FollowSearchResult(parts);
-    DrawHexScreen(console, parts);
-
-    SetBlockLabels(parts.block.state, bar.normal, bar.ctrl);
-    const KeyCode key =
-        ReadKeyWithBar(console, {kLabels, bar.normal.data()}, {kCtrlLabels, bar.ctrl.data()}, KeyInput::kCommands,
-                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
-    if (key == kMouseKey) {
-      ClickHex(console, at, b.length);
-    } else if (!MoveKey(key, at, b.length, parts.search.found_offset, parts.pages.hex_page)) {
-      if (std::optional<ViewMode> next = CommandKey(key, console, parts)) return *next;
-    }
-    if (parts.block.state == BlockState::kMarking) parts.block.bottom = at.current_offset;
-  }
+  HexViewLoop view(console, parts, entry);
+  return RunViewLoop(console, ViewMode::kHex, view.parts(), view);
 }
 
 }  // namespace vorn

@@ -1,33 +1,42 @@
 #include "views/text_labels.h"
 
-#include <string_view>
-
 namespace vorn {
 namespace {
 
-constexpr std::string_view kLabels = "Info  Wrap        Mode        LnFeedSearch      Files Quit  ";
-constexpr std::string_view kCtrlLabels = "            ReplacReRead      TabOffNextSrPrvFilNxtFilSavSta";
-static_assert(kLabels.size() == 60 && kCtrlLabels.size() == 60);
+// Files, PrvFil and NxtFil are active with two or more files.
+// clang-format off
+constexpr KeyBarRow kKeys[] = {
+    // key  label     active
+    {1,     "Info",   kKeyAlways},
+    {2,     "Wrap",   kKeyAlways},  // or "Unwrap"
+    {4,     "Mode",   kKeyAlways},
+    {6,     "LnFeed", kKeyAlways},
+    {7,     "Search", kKeyAlways},
+    {9,     "Files",  kSeveralFiles},
+    {10,    "Quit",   kKeyAlways},
+};
+constexpr KeyBarRow kCtrlKeys[] = {
+    {3,     "Replac", kKeyAlways},
+    {4,     "ReRead", kKeyAlways},
+    {6,     "TabOff", kKeyAlways},  // or "Tab On"
+    {7,     "NextSr", kKeyAlways},
+    {8,     "PrvFil", kSeveralFiles},
+    {9,     "NxtFil", kSeveralFiles},
+    {10,    "SavSta", kKeyAlways},
+};
+// clang-format on
+static_assert(ValidKeyBarRows(kKeys) && ValidKeyBarRows(kCtrlKeys));
 
-constexpr std::size_t kLabelWidth = 6;
-constexpr std::size_t kWrapLabel = 1 * kLabelWidth;  // F2
-constexpr std::size_t kTabLabel = 5 * kLabelWidth;   // Ctrl-F6
+constexpr int kWrapKey = 2;  // F2
+constexpr int kTabKey = 6;   // Ctrl-F6
 
 }  // namespace
 
-TextKeyBar MakeTextKeyBar(bool several_files, const TextSettings& settings) {
-  TextKeyBar bar;
-  bar.normal = kLabels;
-  bar.ctrl = kCtrlLabels;
-  bar.normal_flags = {1, 1, 0, 1, 0, 1, 1, 0, several_files, 1};
-  bar.ctrl_flags = {0, 0, 1, 1, 0, 1, 1, several_files, several_files, 1};
-  SetTextLabels(bar, settings);
+ViewKeyBar TextKeyBar(KeyWhen holding, const TextSettings& settings) {
+  ViewKeyBar bar(kKeys, kCtrlKeys, holding);
+  bar.normal.SetLabel(kWrapKey, settings.wrap ? "Unwrap" : "Wrap", true);
+  bar.ctrl.SetLabel(kTabKey, settings.tabs ? "TabOff" : "Tab On", true);
   return bar;
-}
-
-void SetTextLabels(TextKeyBar& bar, const TextSettings& settings) {
-  bar.normal.replace(kWrapLabel, kLabelWidth, settings.wrap ? "Unwrap" : "Wrap  ");
-  bar.ctrl.replace(kTabLabel, kLabelWidth, settings.tabs ? "TabOff" : "Tab On");
 }
 
 }  // namespace vorn

@@ -7,21 +7,19 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/key_bar.h"
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
 #include "dialogs/pattern_assembler.h"
 #include "commands/replace.h"
-#include "commands/save_state.h"
 #include "commands/reread.h"
 #include "commands/search_run.h"
-#include "views/select_mode.h"
 #include "views/text_format.h"
 #include "views/text_labels.h"
 #include "views/text_line_feed.h"
 #include "views/text_movement.h"
 #include "views/text_scan.h"
+#include "views/view.h"
 #include "views/view_keys.h"
 #include "views/view_status.h"
 
@@ -38,16 +36,25 @@ enum Redraw : unsigned {
   kAll = kFormat | kDraw,
 };
 
-class TextViewLoop {
+// The Text view in the shape of every view. What it draws before the next
+// key follows a redraw mask: most keys need the page formatted again, a
+// sideways scroll only drawn, a refused key nothing.
+class TextViewLoop final : public View {
  public:
-  TextViewLoop(Console& console, ViewParts parts)
-      : console_(console),
-        parts_(parts),
-        source_{parts.files.buffer, parts.text},
-        page_(console.content_rows()),
-        bar_(MakeTextKeyBar(parts.files.list.count() >= 2, parts.text)) {}
+  TextViewLoop(Console& console, ViewParts parts);
+  ViewParts& parts() { return parts_; }
 
-  ViewMode Run();
+  void Draw() override;
+  // After a change of size: a page of the new height, wrapped lines as wide
+  // as the new content, the frame's line at the top as before.
+  void Relayout() override;
+  ViewKeyBar KeyBar() override { return TextKeyBar(ViewKeyConditions(parts_), parts_.text); }
+  // A click on a line of the page makes it the page's first line: the Text
+  // view's position is the offset of its first line.
+  void Click(const MouseReport& mouse) override;
+  bool MoveKey(KeyCode key) override;
+  KeyOutcome CommandKey(KeyCode key) override;
+  void RefuseKey(KeyCode key) override;
 
  private:
   std::uint32_t& frame() { return parts_.positions.frame; }
@@ -57,17 +64,8 @@ class TextViewLoop {
 
   void EnsurePage();
   void DrawPage();
-  // After a change of size: a page of the new height, wrapped lines as wide
-  // as the new content, the frame's line at the top as before.
-  void Relayout();
-  // A click on a line of the page makes it the page's first line: the Text
-  // view's position is the offset of its first line.
-  void Click();
   void FollowSearchHit();
   void DrawStatusLine();
-  // Acts on a key; the next view mode when the key leaves the view.
-  std::optional<ViewMode> Act(KeyCode key);
-  std::optional<ViewMode> CommandKey(KeyCode key);
   void ToggleWrap();
   // The search keys: the result becomes the last search result, and a match
   // brings the page to the line that holds it.
@@ -82,32 +80,28 @@ class TextViewLoop {
   ViewParts parts_;
   TextSource source_;
   TextPage page_;
-  TextKeyBar bar_;
   FoundPlace found_;
   int scroll_ = 0;
   unsigned redraw_ = kAll;
   bool to_end_ = false;  // Ctrl-End was taken: the PgUp it pushed shows the last page
 };
 
-ViewMode TextViewLoop::Run() {
+TextViewLoop::TextViewLoop(Console& console, ViewParts parts)
+    : console_(console), parts_(parts), source_{parts.files.buffer, parts.text}, page_(console.content_rows()) {
   ViewPositions& at = parts_.positions;
   parts_.search.exact_match = false;  // the pattern entry opens on its text field
   EnsureRangeOrExit(console_, parts_.files, at.current_offset, static_cast<std::uint16_t>(parts_.text.line_width),
                     at.current_offset);
   frame() = LineStart(source_, at.current_offset);
-  const Console::RepaintScope repaint(console_, [this] { Relayout(); });
-  const Console::ClickScope clicks(console_);
-  for (;;) {
-    if (redraw_ & kFormat) EnsurePage();
-    if (redraw_ & kDraw) {
-      DrawPage();
-      DrawStatusLine();
-    }
-    redraw_ = kAll;
-    const KeyCode key = ReadKeyWithBar(console_, bar_.Normal(), bar_.Ctrl(), KeyInput::kCommands,
-                                       {kBookmarkAltLabels, kBookmarkAltFlags.data()});
-    if (std::optional<ViewMode> next = Act(key)) return *next;
+}
+
+void TextViewLoop::Draw() {
+  if (redraw_ & kFormat) EnsurePage();
+  if (redraw_ & kDraw) {
+    DrawPage();
+    DrawStatusLine();
   }
+  redraw_ = kAll;
 }
 
 void TextViewLoop::Relayout() {
@@ -227,11 +221,9 @@ void TextViewLoop::ToggleWrap() {
   scroll_ = 0;
   text.wrap = !text.wrap;
   text.line_width = text.wrap ? content_width() : kUnwrappedLineWidth;
-  SetTextLabels(bar_, text);
 }
 
-void TextViewLoop::Click() {
-  const MouseReport& mouse = console_.last_mouse();
+void TextViewLoop::Click(const MouseReport& mouse) {
   if (mouse.row < 1 || mouse.row > page_.rows) return;
   std::array<std::uint8_t, kUnwrappedLineWidth> line{};
   FoundPlace unused{kNoOffset};
@@ -240,85 +232,73 @@ void TextViewLoop::Click() {
   if (o < length()) frame() = o;
 }
 
-std::optional<ViewMode> TextViewLoop::Act(KeyCode key) {
-  if (key == kMouseKey) {
-    Click();
-    return std::nullopt;
-  }
+bool TextViewLoop::MoveKey(KeyCode key) {
   if (std::exchange(to_end_, false) && key == key::kPgUp) {
     frame() = LastPage(source_, page_.rows);
-    return std::nullopt;
+    return true;
   }
   TextScroll scroll{scroll_, content_width(), parts_.text.line_width - content_width()};
   if (ScrollKey(key, scroll, page_, parts_.text)) {
     scroll_ = scroll.column;
     redraw_ = kDraw;
-    return std::nullopt;
+    return true;
   }
   switch (FrameKey(key, source_, page_, frame(), parts_.search.found_offset, scroll_)) {
-    case FrameMove::kNotMine: return CommandKey(key);
-    case FrameMove::kMoved: return std::nullopt;
-    case FrameMove::kRefused: console_.Beep(); return std::nullopt;
+    case FrameMove::kNotMine: return false;
+    case FrameMove::kMoved: return true;
+    case FrameMove::kRefused: console_.Beep(); return true;
     case FrameMove::kToEnd:
       // The next pass makes the window cover the end; PgUp then shows the last page.
       redraw_ = kFormat;
       to_end_ = true;
       console_.PushKey(key::kPgUp);
-      return std::nullopt;
+      return true;
   }
-  return std::nullopt;
+  return true;
 }
 
-std::optional<ViewMode> TextViewLoop::CommandKey(KeyCode key) {
+// The Text view's own keys; the bookmarks keep the scroll column of a slot.
+// Info and help give the screen back themselves: nothing to redraw.
+KeyOutcome TextViewLoop::CommandKey(KeyCode key) {
   FileAccess& files = parts_.files;
   if (IsBookmarkKey(key)) {
     scroll_ = Bookmark(console_, key, scroll_, parts_.bookmarks.For(ViewMode::kText), parts_.positions,
                        files.buffer.length, parts_.text.wrap);
-    return std::nullopt;
+    return {true, std::nullopt};
   }
   switch (key) {
     case key::kF1:
       InfoScreen(console_, files, parts_.block, frame());
-      redraw_ = kNothing;  // the window gave the screen back itself
+      redraw_ = kNothing;
       break;
     case key::kF2: ToggleWrap(); break;
-    case key::kF4:
-      if (std::optional<ViewMode> mode = SelectMode(console_, ViewMode::kText)) return mode;
-      break;
     case key::kF6: SelectLineFeed(console_, parts_.text); break;
-    case key::kF9: ShowFileList(console_, files.list); break;
-    case key::kF10: return ViewMode::kExit;
-    case key::kEsc:
-      files.file.flags.keep_time_stamp = true;
-      return ViewMode::kExit;
-    case key::kEnter: return ViewMode::kHex;
     case key::kAltH:
       console_.Help(kHelpSection);
       redraw_ = kNothing;
       break;
     case key::kCtrlF4: ReReadFile(); break;
-    case key::kCtrlF6:
-      parts_.text.tabs = !parts_.text.tabs;
-      SetTextLabels(bar_, parts_.text);
-      break;
-    case key::kCtrlF8: PrevFile(files.list); break;
-    case key::kCtrlF9: NextFile(files.list); break;
+    case key::kCtrlF6: parts_.text.tabs = !parts_.text.tabs; break;
     case key::kF7:
     case key::kCtrlF3:
     case key::kCtrlF7:
     case key::kShiftF7:
     case key::kCtrlEnter: SearchKey(key); break;
-    case key::kCtrlF10: SaveState(console_, parts_, ViewMode::kText); break;
-    default:
-      console_.Beep();
-      redraw_ = kNothing;
-      break;
+    default: return {false, std::nullopt};
   }
-  return std::nullopt;
+  return {true, std::nullopt};
+}
+
+void TextViewLoop::RefuseKey(KeyCode /*key*/) {
+  console_.Beep();
+  redraw_ = kNothing;
 }
 
 }  // namespace
 
-ViewMode TextView(Console& console, ViewParts parts) { return TextViewLoop(console, parts).Run(); }
+ViewMode TextView(Console& console, ViewParts parts) {
+  TextViewLoop view(console, parts);
+  return RunViewLoop(console, ViewMode::kText, view.parts(), view);
+}
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "views/view_keys.h"
 
 #include "console/console.h"
+#include "console/key_bar.h"
 #include "console/keys.h"
 #include "dialogs/base_dialog.h"
 #include "commands/block_commands.h"
@@ -14,6 +15,12 @@
 namespace vorn {
 namespace {
 
+// The Text view has no block and no base of its own: these keys are the
+// Hex and Code views' only.
+bool HexAndCodeOnly(KeyCode key) {
+  return key == '*' || key == key::kF2 || key == key::kCtrlF2 || key == key::kCtrlF5;
+}
+
 std::string_view HelpSectionOf(ViewMode mode) {
   switch (mode) {
     case ViewMode::kHex: return "[Hex]";
@@ -24,10 +31,27 @@ std::string_view HelpSectionOf(ViewMode mode) {
 
 }  // namespace
 
+KeyWhen ViewKeyConditions(const ViewParts& parts) {
+  KeyWhen holding = kKeyAlways;
+  if (parts.files.list.count() >= 2) holding |= kSeveralFiles;
+  if (parts.block.state == BlockState::kMarked) holding |= kBlockMarked;
+  return holding;
+}
+
+KeyCode ReadViewKey(Console& console, const ViewKeyBar& bar) {
+  return ReadKeyWithBar(console, bar.normal.labels(), bar.ctrl.labels(), KeyInput::kCommands,
+                        kBookmarkAltBar.labels());
+}
+
+void StretchMarking(ViewParts& parts) {
+  if (parts.block.state == BlockState::kMarking) parts.block.bottom = parts.positions.current_offset;
+}
+
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key) {
   FileAccess& files = parts.files;
   ViewPositions& at = parts.positions;
   KeyOutcome outcome{true, std::nullopt};
+  if (current == ViewMode::kText && HexAndCodeOnly(key)) return {false, std::nullopt};
   if (IsBookmarkKey(key)) {
     Bookmark(console, key, 0, parts.bookmarks.For(current), at, files.buffer.length, parts.text.wrap);
     return outcome;

@@ -1,12 +1,12 @@
-// What the views' key loops share: the key bar flags that follow the number
-// of files named, and the keys every view handles alike.
+// What the views' key loops share: the conditions of their key bars, the
+// bookmark layer, and the keys every view handles alike.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "console/key_bar.h"
 #include "state/program_state.h"
 #include "state/view_mode.h"
 #include "term/terminal.h"
@@ -15,26 +15,35 @@ namespace vorn {
 
 class Console;
 
-using KeyBarFlags = std::array<std::uint8_t, 10>;
+// The conditions of the views' key bar rows (KeyBarRow::when).
+inline constexpr KeyWhen kSeveralFiles = 1;  // Files, PrvFil, NxtFil: two or more files named
+inline constexpr KeyWhen kBlockMarked = 2;   // PutBlk, GetBlk: a block is marked
 
-// The active flags of a view's two label sets. Files (F9), PrvFil and NxtFil
-// (Ctrl-F8, Ctrl-F9) are active only when two or more files were named.
-struct ViewKeyBar {
-  KeyBarFlags normal;
-  KeyBarFlags ctrl;
-
-  ViewKeyBar(const KeyBarFlags& normal_flags, const KeyBarFlags& ctrl_flags, bool several_files)
-      : normal(normal_flags), ctrl(ctrl_flags) {
-    normal[8] = several_files;
-    ctrl[7] = ctrl[8] = several_files;
-  }
-};
+// The conditions that hold now.
+KeyWhen ViewKeyConditions(const ViewParts& parts);
 
 // The Alt layer of the views' key bar: the bookmark slots under the digits
-// that go to them (Alt-1 .. Alt-8), and Alt-0, which removes them all.
-inline constexpr std::string_view kBookmarkAltLabels = "Book1 Book2 Book3 Book4 Book5 Book6 Book7 Book8       ClrBk ";
-static_assert(kBookmarkAltLabels.size() == 60);
-inline constexpr KeyBarFlags kBookmarkAltFlags{1, 1, 1, 1, 1, 1, 1, 1, 0, 1};
+// that go to them (Alt-1 .. Alt-8), and Alt-0 (key 10), which removes them all.
+inline constexpr KeyBarRow kBookmarkAltKeys[] = {
+    {1, "Book1", kKeyAlways}, {2, "Book2", kKeyAlways}, {3, "Book3", kKeyAlways}, {4, "Book4", kKeyAlways},
+    {5, "Book5", kKeyAlways}, {6, "Book6", kKeyAlways}, {7, "Book7", kKeyAlways}, {8, "Book8", kKeyAlways},
+    {10, "ClrBk", kKeyAlways},
+};
+static_assert(ValidKeyBarRows(kBookmarkAltKeys));
+inline constexpr KeyBarImage kBookmarkAltBar{kBookmarkAltKeys};
+
+// A view's three label sets as they stand now.
+struct ViewKeyBar {
+  KeyBarImage normal, ctrl;
+  ViewKeyBar(std::span<const KeyBarRow> normal_rows, std::span<const KeyBarRow> ctrl_rows, KeyWhen holding)
+      : normal(normal_rows, holding), ctrl(ctrl_rows, holding) {}
+};
+
+// Reads a view's key with its key bar: the normal, Ctrl and Alt sets.
+KeyCode ReadViewKey(Console& console, const ViewKeyBar& bar);
+
+// While a block is being marked, its end follows the cursor.
+void StretchMarking(ViewParts& parts);
 
 struct KeyOutcome {
   bool handled = false;
@@ -43,12 +52,12 @@ struct KeyOutcome {
 
 // F10 and Esc (which keeps a written file's time stamp) end the program;
 // Enter goes to the next view; F1 is the Info screen, Alt-H the help of the
-// view, F4 the mode menu, Ctrl-F5 the Base dialog, F9 the Files list;
+// view, F4 the mode menu, F9 the Files list;
 // Ctrl-F8 and Ctrl-F9 the previous and next file; Ctrl-F4 reads the window
 // again (ReRead); "+", "-", Alt-1 .. Alt-8, Alt-0 and Alt-minus are the
-// bookmark keys of the view's mode; "*" marks the block, F2 and Ctrl-F2 are
-// PutBlk and GetBlk, Ctrl-F10 saves the state (the Hex and Code views). Any
-// other key is not handled.
+// bookmark keys of the view's mode; Ctrl-F10 saves the state. In the Hex
+// and Code views "*" marks the block, F2 and Ctrl-F2 are PutBlk and GetBlk,
+// Ctrl-F5 is the Base dialog. Any other key is not handled.
 KeyOutcome SharedViewKey(Console& console, ViewParts& parts, ViewMode current, KeyCode key);
 
 }  // namespace vorn

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -375,17 +374,6 @@ TEST_F(BlockDialogs, AFailedCutIsReported) {
   EXPECT_EQ(files.buffer.length, 100u);
   EXPECT_EQ(State(), WriteState::kNone);
   EXPECT_EQ(terminal.KeysLeft(), 0u);
-}
-
-TEST(SetBlockLabels, PutBlkAndGetBlkAreActiveOnlyWhileMarked) {
-  std::array<std::uint8_t, 10> normal{1, 0, 1, 1, 1, 1, 1, 1, 1, 1}, ctrl{};
-  for (BlockState state : {BlockState::kNone, BlockState::kMarking, BlockState::kMarked}) {
-    SetBlockLabels(state, normal, ctrl);
-    const std::uint8_t want = state == BlockState::kMarked;
-    EXPECT_EQ(normal[1], want);
-    EXPECT_EQ(ctrl[1], want);
-    EXPECT_EQ(normal[0] + normal[2], 2);  // nothing else changes
-  }
 }
 
 }  // namespace

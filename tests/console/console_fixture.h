@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -27,6 +28,12 @@ struct Snapshot {
     for (int c = col; c < col + count; ++c) s.push_back(static_cast<char>(At(row, c).ch));
     return s;
   }
+};
+
+// Remembers the section the last Alt-H asked help for.
+struct SeenHelp final : Console::HelpHandler {
+  std::string section;
+  void ShowHelp(std::string_view s) override { section = std::string(s); }
 };
 
 // A FakeTerminal that keeps a picture of the screen each time a key is taken

@@ -186,6 +186,47 @@ TEST(KeyBar, FlagsChooseActiveOrInactiveAttribute) {
   }
 }
 
+// A table of rows gives the sixty label cells and ten flags: rows in any
+// order, short labels padded, a label active when all its conditions hold,
+// the keys without a row blank and as active as the bar's blanks say.
+TEST(KeyBar, RowsGiveTheLabelsAndTheirFlags) {
+  constexpr KeyWhen kFirst = 1, kSecond = 2;
+  constexpr KeyBarRow kRows[] = {
+      {10, "Quit", kKeyAlways}, {1, "Info", kKeyAlways}, {2, "PutBlk", kFirst},
+      {3, "Both", kFirst | kSecond}, {4, "Never", kKeyNever},
+  };
+  static_assert(ValidKeyBarRows(kRows));
+  constexpr std::string_view kText = "Info  " "PutBlk" "Both  " "Never " "      " "      " "      " "      " "      " "Quit  ";
+  static_assert(kText.size() == 60);
+  struct Case {
+    KeyWhen holding;
+    BlankKeys blanks;
+    std::string_view flags;  // F1..F10
+  };
+  constexpr Case kCases[] = {
+      {kKeyAlways, BlankKeys::kInactive, "1000000001"},
+      {kFirst, BlankKeys::kInactive, "1100000001"},
+      {kFirst | kSecond, BlankKeys::kInactive, "1110000001"},
+      {kFirst | kSecond, BlankKeys::kActive, "1110111111"},
+  };
+  for (const Case& c : kCases) {
+    const KeyBarImage bar(kRows, c.holding, c.blanks);
+    EXPECT_EQ(std::string_view(bar.text.data(), bar.text.size()), kText);
+    std::string flags;
+    for (std::uint8_t f : bar.flags) flags.push_back(f != 0 ? '1' : '0');
+    EXPECT_EQ(flags, c.flags) << int{c.holding};
+  }
+}
+
+TEST(KeyBar, RowsOutsideTheTenKeysOrTooLongAreRefused) {
+  constexpr KeyBarRow kTwice[] = {{1, "Info", kKeyAlways}, {1, "Help", kKeyAlways}};
+  constexpr KeyBarRow kEleven[] = {{11, "Info", kKeyAlways}};
+  constexpr KeyBarRow kZero[] = {{0, "Info", kKeyAlways}};
+  constexpr KeyBarRow kLong[] = {{1, "Seven7", kKeyAlways}, {2, "Seven77", kKeyAlways}};
+  static_assert(!ValidKeyBarRows(kTwice) && !ValidKeyBarRows(kEleven) && !ValidKeyBarRows(kZero));
+  static_assert(!ValidKeyBarRows(kLong) && ValidKeyBarRows(std::span(kLong).first(1)));
+}
+
 TEST(KeyBar, LabelsFollowTheirNumbersAndLeaveTheGapsAlone) {
   FakeTerminal term;
   Console console(term);
@@ -331,14 +372,10 @@ TEST(Help, CallsTheHandlerOrBeeps) {
   Console console(term);
   console.Help("[HexEdit]");
   EXPECT_EQ(term.beeps(), 1);
-  std::string seen;
-  console.SetHelpHandler(
-      [](void* context, std::string_view section) {
-        *static_cast<std::string*>(context) = std::string(section);
-      },
-      &seen);
+  testing::SeenHelp seen;
+  console.SetHelpHandler(&seen);
   console.Help("[CodeEdit]");
-  EXPECT_EQ(seen, "[CodeEdit]");
+  EXPECT_EQ(seen.section, "[CodeEdit]");
   EXPECT_EQ(term.beeps(), 1);
 }
 

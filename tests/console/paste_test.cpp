@@ -63,7 +63,8 @@ TEST(Paste, AKeyTakenToSeeWhetherItWasPastedKeepsItsPlace) {
   FakeTerminal term;
   Console console(term);
   term.PushKey(key::kEsc);
-  ASSERT_TRUE(console.KeyWaiting());  // takes the Esc from the terminal and holds it
+  ASSERT_TRUE(console.KeyWaiting());  // sees the Esc, which stays waiting
+  EXPECT_EQ(term.KeysLeft(), 1u) << "seen, not taken";
   console.PushKey('s');
   EXPECT_EQ(console.ReadKey(), 's') << "the key stack still comes first";
   EXPECT_EQ(console.ReadKey(), key::kEsc);

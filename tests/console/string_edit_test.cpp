@@ -117,13 +117,11 @@ TEST(StringEdit, AltHAsksForTheHelpSection) {
   EXPECT_EQ(term.beeps(), 1) << "no help handler: beep";
   EXPECT_EQ(text, "abcx") << "Alt-H was the first key, so x overwrites";
 
-  std::string section;
-  console.SetHelpHandler(
-      [](void* context, std::string_view s) { *static_cast<std::string*>(context) = std::string(s); },
-      &section);
+  testing::SeenHelp help;
+  console.SetHelpHandler(&help);
   term.PushKeys({kAltH, kEnter});
   StringEdit(console, 5, 10, text, 8, {}, 0x1E, 0x70);
-  EXPECT_EQ(section, "[StringEdit]");
+  EXPECT_EQ(help.section, "[StringEdit]");
   EXPECT_EQ(term.beeps(), 1);
 }
 

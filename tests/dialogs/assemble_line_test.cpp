@@ -203,12 +203,11 @@ TEST_F(AssembleLineWindow, CorrectingTheLineAfterAnErrorAssemblesIt) {
 // Alt-H in the line shows the help of the assembler's language, not that of
 // the line editor.
 TEST_F(AssembleLineWindow, AltHAsksForTheAssemblerSection) {
-  std::string section;
-  console_.SetHelpHandler(
-      [](void* context, std::string_view s) { *static_cast<std::string*>(context) = std::string(s); }, &section);
+  testing::SeenHelp help;
+  console_.SetHelpHandler(&help);
   terminal_.PushKeys({key::kAltH, key::kEsc});
   EXPECT_EQ(Run({0x90}), 0);
-  EXPECT_EQ(section, "[Assembler]");
+  EXPECT_EQ(help.section, "[Assembler]");
 }
 
 TEST_F(AssembleLineWindow, EmptyLinePushesEnter) {

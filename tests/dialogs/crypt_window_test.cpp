@@ -471,15 +471,14 @@ TEST_F(CryptWindowTest, ClearAndClrReg) {
 
 TEST_F(CryptWindowTest, InfoAndHelp) {
   program_ = Program({"add al,1"});
-  std::string section;
-  console_.SetHelpHandler([](void* context, std::string_view name) { *static_cast<std::string*>(context) = name; },
-                          &section);
+  testing::SeenHelp help;
+  console_.SetHelpHandler(&help);
   terminal_.PushKeys({key::kF1, key::kEsc, key::kAltH, key::kEsc});
   Run();
   bool info = false;
   for (int row = 0; row < 25; ++row) info = info || Shows(Seen(1), row, "Filename:");
   EXPECT_TRUE(info);
-  EXPECT_EQ(section, "[Crypt]");
+  EXPECT_EQ(help.section, "[Crypt]");
 }
 
 TEST_F(CryptWindowTest, UnknownKeysBeep) {

@@ -16,6 +16,7 @@
 #include "console/exit.h"
 #include "dialogs/file_dialogs.h"
 #include "shell/run_program.h"
+#include "support/real_executables.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
 
@@ -403,6 +404,36 @@ TEST_F(ProgramTest, SignalsLeaveInOrder) {
   const ProgramExit exit = RunProgram({file});
   EXPECT_EQ(exit.message, "Ctrl-Break pressed");
   EXPECT_EQ(exit.code, kExitInterrupted);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The code size follows the header of the file opened: a 386 program gives
+// 32, which the code-size key still changes, a copy of ls (x86-64) 64; a
+// file whose header decides nothing keeps the size it finds.
+TEST_F(ProgramTest, TheCodeSizeFollowsTheHeaderAtOpening) {
+  const std::string program = test::BuildElf32(dir_);
+  ASSERT_FALSE(program.empty()) << "as --32 and ld -m elf_i386 (binutils) build the 32-bit program";
+  const std::string ls = test::CopySystemLs(dir_);
+  ASSERT_FALSE(ls.empty());
+  const std::string data = MakeFile("data.bin", 100);
+  terminal_.PushKeys({key::kF10});
+  RunProgram({data});
+  EXPECT_EQ(program_->state().decoder.default_size, 16);
+  terminal_.PushKeys({key::kF10});
+  RunProgram({program});
+  EXPECT_EQ(program_->state().decoder.default_size, 32);
+  // Enter twice reaches the Code view, where Ctrl-F1 turns the size on to 64.
+  terminal_.PushKeys({key::kEnter, key::kEnter, key::kCtrlF1, key::kF10});
+  RunProgram({program});
+  EXPECT_EQ(program_->state().decoder.default_size, 64);
+  terminal_.PushKeys({key::kF10});
+  RunProgram({ls});
+  EXPECT_EQ(program_->state().decoder.default_size, 64);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void Feed(KeyDecoder& d, std::string_view bytes, std::int64_t now_ms) {
 
 std::vector<KeyCode> TakeAll(KeyDecoder& d) {
   std::vector<KeyCode> keys;
-  while (d.HasKey()) keys.push_back(d.TakeKey());
+  while (d.HasKey()) keys.push_back(d.PopKey().code);
   return keys;
 }
 
@@ -298,8 +298,8 @@ std::string Described(KeyDecoder& d) {
   std::string s;
   char buffer[16];
   while (d.HasKey()) {
-    const KeyCode k = d.TakeKey();
-    std::snprintf(buffer, sizeof buffer, "%s%04X%s", s.empty() ? "" : " ", k, d.last_key_pasted() ? "P" : "");
+    const TerminalKey k = d.PopKey();
+    std::snprintf(buffer, sizeof buffer, "%s%04X%s", s.empty() ? "" : " ", k.code, k.pasted ? "P" : "");
     s += buffer;
   }
   return s;
@@ -363,8 +363,9 @@ TEST(Mouse, SgrReportsBecomeTheMouseKey) {
     Keys keys;
     MouseReport last;
     while (d.HasKey()) {
-      keys.push_back(d.TakeKey());
-      last = d.last_mouse();
+      const TerminalKey k = d.PopKey();
+      keys.push_back(k.code);
+      last = k.mouse;
     }
     EXPECT_EQ(keys, c.keys) << c.bytes.substr(1);
     EXPECT_EQ(last, c.last) << c.bytes.substr(1);
@@ -375,8 +376,8 @@ TEST(Mouse, AReportSplitAcrossReads) {
   KeyDecoder d;
   Feed(d, "\x1b[<0;1", 0);
   Feed(d, "2;3M", 5);
-  ASSERT_EQ(TakeAll(d), Keys{kMouseKey});
-  EXPECT_EQ(d.last_mouse(), (MouseReport{MK::kClick, 2, 11}));
+  ASSERT_EQ(d.KeyCount(), 1u);
+  EXPECT_EQ(d.PopKey(), (TerminalKey{kMouseKey, false, {MK::kClick, 2, 11}}));
 }
 
 TEST(TypeAhead, AFullQueueDropsNewKeys) {
@@ -385,7 +386,7 @@ TEST(TypeAhead, AFullQueueDropsNewKeys) {
   EXPECT_EQ(d.KeyCount(), KeyDecoder::kQueueSize);
   const Keys keys = TakeAll(d);
   EXPECT_EQ(keys.back(), 'a');
-  EXPECT_EQ(d.TakeKey(), 0) << "an empty queue gives 0";
+  EXPECT_EQ(d.PopKey().code, 0) << "an empty queue gives 0";
 }
 
 // --- garbage never hangs the decoder ------------------------------------------------------

@@ -73,7 +73,7 @@ std::vector<KeyCode> Decode(const KeyCase& c, size_t piece) {
   }
   decoder.Tick(10'000);
   std::vector<KeyCode> keys;
-  while (decoder.HasKey()) keys.push_back(decoder.TakeKey());
+  while (decoder.HasKey()) keys.push_back(decoder.PopKey().code);
   EXPECT_FALSE(decoder.HasPendingBytes()) << c.where;
   return keys;
 }

@@ -83,18 +83,19 @@ int main(int argc, char** argv) {
     Draw(*t, keys);
     t->FlushTypeAhead();
     // The frame takes a new size blank: the picture is drawn again for it.
-    while (!t->KeyWaiting() && t->ExitSignal() == 0) {
+    while (!t->PeekKey() && t->ExitSignal() == 0) {
       if (t->Wait(-1) == vorn::WaitResult::kResized) Draw(*t, keys);
     }
     if (t->ExitSignal() != 0) {
       code = 128 + t->ExitSignal();
       break;
     }
-    const KeyCode k = t->TakeKey();
+    const vorn::TerminalKey taken = t->PopKey();
+    const KeyCode k = taken.code;
     if (k == 'q') break;
     if (k == 'k') std::abort();
     if (k == 's') raise(SIGSEGV);
-    keys.push_back({k, t->LastKeyPasted()});
+    keys.push_back({k, taken.pasted});
     if (keys.size() > 12) keys.pop_front();
     if (k == 'w') {
       Draw(*t, keys);

@@ -87,19 +87,24 @@ TEST_F(HeaderViewTest, AnEmbeddedHeaderAtTheCursorIsShownAndItsJumpsCountFromThe
   EXPECT_EQ(Run({key::kF4}), 0x300u + 0x200);
 }
 
-TEST_F(HeaderViewTest, WithoutASignatureAtTheCursorTheFileStartIsShownAsFields) {
+// A file with none of the headers says so instead of showing its first
+// bytes as a DOS header.
+TEST_F(HeaderViewTest, WithoutAnyHeaderTheViewSaysSo) {
   ByteVector text(100);
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>('A' + i % 26);
   Open(text, 50);
   EXPECT_EQ(state.files.file.header_paragraphs, 0);
-  EXPECT_EQ(Run({key::kEsc}), kNoOffset);
-  EXPECT_EQ(Row(0, 0), "Signature               4142");  // "AB" in byte order
-  EXPECT_EQ(Row(0, 1), "Bytes on last page      4443");  // "CD" as a little-endian word
+  EXPECT_EQ(Run({key::kEnter}), kNoOffset);  // the key closes the message
+  EXPECT_TRUE(terminal.Showed("No executable header"));
+  EXPECT_FALSE(terminal.Showed("Signature"));
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
   EXPECT_EQ(state.positions.current_offset, 50u);
 }
 
 TEST_F(HeaderViewTest, ATwentySevenByteFileHasNoRoomForAHeader) {
-  Open(ByteVector(27, 'M'));
+  ByteVector bytes(27, 'M');
+  bytes[1] = 'Z';
+  Open(bytes);
   EXPECT_EQ(Run({key::kEnter}), kNoOffset);  // the key closes the message
   EXPECT_TRUE(terminal.Showed("Found end of file"));
   EXPECT_EQ(terminal.KeysLeft(), 0u);

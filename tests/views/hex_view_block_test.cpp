@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "views/view_fixture.h"
+#include "views/view_keys.h"
 
 namespace vorn {
 namespace {
@@ -58,6 +59,20 @@ TEST_F(HexViewBlock, GetBlkLabelShowsWhileCtrlIsHeld) {
   RunHex({});
   EXPECT_EQ(terminal.at_wait.at(1).RowText(kKeyRow, kPutBlkLabel, 6), "GetBlk");
   EXPECT_EQ(terminal.at_wait.at(1).At(kKeyRow, kPutBlkLabel).attr, kDefaultColors[kColorKeyActive]);
+}
+
+// PutBlk and GetBlk are active exactly while a block is marked, whatever
+// the number of files.
+TEST_F(HexViewBlock, TheBlockKeysConditionHoldsOnlyWhileMarked) {
+  for (const int files : {1, 2}) {
+    state.files.list.names.assign(static_cast<size_t>(files), "f.bin");
+    for (BlockState block : {BlockState::kNone, BlockState::kMarking, BlockState::kMarked}) {
+      state.block.state = block;
+      const KeyWhen holding = ViewKeyConditions(ViewPartsOf(state));
+      EXPECT_EQ((holding & kBlockMarked) != 0, block == BlockState::kMarked) << files;
+      EXPECT_EQ((holding & kSeveralFiles) != 0, files == 2);
+    }
+  }
 }
 
 TEST_F(HexViewBlock, PutBlkFromTheViewWritesTheMarkedBlock) {

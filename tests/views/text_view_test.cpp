@@ -159,5 +159,17 @@ TEST(TextViewScreen, RefusedKeysBeepAndRedrawNothing) {
   EXPECT_EQ(screen.terminal.KeysLeft(), 0u);
 }
 
+// The Text view has no block and no base: the keys the Hex and Code views
+// have for them beep here and change nothing.
+TEST(TextViewScreen, TheBlockAndBaseKeysOfTheOtherViewsBeep) {
+  for (const KeyCode key : {KeyCode{'*'}, key::kCtrlF2, key::kCtrlF5}) {
+    TextScreen screen("abc");
+    EXPECT_EQ(screen.Run({key}), ViewMode::kExit) << key;
+    EXPECT_EQ(screen.terminal.beeps(), 1) << key;
+    EXPECT_EQ(screen.state.block.state, BlockState::kNone) << key;
+    EXPECT_EQ(screen.terminal.KeysLeft(), 0u) << key;
+  }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "term/input_scanner.h"
@@ -51,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(left >= -1 && left <= 500);
     if ((control & 0x3F) == 0x3F) decoder.DiscardTypedSince(now - 1);
     while (decoder.HasKey()) {
-      const vorn::KeyCode key = decoder.TakeKey();
-      Check(!decoder.last_key_pasted() || (key >= 0x20 && key <= 0xFF && key != 0x7F));
+      const std::optional<vorn::TerminalKey> next = decoder.PeekKey();
+      const vorn::TerminalKey key = decoder.PopKey();
+      Check(next == key);
+      Check(!key.pasted || (key.code >= 0x20 && key.code <= 0xFF && key.code != 0x7F));
     }
     decoder.TakeSignalKey();
   }
