@@ -67,9 +67,11 @@ uint16_t DecodeAt(DecodeContext& c, const uint8_t* at) {
   const OpcodeEntry& entry = c.one_byte_map[first];
   state.last_first_byte = first;
   // A size prefix or REX decodes the bytes after it at once, and they (or
-  // the "???  " of a prefix too many) write the mnemonic and ModRM over its
-  // own: writing them costs less than a branch on the form, which prefixes
-  // make hard to predict.
+  // the "???  " of a prefix too many) give the mnemonic: its own mnemonic and
+  // ModRM would only be written over.
+  if (entry.form == kOperandSizePrefix || entry.form == kAddressSizePrefix || entry.form == kRexPrefix) {
+    return RunForm(c, at, entry.form);
+  }
   WriteName(state, c.line, ResolveMnemonic(state, entry.mnemonic, at[1]));
   SplitModRmSib(state, at[1], at[2]);
   return RunForm(c, at, entry.form);
