@@ -191,6 +191,21 @@ TEST_F(ExeHeaderViewTest, ProgramAndSectionHeadersJumpToTheirOffsets) {
   EXPECT_EQ(state.positions.current_offset, text.offset);
 }
 
+// The window grows while a pick list stands over the header window: closed
+// again, the list leaves the header window whole at its new place, each row
+// its own, with nothing of the list left on the screen.
+TEST_F(ExeHeaderViewTest, AResizeUnderAPickListLeavesTheHeaderWindowWhole) {
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  Open(ls);
+  terminal.PushKey(key::kF6);
+  terminal.PushResize(43, 132);
+  EXPECT_EQ(Run({key::kEsc, key::kEsc}), kNoOffset);
+  ASSERT_EQ(AtKey(2).cols, 132);
+  ExpectElfRows(ls, [&](int r) { return WindowRow(2, kElfRows, kElfWidth, r); }, "003E X86_64", 16);
+  for (int r = 0; r < 43; ++r) EXPECT_EQ(AtKey(2).RowText(r, 0, 132).find("LOAD"), std::string::npos) << r;
+}
+
 constexpr int kPeWidth = 50, kPeColumn = 21;
 
 // The PE window against objdump -x: the header's fields, the directories
