@@ -17,8 +17,9 @@ case "${1:-test}" in
   # screen and python3 run the terminal end-to-end tests (also under GNU screen);
   # strace ends the real binary with SIGKILL at an exact system call.
   test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm strace) ;;
-  # libcapstone-dev gives compare_dump.sh its third disassembler.
-  bench) want+=(libbenchmark-dev python3 libcapstone-dev) ;;
+  # libcapstone-dev gives compare_dump.sh its third disassembler; xxd is
+  # compare_hex_dump.sh's peer, hexedit the start's (bench/shell).
+  bench) want+=(libbenchmark-dev python3 libcapstone-dev xxd hexedit) ;;
   # python3 makes the seeds that come from the test tables.
   fuzz) want+=(libgtest-dev clang libclang-rt-14-dev python3) ;;
   # Debian 12's clang-format (14) is the one .clang-format is written for.

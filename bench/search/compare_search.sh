@@ -92,7 +92,7 @@ measure() {  # measure NAME FILE
   } >"$results"
   VORN_SEARCH_BENCH_FILE=$file VORN_SEARCH_BENCH_PATTERN8=$p8 VORN_SEARCH_BENCH_PATTERN20=$p20 \
     "$bench" --benchmark_repetitions="$runs" --benchmark_format=json \
-    --benchmark_filter='^(Engine|Memmem48K|Horspool48K|Trace|ReadOnly)/' >"$work/$name.json" 2>/dev/null
+    --benchmark_filter='^(Engine|EngineFoundNearEnd|Memmem48K|Horspool48K|ReadOnly)/' >"$work/$name.json" 2>/dev/null
   python3 - "$results" "$work/$name.json" "$size" <<'PY'
 import json, re, sys
 lines = [l.split() for l in open(sys.argv[1])]
@@ -114,7 +114,7 @@ rates.update(best)
 print(f"{lines[0][1]} file, 1 GiB in the page cache; patterns {' '.join(lines[1][2:])!r} (8) and {' '.join(lines[2][2:])!r} (20), absent")
 print(f"{'GB/s':<34}{'8 exact':>9}{'8 -i':>9}{'20 exact':>10}{'20 -i':>9}")
 rows = [("vorn engine (1 MiB pread pieces)", "Engine"), ("memmem over 48 KiB reads", "Memmem48K"),
-        ("Horspool over 48 KiB reads", "Horspool48K"), ("skips alone (match far away)", "Trace"),
+        ("Horspool over 48 KiB reads", "Horspool48K"), ("vorn engine, found 4 KiB before the end", "EngineFoundNearEnd"),
         ("grep -c -F -a", "grep"), ("rg -c -F -a (mmap)", "rg"), ("rg --no-mmap -c -F -a", "rg--no-mmap")]
 def cell(key, width):
     value = rates.get(key)

@@ -2,10 +2,10 @@
 // the pattern absent so that the whole file is scanned:
 //   Engine: the search as the program runs it (pieces read with pread, the
 //           vector scan, one EnsureRange of a 48 KiB window);
+//   EngineFoundNearEnd: the same search with the pattern planted 4 KiB
+//           before the file's end, which it finds;
 //   Memmem48K: a plain memmem over 48 KiB reads;
 //   Horspool48K: a plain Horspool scan over 48 KiB reads, window by window;
-//   Trace: following the Horspool skips alone over the file, which a match
-//          far past the first window costs on top of the scan;
 //   Read48K / ReadPiece: the reads alone;
 //   KernelInCache: the vector scan over one piece already in memory.
 // The file is VORN_SEARCH_BENCH_FILE; the patterns are
@@ -30,7 +30,6 @@
 #include "search/search_engine.h"
 #include "search/search_state.h"
 #include "search/upper_case_table.h"
-#include "search/window_trace.h"
 
 namespace {
 
@@ -77,19 +76,31 @@ std::int64_t ReadAt(int fd, std::uint8_t* into, std::size_t count, std::uint64_t
 
 // The file as the program's window layer would give it: pread for pieces, a
 // 48 KiB window filled by EnsureRange.
+// With a planted pattern, the file reads as if it held the pattern there.
 class PreadSource : public ByteSource {
  public:
   explicit PreadSource(File file) : file_(file), window_(kWindowSize) {}
+  void Plant(std::uint64_t at, const std::string& pattern) {
+    planted_at_ = at;
+    planted_ = pattern;
+  }
   std::uint32_t Length() override { return static_cast<std::uint32_t>(file_.length); }
   bool EnsureRange(std::uint32_t offset, std::uint16_t, ViewerWindow& window) override {
     const std::uint64_t top = offset > kWindowSize / 2 ? offset - kWindowSize / 2 : 0;
-    const std::int64_t got = ReadAt(file_.fd, window_.data(), kWindowSize, top);
+    const std::int64_t got = Read(top, {window_.data(), kWindowSize});
     window = {static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top + got),
-              static_cast<std::uint32_t>(kWindowSize)};
+              static_cast<std::uint32_t>(kWindowSize), window_.data()};
     return got >= 0;
   }
   std::int64_t Read(std::uint64_t offset, std::span<std::uint8_t> into) override {
-    return ReadAt(file_.fd, into.data(), into.size(), offset);
+    const std::int64_t got = ReadAt(file_.fd, into.data(), into.size(), offset);
+    for (std::size_t i = 0; i < planted_.size() && got > 0; ++i) {
+      const std::uint64_t at = planted_at_ + i;
+      if (at >= offset && at < offset + static_cast<std::uint64_t>(got)) {
+        into[at - offset] = static_cast<std::uint8_t>(planted_[i]);
+      }
+    }
+    return got;
   }
   bool StopRequested() override { return false; }
   std::size_t ReadSize() const override {
@@ -99,6 +110,8 @@ class PreadSource : public ByteSource {
  private:
   File file_;
   std::vector<std::uint8_t> window_;
+  std::uint64_t planted_at_ = 0;
+  std::string planted_;
 };
 
 // The file, or false after telling the benchmark it has none.
@@ -113,20 +126,45 @@ void CountWholeFile(benchmark::State& state, const File& file) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.length));
 }
 
-void Engine(benchmark::State& state) {
-  File file;
-  if (!Ready(state, file)) return;
-  const std::string pattern = PatternOf(state.range(0));
+// The search record of pattern, compared exactly or folded.
+SearchState SearchOf(const std::string& pattern, bool folded) {
   SearchState search;
   search.pattern_length = static_cast<std::int16_t>(pattern.size());
   std::copy(pattern.begin(), pattern.end(), search.pattern.begin());
   FoldPattern(search, search.pattern_length);
-  search.exact_match = state.range(1) == 0;
+  search.exact_match = !folded;
+  return search;
+}
+
+void Engine(benchmark::State& state) {
+  File file;
+  if (!Ready(state, file)) return;
+  const std::string pattern = PatternOf(state.range(0));
+  SearchState search = SearchOf(pattern, state.range(1) != 0);
   PreadSource source(file);
   for (auto _ : state) {
     const ScanOutcome outcome = SearchFrom(search, {}, source);
     if (outcome.result != SearchResult::kNotFound) {
       state.SkipWithError("the pattern is in the file");
+      return;
+    }
+  }
+  CountWholeFile(state, file);
+}
+
+// The same search finding the pattern 4 KiB before the end of the file:
+// the bytes before the match are scanned once, as when it finds nothing.
+void EngineFoundNearEnd(benchmark::State& state) {
+  File file;
+  if (!Ready(state, file)) return;
+  const std::string pattern = PatternOf(state.range(0));
+  SearchState search = SearchOf(pattern, state.range(1) != 0);
+  PreadSource source(file);
+  source.Plant(file.length - 4096, pattern);
+  for (auto _ : state) {
+    const ScanOutcome outcome = SearchFrom(search, {}, source);
+    if (outcome.result != SearchResult::kFound || outcome.found_offset != file.length - 4096) {
+      state.SkipWithError("the pattern is in the file before the planted one");
       return;
     }
   }
@@ -187,28 +225,6 @@ void Horspool48K(benchmark::State& state) {
   CountWholeFile(state, file);
 }
 
-void Trace(benchmark::State& state) {
-  File file;
-  if (!Ready(state, file)) return;
-  const std::string text = PatternOf(state.range(0));
-  const ScanPattern pattern = PrepareScan(
-      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, Comparison::kExact);
-  const auto end = static_cast<std::int64_t>(file.length);
-  std::vector<std::uint8_t> piece(kDefaultReadSize);
-  for (auto _ : state) {
-    WindowTrace trace = WindowTrace::Forward(pattern, 0, 0, kWindowSize, kWindowSize, end);
-    const std::int64_t target = end - pattern.length;
-    while (trace.next() < target) {
-      const std::int64_t from = trace.Piece(target, static_cast<std::int64_t>(piece.size())).first;
-      const std::int64_t got = ReadAt(file.fd, piece.data(), piece.size(), static_cast<std::uint64_t>(from));
-      if (got <= 0) break;
-      trace.Follow({piece.data(), static_cast<std::size_t>(got)}, from, target);
-    }
-    benchmark::DoNotOptimize(trace.next());
-  }
-  CountWholeFile(state, file);
-}
-
 void ReadOnly(benchmark::State& state) {
   File file;
   if (!Ready(state, file)) return;
@@ -247,9 +263,9 @@ void PatternArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(Engine)->Apply(PatternArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineFoundNearEnd)->Apply(PatternArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Memmem48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Horspool48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Trace)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadOnly)->ArgName("bytes")->Arg(kWindowSize)->Arg(kDefaultReadSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KernelInCache)->Apply(PatternArgs)->UseRealTime();
 

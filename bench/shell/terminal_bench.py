@@ -146,9 +146,19 @@ def main():
         shutil.rmtree(work)
         return
 
+    # The pty answers none of the start-up queries: the first screen must not
+    # wait for them. Best of 5 starts, hexedit's in the same run.
+    print("\nTime from start to the first full screen (best of 5)")
+    for name, argv, _ in peers:
+        best = None
+        for _ in range(5):
+            q = PtyProgram(argv, 25, 80)
+            _, drawn = q.drain()
+            q.close()
+            best = drawn - q.started if best is None else min(best, drawn - q.started)
+        print(f"{name:10} {best * 1000:8.1f} ms")
     p = PtyProgram([vorn, data], 25, 80)
-    _, drawn = p.drain()
-    print(f"\nTime from start to the first full screen: {(drawn - p.started) * 1000:.1f} ms")
+    p.drain()
     before = p.cpu_seconds()
     time.sleep(10)
     print(f"CPU time while idle for 10 s: {(p.cpu_seconds() - before) * 1000:.1f} ms")

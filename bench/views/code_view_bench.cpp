@@ -6,6 +6,11 @@
 // one after the other), else 48 KiB of random bytes with a fixed seed. The
 // 64 MiB file: VORN_BENCH_REFER_FILE, else that code repeated to 64 MiB in a
 // temporary file. bench/views/compare_refer.sh runs Refer beside objdump.
+//
+// BM_Scan: the scan under Refer (a target no branch has) and under the
+// instruction-text search (a pattern no line matches) over the file named by
+// VORN_BENCH_SCAN_FILE (a GiB, say, in /dev/shm), on one thread and on
+// every processor; skipped without it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,7 +30,9 @@
 #include "state/program_state.h"
 #include "term/fake_terminal.h"
 #include "views/code_page.h"
+#include "files/file_io.h"
 #include "views/code_scan.h"
+#include "views/code_scan_core.h"
 #include "views/code_step_back.h"
 
 namespace {
@@ -140,9 +147,56 @@ void BM_Refer64MiB(benchmark::State& bench) {
   CloseFile(state.files.file, state.block);
 }
 
+class FileScanSource final : public CodeScanSource {
+ public:
+  explicit FileScanSource(int handle) : handle_(handle) {}
+  std::int64_t Read(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    std::uint32_t got = 0;
+    if (ReadFully(handle_, into.data(), static_cast<std::uint32_t>(into.size()), offset, got) != 0) return -1;
+    return got;
+  }
+  bool StopRequested(std::uint64_t) override { return false; }
+
+ private:
+  int handle_;
+};
+
+// Arguments: 0 Refer, 1 text search; 0 one thread, 1 every processor.
+void BM_Scan(benchmark::State& bench) {
+  const char* path = std::getenv("VORN_BENCH_SCAN_FILE");
+  CurrentFile file;
+  file.name = path != nullptr ? path : "";
+  std::uint32_t length = 0;
+  if (path == nullptr || OpenReadOnly(file) != FileStatus::kOk || QueryLength(file.handle, length) != FileStatus::kOk) {
+    bench.SkipWithError("VORN_BENCH_SCAN_FILE names no readable file");
+    return;
+  }
+  CodeScanPlan plan = PlanCodeScan();
+  if (bench.range(1) == 0) plan.threads = 1;
+  FileScanSource source(file.handle);
+  for (auto _ : bench) {
+    CodeScanRequest request;
+    request.file_length = length;
+    disasm::SelectDefaultSize(request.decoder, 16);
+    if (bench.range(0) == 0) {
+      request.target = length;  // behind the last byte: no branch goes there
+    } else {
+      request.pattern = "mov ?,xyz";  // no register is called xyz
+      request.decoder.quiet_immediates = 1;
+    }
+    if (ScanCodeInPieces(request, source, plan).result != CodeScanResult::kNotFound) bench.SkipWithError("a line matched");
+  }
+  bench.counters["threads"] = plan.threads;
+  bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * length);
+  Block block;
+  CloseFile(file, block);
+}
+
 BENCHMARK(BM_DrawCodePage);
 BENCHMARK(BM_StepBackOverAPage);
 BENCHMARK(BM_StepBackInStepOverAPage);
 BENCHMARK(BM_Refer64MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Scan)->ArgNames({"text", "all"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

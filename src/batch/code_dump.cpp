@@ -1,7 +1,5 @@
 #include "batch/code_dump.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,19 +10,11 @@
 #include "disasm/decoder.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
+#include "base/piece_pipeline.h"
 #include "batch/code_piece.h"
-#include "batch/piece_pipeline.h"
+#include "batch/dump_pieces.h"
 
 namespace vorn {
-namespace {
-
-unsigned UsableProcessors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
-}
-
-}  // namespace
 
 PiecePlan PlanPieces(std::uint64_t bytes) {
   constexpr unsigned kMaxThreads = 8;
@@ -75,54 +65,19 @@ FileStatus DumpCodeInOrder(DumpWindow& window, std::uint16_t size, DumpRange& ra
 
 FileStatus DumpCodeInPieces(int handle, std::uint32_t file_length, std::uint16_t size, DumpRange& range,
                             DumpOutput& out, const PiecePlan& plan) {
-  const std::uint64_t from = range.from, end = range.end;
-  const auto count = static_cast<std::uint32_t>((end - from + plan.piece_bytes - 1) / plan.piece_bytes);
-  const unsigned slots = std::min(plan.slots, std::max(count, 1u));
-  std::vector<std::unique_ptr<CodePiece>> pieces;
-  for (unsigned slot = 0; slot < slots; ++slot) {
-    pieces.push_back(std::make_unique<CodePiece>(plan.piece_bytes, plan.text_bytes));
-    if (!pieces.back()->ready()) return FileStatus::kReadError;
-  }
-  auto work = [&](unsigned slot, std::uint32_t piece) {
-    const std::uint64_t begin = from + std::uint64_t{piece} * plan.piece_bytes;
-    CodePiece& code = *pieces[slot];
-    code.Read(handle, begin, std::min<std::uint64_t>(begin + plan.piece_bytes, end), file_length);
-    if (code.status() == FileStatus::kOk) code.Decode(size);
-  };
-
   // The true sequence of lines, carried on from piece to piece.
-  FileStatus status = FileStatus::kOk;
-  std::uint64_t at = from;
+  std::uint64_t at = range.from;
   disasm::DecoderState state;
   disasm::SelectDefaultSize(state, size);
   disasm::InstructionLine line;
-  // Pieces are read up to plan.slots pieces before their turn: the file is
-  // measured again before every kBufferSize bytes of them are written, as
-  // often as the dump in one pass refills its window, and a file cut since
-  // they were read shows nothing past its new end.
-  std::uint32_t known_length = file_length;
-  std::uint64_t measured_at = from;
-  auto finish = [&](unsigned slot, std::uint32_t) {
-    CodePiece& code = *pieces[slot];
-    status = code.status();
-    if (status != FileStatus::kOk) return false;
-    if (at >= measured_at) {
-      if (QueryLength(handle, known_length) == FileStatus::kReadError) {
-        status = FileStatus::kReadError;
-        return false;
-      }
-      measured_at = at + kBufferSize;
-    }
-    code.CutTo(known_length);
-    code.Join(at, state, line, out);
-    if (code.cut()) {
-      range.end = std::min<std::uint64_t>(range.end, code.file_length());
-      range.shrunk = true;
-    }
-    return !code.cut() && !out.failed();
+  auto make = [&] {
+    auto piece = std::make_unique<CodePiece>(plan.piece_bytes, plan.text_bytes);
+    if (!piece->ready()) piece.reset();
+    return piece;
   };
-  RunPieces(plan.threads, slots, count, work, finish);
-  return status;
+  return DumpPieces<CodePiece>(
+      handle, file_length, range, plan, out, make, [&](CodePiece& piece) { piece.Decode(size); },
+      [&](const CodePiece& piece) { piece.Join(at, state, line, out); });
 }
 
 }  // namespace vorn

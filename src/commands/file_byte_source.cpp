@@ -13,7 +13,7 @@ std::uint32_t FileByteSource::Length() { return files_.buffer.length; }
 bool FileByteSource::EnsureRange(std::uint32_t offset, std::uint16_t span, ViewerWindow& window) {
   FileBuffer& buffer = files_.buffer;
   if (vorn::EnsureRange(buffer, files_.file.handle, offset, span, frame_) != FileStatus::kOk) return false;
-  window = {buffer.top, buffer.bottom, kBufferSize};
+  window = {buffer.top, buffer.bottom, kBufferSize, buffer.storage.get()};
   return true;
 }
 

@@ -20,12 +20,16 @@ void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteRes
 WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::uint32_t offset,
                                   std::span<const std::uint8_t> bytes) {
   const WritePiece piece{offset, bytes};
-  const WriteResult written = WriteAllOrNothing(files.file.handle, {&piece, 1});
+  return WriteIntoExaminedFile(console, files, {&piece, 1});
+}
+
+WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::span<const WritePiece> pieces) {
+  const WriteResult written = WriteAllOrNothing(files.file.handle, pieces);
   if (!written.ok()) {
     NoteExaminedFileWritten(console, files, written);
     return written;
   }
-  CopyWrittenIntoWindow(files.buffer, offset, bytes);
+  for (const WritePiece& piece : pieces) CopyWrittenIntoWindow(files.buffer, piece.offset, piece.bytes);
   files.file.flags.write_state = WriteState::kUpdated;
   return written;
 }

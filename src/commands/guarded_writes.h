@@ -9,6 +9,7 @@
 
 #include "files/file_access.h"
 #include "files/file_status.h"
+#include "files/whole_write.h"
 
 namespace vorn {
 
@@ -31,6 +32,8 @@ void NoteExaminedFileWritten(Console& console, FileAccess& files, const WriteRes
 // again. The result is the caller's to report.
 WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::uint32_t offset,
                                   std::span<const std::uint8_t> bytes);
+// The same for several pieces at once, in one write and one sync.
+WriteResult WriteIntoExaminedFile(Console& console, FileAccess& files, std::span<const WritePiece> pieces);
 
 // Asks "Truncate file at current offset" and on Y cuts the examined file
 // (made writable beforehand) at offset. True when the file's size changed:

@@ -1,9 +1,11 @@
 #include "commands/replace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/key_bar.h"
@@ -13,6 +15,7 @@
 #include "commands/search_progress.h"
 #include "commands/search_run.h"
 #include "commands/guarded_writes.h"
+#include "files/whole_write.h"
 
 namespace vorn {
 namespace {
@@ -23,6 +26,13 @@ constexpr std::string_view kTotalReplaces = "Total replaces: ";
 constexpr std::string_view kCantOpen = "Can't open file";
 // The question covers these rows around the centre: its window and shadow.
 constexpr int kPromptAbove = 2, kPromptBelow = 3;
+// Replace All shows how far it has come and looks for Esc this often, and
+// writes at most this many replacements at once, within this span: a sync
+// costs a disk a few milliseconds, so the writes are few, and their memory
+// (the pieces and the bytes kept to put back) stays small.
+constexpr auto kProgressInterval = std::chrono::milliseconds(50);
+constexpr std::size_t kMostPending = 8192;
+constexpr std::uint32_t kPendingSpan = 1u << 20;
 
 // The window around the match before the view moves there: the Text view's
 // line width x content rows on each side, measured from the match itself
@@ -49,17 +59,15 @@ class ReplaceRun {
       // picture is not put back.
       console_.DropWindow();
       const int row = ShowTheMatch();
-      const SearchResult step = all_ ? ReplaceOne() : AskReplace(row + 1);
+      const SearchResult step = AskReplace(row + 1);
       ShowBusy(console_);
       if (step == SearchResult::kAborted) return Aborted();
       if (step == SearchResult::kReplaceStopped) return step;
-      if (step == SearchResult::kFound) last_replaced_ = parts_.search.found_offset;
+      if (all_) return ReplaceAll();
       r = step == SearchResult::kFound ? SearchOnFrom(console_, parts_, StartAfterReplacement())
                                        : SearchResult{SearchNext(console_, parts_, Report::kQuiet)};
     }
-    // A search that runs out after replacements is no "Target not found".
-    if (count_ > 0 && r == SearchResult::kNotFound) return SearchResult::kReplaceStopped;
-    return r;
+    return Ended(r);
   }
 
   // Esc before a write leaves that match as it was: the view goes back to
@@ -87,31 +95,128 @@ class ReplaceRun {
     switch (answer) {
       case 'Y': return ReplaceOne();
       case 'A':
-        all_ = true;
-        return ReplaceOne();
+        all_ = true;  // ReplaceAll writes this match with the ones after it
+        return SearchResult::kFound;
       case 'N': return SearchResult::kNotFound;
       default: return SearchResult::kReplaceStopped;
     }
   }
 
-  // Writes the replacement over the match; kFound when it is in the file.
+  // A search that runs out after replacements is no "Target not found".
+  SearchResult Ended(SearchResult r) const {
+    return count_ > 0 && r == SearchResult::kNotFound ? SearchResult::kReplaceStopped : r;
+  }
+
+  // Y: the replacement over the match at hand; kFound when it is in the file.
   SearchResult ReplaceOne() {
-    FileAccess& files = parts_.files;
-    if (!EnsureWritableOrShowError(console_, files.file)) {
+    if (!EnsureWritableOrShowError(console_, parts_.files.file)) {
       ShowError(console_, kCantOpen);
       return SearchResult::kReplaceStopped;
     }
     if (console_.EscPending()) return SearchResult::kAborted;
-    const SearchState& search = parts_.search;
-    const std::span<const std::uint8_t> bytes(search.replacement.data(),
-                                              static_cast<size_t>(search.replace_length));
-    const WriteResult written = WriteIntoExaminedFile(console_, files, search.found_offset, bytes);
+    return WriteAt(parts_.search.found_offset);
+  }
+
+  SearchResult WriteAt(std::uint32_t offset) {
+    const WritePiece piece{offset, Replacement()};
+    const WriteResult written = WriteIntoExaminedFile(console_, parts_.files, {&piece, 1});
     if (!written.ok()) {
-      ShowWriteError(console_, written, files.file.name);
+      ShowWriteError(console_, written, parts_.files.file.name);
       return SearchResult::kReplaceStopped;
     }
     ++count_;
+    last_replaced_ = offset;
     return SearchResult::kFound;
+  }
+
+  std::span<const std::uint8_t> Replacement() const {
+    const SearchState& search = parts_.search;
+    return {search.replacement.data(), static_cast<size_t>(search.replace_length)};
+  }
+
+  // A: the match at hand and every one after it, without drawing them. The
+  // matches of a stretch go to the file in one write and one sync;
+  // the offset reached shows on the status line, and Esc is looked for, at
+  // most every kProgressInterval. Esc leaves the matches not yet written as
+  // they were.
+  SearchResult ReplaceAll() {
+    auto due = std::chrono::steady_clock::now();
+    for (;;) {
+      const std::uint32_t found = parts_.search.found_offset;
+      if (const auto now = std::chrono::steady_clock::now(); now >= due) {
+        due = now + kProgressInterval;
+        ShowScanPosition(console_, found);
+        if (console_.EscPending()) return Aborted();
+      }
+      if (!Fits(found)) {
+        if (const SearchResult written = WritePending(); written != SearchResult::kFound) return written;
+      }
+      AddPending(found);
+      const SearchResult r = SearchOnFrom(console_, parts_, StartAfterReplacement());
+      if (r == SearchResult::kAborted) return Aborted();
+      if (r != SearchResult::kFound) {
+        if (const SearchResult written = WritePending(); written != SearchResult::kFound) return written;
+        return Ended(r);
+      }
+    }
+  }
+
+  // Whether the match may join the pending ones: within kPendingSpan of the
+  // first, and not too many.
+  bool Fits(std::uint32_t found) const {
+    if (pending_.empty()) return true;
+    if (pending_.size() >= kMostPending) return false;
+    const std::uint32_t first = pending_.front();
+    return (found > first ? found - first : first - found) < kPendingSpan;
+  }
+
+  // Takes the match in as the next replacement to write. A backward match
+  // whose replacement reaches into the one found before it overwrites its
+  // start, as writing them one after the other would: that one keeps only
+  // the bytes behind the new one.
+  void AddPending(std::uint32_t found) {
+    const std::span<const std::uint8_t> bytes = Replacement();
+    if (!pieces_.empty()) {
+      WritePiece& before = pieces_.back();
+      const std::uint64_t end = std::uint64_t{found} + bytes.size();
+      if (found < before.offset && end > before.offset) {
+        before.bytes = before.bytes.subspan(static_cast<std::size_t>(end - before.offset));
+        before.offset = static_cast<std::uint32_t>(end);
+      }
+    }
+    pending_.push_back(found);
+    pieces_.push_back({found, bytes});
+  }
+
+  // Writes the pending replacements all or nothing. When that write changed
+  // nothing, they are written one by one, so that a failure stops at the
+  // match that could not be written, with every one before it in the file.
+  SearchResult WritePending() {
+    if (pending_.empty()) return SearchResult::kFound;
+    if (!EnsureWritableOrShowError(console_, parts_.files.file)) {
+      ShowError(console_, kCantOpen);
+      return SearchResult::kReplaceStopped;
+    }
+    const WriteResult written = WriteIntoExaminedFile(console_, parts_.files, pieces_);
+    if (written.ok()) {
+      count_ += static_cast<std::uint32_t>(pending_.size());
+      last_replaced_ = pending_.back();
+      pending_.clear();
+      pieces_.clear();
+      return SearchResult::kFound;
+    }
+    if (written.trace == WriteTrace::kUnchanged) {
+      for (const std::uint32_t offset : pending_) {
+        parts_.search.found_offset = offset;
+        if (WriteAt(offset) != SearchResult::kFound) return SearchResult::kReplaceStopped;
+      }
+      pending_.clear();
+      pieces_.clear();
+      return SearchResult::kFound;
+    }
+    parts_.search.found_offset = pending_.front();
+    ShowWriteError(console_, written, parts_.files.file.name);
+    return SearchResult::kReplaceStopped;
   }
 
   // Past what was just written (forward), or before the match (backward), so
@@ -126,6 +231,8 @@ class ReplaceRun {
   ViewParts& parts_;
   const ShowMatch& show_match_;
   bool all_ = false;
+  std::vector<std::uint32_t> pending_;  // matches of Replace All not yet written
+  std::vector<WritePiece> pieces_;      // what they write, none overlapping another
   std::uint32_t count_ = 0;
   std::uint32_t last_replaced_ = 0;  // the match written last, while count_ > 0
 };

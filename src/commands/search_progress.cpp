@@ -1,9 +1,23 @@
 #include "commands/search_progress.h"
 
+#include "base/hex_text.h"
 #include "console/messages.h"
+#include "console/status_line.h"
 #include "dialogs/file_dialogs.h"
 
 namespace vorn {
+namespace {
+
+constexpr int kScanPositionColumn = 38;
+constexpr int kScanPositionWidth = 12;
+
+}  // namespace
+
+void ShowScanPosition(Console& console, std::uint64_t offset) {
+  char digits[8];
+  HexValueToText(static_cast<std::uint32_t>(offset), digits, 4);
+  PutStatus(console, kScanPositionColumn, kScanPositionWidth, std::string_view(digits, sizeof digits));
+}
 
 std::string_view SearchResultMessage(std::int16_t result) {
   switch (result) {

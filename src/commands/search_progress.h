@@ -31,6 +31,12 @@ struct SavedPositions {
   std::uint32_t block_bottom = 0;
 };
 
+// Shows the offset a long scan has reached on the status line, in a field of
+// its own over the view's short text and the bookmark marks, apart from the
+// current offset (columns 29-36) by the blank behind it. The view draws its
+// status line again when the scan ends.
+void ShowScanPosition(Console& console, std::uint64_t offset);
+
 // Saves the positions and opens the busy window ("Processing...").
 SavedPositions BeginSearch(Console& console, const ViewParts& parts);
 

@@ -15,14 +15,10 @@ MarkedBlock MarkedBlockOf(const Block& block) {
   return {block.state == BlockState::kMarked, block.top, block.bottom};
 }
 
-// The engine leaves the window alone after its first EnsureRange; a match
-// found further on is where the window must be read.
-SearchResult Settle(Console& console, FileAccess& files, const ScanOutcome& outcome) {
+// The engine fills the window where a match needs it through the source, so
+// only a read error is left to handle here.
+SearchResult Settle(Console& console, const FileAccess& files, const ScanOutcome& outcome) {
   if (outcome.result == SearchResult::kReadError) FatalError(console, "Read error", files.file.name);
-  if (outcome.result == SearchResult::kFound && outcome.window_top != files.buffer.top) {
-    files.buffer.top = outcome.window_top;
-    FillBufferOrExit(console, files);
-  }
   return outcome.result;
 }
 

@@ -4,9 +4,7 @@
 //
 // The search reads the file in pieces of its own (ReadSize bytes, larger than
 // the window) and leaves the window alone but for one EnsureRange at the
-// start; on a match it says where the window's top must be, which is where a
-// window-by-window scan would have left it, and the caller fills the window
-// there.
+// start and, for a match that window does not hold, one around the match.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +18,9 @@ struct ViewerWindow {
   std::uint32_t top = 0;       // file offset of its first byte
   std::uint32_t bottom = 0;    // one past the last byte its last fill read
   std::uint32_t capacity = 0;  // how many bytes a fill reads at most
+  // The bytes top .. bottom - 1, scanned in place before any piece is read;
+  // nullptr when the source keeps none in memory.
+  const std::uint8_t* bytes = nullptr;
 };
 
 inline constexpr std::size_t kDefaultReadSize = std::size_t{1} << 20;

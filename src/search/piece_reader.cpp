@@ -9,8 +9,7 @@ namespace vorn {
 // A piece must hold a whole pattern with room to move on.
 PieceReader::PieceReader(ByteSource& source)
     : source_(source),
-      size_(std::max(source.ReadSize(), std::size_t{2 * kMaxPatternLength})),
-      buffer_(new std::uint8_t[size_]) {}
+      size_(std::max(source.ReadSize(), std::size_t{2 * kMaxPatternLength})) {}
 
 bool PieceReader::Fetch(std::int64_t offset, std::size_t count,
                         std::span<const std::uint8_t>& bytes) {
@@ -21,6 +20,8 @@ bool PieceReader::Fetch(std::int64_t offset, std::size_t count,
     return true;
   }
   held_count_ = 0;
+  // Taken at the first read: a match in the window needs none.
+  if (!buffer_) buffer_.reset(new std::uint8_t[size_]);
   const std::int64_t got = source_.Read(static_cast<std::uint64_t>(offset), {buffer_.get(), count});
   if (got < 0) return false;
   held_offset_ = offset;

@@ -1,6 +1,6 @@
-// The scans: the first match is found piece by piece with the vector scan;
-// only then, and only when the match lies past the first window, the skips
-// are followed from the start to tell where the window ends up.
+// The scans: the first match is found with the vector scan, in the window's
+// own bytes first and then piece by piece, in one pass; a match the first
+// window does not hold gets a window of its own around it.
 #include "search/search_engine.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include "search/find_match.h"
 #include "search/piece_reader.h"
 #include "search/scan_pattern.h"
-#include "search/window_trace.h"
 
 namespace vorn {
 namespace {
@@ -47,14 +46,16 @@ class PieceSizes {
 
 // The first match from start up. The keyboard is asked only before pieces
 // that lie past the first window, so a match in the window in hand is
-// always reported.
+// always reported, and never before the first piece: a search that goes on
+// just behind the window (its bytes scanned in place) reads one piece before
+// it asks, as one that read the window as part of its first piece does.
 SearchResult FirstMatchForward(const ScanPattern& pattern, PieceReader& reader,
                                ByteSource& source, std::int64_t start, std::int64_t upper,
                                std::int64_t last_in_first_window, std::int64_t& found) {
   const std::int64_t length = pattern.length;
   PieceSizes sizes(reader);
-  for (std::int64_t from = start; from + length <= upper;) {
-    if (from > last_in_first_window && source.StopRequested()) return SearchResult::kAborted;
+  for (std::int64_t from = start, pieces = 0; from + length <= upper; ++pieces) {
+    if (pieces > 0 && from > last_in_first_window && source.StopRequested()) return SearchResult::kAborted;
     const auto want = static_cast<std::size_t>(std::min(sizes.Next(), upper - from));
     std::span<const std::uint8_t> bytes;
     if (!reader.Fetch(from, want, bytes)) return SearchResult::kReadError;
@@ -74,8 +75,8 @@ SearchResult FirstMatchBackward(const ScanPattern& pattern, PieceReader& reader,
                                 std::int64_t first_window_base, std::int64_t& found) {
   const std::int64_t length = pattern.length;
   PieceSizes sizes(reader);
-  for (std::int64_t to = start; to >= lower;) {  // the starts lower .. to are left
-    if (to < first_window_base && source.StopRequested()) return SearchResult::kAborted;
+  for (std::int64_t to = start, pieces = 0; to >= lower; ++pieces) {  // the starts lower .. to are left
+    if (pieces > 0 && to < first_window_base && source.StopRequested()) return SearchResult::kAborted;
     const std::int64_t from = std::max(lower, to + length - sizes.Next());
     std::span<const std::uint8_t> bytes;
     if (!reader.Fetch(from, static_cast<std::size_t>(to + length - from), bytes)) {
@@ -91,27 +92,16 @@ SearchResult FirstMatchBackward(const ScanPattern& pattern, PieceReader& reader,
   return SearchResult::kNotFound;
 }
 
-// Follows the skips from the start to the match found. Esc is noticed here
-// as in the scan, once the skips have left the first window. A file that
-// changed between the two passes ends the trace where its bytes run out.
-SearchResult TraceTo(WindowTrace& trace, PieceReader& reader, ByteSource& source,
-                     std::int64_t found) {
-  if (!trace.NeedsBytes()) {
-    trace.Jump(found);
-    return SearchResult::kFound;
+// A match past the first window gets the window the viewer itself would
+// fill around it, half a window before the match.
+ScanOutcome FoundFar(SearchState& state, ByteSource& source, std::int64_t found,
+                     std::int64_t length) {
+  ViewerWindow window;
+  if (!source.EnsureRange(static_cast<std::uint32_t>(found), static_cast<std::uint16_t>(length),
+                          window)) {
+    return Outcome(SearchResult::kReadError);
   }
-  while (trace.next() != found) {
-    if (trace.PastFirstWindow() && source.StopRequested()) return SearchResult::kAborted;
-    const auto [from, to] = trace.Piece(found, static_cast<std::int64_t>(reader.size()));
-    std::span<const std::uint8_t> bytes;
-    if (!reader.Fetch(from, static_cast<std::size_t>(to - from), bytes)) {
-      return SearchResult::kReadError;
-    }
-    const std::int64_t before = trace.next();
-    trace.Follow(bytes, from, found);
-    if (trace.next() == before) break;
-  }
-  return SearchResult::kFound;
+  return Found(state, found, window.top);
 }
 
 }  // namespace
@@ -136,19 +126,22 @@ ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int
   }
   const std::int64_t first_end = std::min<std::int64_t>(window.bottom, limits.upper);
   const std::int64_t last_in_first_window = first_end - length;
-  PieceReader reader(source);
   std::int64_t found = 0;
-  SearchResult result = FirstMatchForward(pattern, reader, source, start, limits.upper,
+  std::int64_t from = start;
+  if (window.bytes != nullptr && start >= window.top && start <= last_in_first_window) {
+    const std::span<const std::uint8_t> held(window.bytes + (start - window.top),
+                                             static_cast<std::size_t>(first_end - start));
+    if (const std::size_t at = FindForward(pattern, held); at != kNoMatch) {
+      return Found(state, start + static_cast<std::int64_t>(at), window.top);
+    }
+    from = last_in_first_window + 1;
+  }
+  PieceReader reader(source);
+  const SearchResult result = FirstMatchForward(pattern, reader, source, from, limits.upper,
                                           last_in_first_window, found);
   if (result != SearchResult::kFound) return Outcome(result);
   if (found <= last_in_first_window) return Found(state, found, window.top);
-
-  const std::int64_t data_end = std::min<std::int64_t>(source.Length(), limits.upper);
-  WindowTrace trace =
-      WindowTrace::Forward(pattern, start, window.top, first_end, window.capacity, data_end);
-  result = TraceTo(trace, reader, source, found);
-  if (result != SearchResult::kFound) return Outcome(result);
-  return Found(state, found, trace.TopAt(found));
+  return FoundFar(state, source, found, length);
 }
 
 ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::int64_t start,
@@ -168,18 +161,22 @@ ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::in
     return Outcome(SearchResult::kReadError);
   }
   const std::int64_t first_base = std::max<std::int64_t>(window.top, limits.lower);
-  PieceReader reader(source);
   std::int64_t found = 0;
-  SearchResult result =
-      FirstMatchBackward(pattern, reader, source, start, limits.lower, first_base, found);
+  std::int64_t to = start;
+  if (window.bytes != nullptr && start >= first_base && start + length <= window.bottom) {
+    const std::span<const std::uint8_t> held(window.bytes + (first_base - window.top),
+                                             static_cast<std::size_t>(start + length - first_base));
+    if (const std::size_t at = FindBackward(pattern, held); at != kNoMatch) {
+      return Found(state, first_base + static_cast<std::int64_t>(at), window.top);
+    }
+    to = first_base - 1;
+  }
+  PieceReader reader(source);
+  const SearchResult result =
+      FirstMatchBackward(pattern, reader, source, to, limits.lower, first_base, found);
   if (result != SearchResult::kFound) return Outcome(result);
   if (found >= first_base) return Found(state, found, window.top);
-
-  WindowTrace trace =
-      WindowTrace::Backward(pattern, start, window.top, limits.lower, window.capacity);
-  result = TraceTo(trace, reader, source, found);
-  if (result != SearchResult::kFound) return Outcome(result);
-  return Found(state, found, trace.TopAt(found));
+  return FoundFar(state, source, found, length);
 }
 
 ScanOutcome SearchFrom(SearchState& state, const SearchPlace& place, ByteSource& source) {

@@ -53,10 +53,11 @@ struct SearchLimits {
 struct ScanOutcome {
   SearchResult result = SearchResult::kNotFound;
   std::uint32_t found_offset = 0;  // with kFound
-  // With kFound: the top the window-by-window scan would have left the window
-  // at; the caller fills the window there (EnsureRange has already filled it
-  // when the match lies in the first window). With any other result the
-  // caller puts back the positions it saved before the search.
+  // With kFound: the window's top. A match the window of the search's first
+  // EnsureRange holds leaves the window there; one further on has had the
+  // window filled around it by a second EnsureRange (half a window before it),
+  // so no pass over the bytes before the match is needed to place it. With any
+  // other result the caller puts back the positions it saved before the search.
   std::uint32_t window_top = 0;
 };
 

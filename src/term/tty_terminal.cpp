@@ -195,7 +195,11 @@ void TtyTerminal::SetMouseReporting(bool on) {
 }
 
 // Asks, DA1 last: terminals answer in order, so DA1's answer means every
-// other answer that is coming has come. Keys typed meanwhile are kept.
+// other answer that is coming has come. Nothing waits for the answers: the
+// first screen goes out at once, and the answers are taken in with the keys
+// as they come (ReadInput). None of them changes what the screen shows (they
+// choose how frames are sent, which keys come and what is put back at exit),
+// so none calls for a redraw. Keys typed meanwhile are kept.
 // GNU screen hands a DCS string on to the terminal outside it, which prints
 // what it does not understand over the picture, so the cursor style is not
 // asked there (it is put back as the user's default at exit).
@@ -205,13 +209,6 @@ void TtyTerminal::QueryTerminal() {
   if (!under_screen_) out_.append(seq::kQueryCursorStyle);
   out_.append(seq::kQueryDa1);
   decoder_.SetExpectingReplies(true);
-  WriteOut();
-  const std::int64_t deadline = tty_io::MonotonicMs() + options_.query_timeout_ms;
-  while (!decoder_.replies().device_attributes && !hung_up_ && tty_signals::ExitSignal() == 0) {
-    const std::int64_t left = deadline - tty_io::MonotonicMs();
-    if (left <= 0) break;
-    ReadInput(static_cast<int>(left));
-  }
 }
 
 // Acts on answers, also late ones: the kitty protocol is switched on only

@@ -29,7 +29,6 @@ namespace vorn {
 
 struct TtyOptions {
   int esc_timeout_ms = 50;     // a lone ESC becomes the Esc key after this
-  int query_timeout_ms = 300;  // how long to wait for the start-up answers
   bool query_terminal = true;  // ask for the kitty protocol, mode 2026, cursor style
   // Which modes and queries the terminal takes; OpenTty fills it from TERM.
   TermCapabilities capabilities = CapabilitiesOfEnvironment();

@@ -2,48 +2,37 @@
 
 #include <cstring>
 
-#include "base/hex_text.h"
 #include "console/console.h"
 #include "console/messages.h"
-#include "console/status_line.h"
 #include "dialogs/file_dialogs.h"
 #include "commands/search_progress.h"
-#include "disasm/decoder.h"
-#include "views/code_addresses.h"
-#include "views/code_pattern.h"
+#include "files/file_io.h"
+#include "views/code_scan_core.h"
 
 namespace vorn {
 namespace {
 
-// Where the scan shows the offset it has reached, on the status line: a
-// field of its own over the view's short text and the bookmark marks, apart
-// from the current offset (columns 29-36) by the blank behind it. The view
-// draws its status line again when the scan ends.
-constexpr int kProgressColumn = 38;
-constexpr int kProgressWidth = 12;
+// The file as the scan reads it: straight from the handle, on any thread;
+// between stretches the scan's position goes on the status line and the
+// keyboard is asked for Esc (an ending signal leaves from there too).
+class ViewScanSource final : public CodeScanSource {
+ public:
+  ViewScanSource(Console& console, int handle) : console_(console), handle_(handle) {}
 
-void ShowProgress(Console& console, std::uint64_t start) {
-  char digits[8];
-  HexValueToText(static_cast<std::uint32_t>(start), digits, 4);
-  PutStatus(console, kProgressColumn, kProgressWidth, std::string_view(digits, sizeof digits));
-}
-
-// Whether the instruction at start settles the scan.
-std::int16_t Match(CodeViewParts& parts, const disasm::InstructionLine& line, std::uint64_t start,
-                   std::uint16_t length, std::optional<std::string_view> pattern) {
-  SearchState& search = parts.view.search;
-  if (!pattern) {
-    // All bits set is "no target", also as the last branch target.
-    const std::uint32_t target = search.reference_target;
-    if (target == kNoOffset || parts.code.references.last_branch_target != target) return ResultCode(SearchResult::kNotFound);
-    search.reference_found = static_cast<std::uint32_t>(start);
-    return code_result::kReferenceFound;
+  std::int64_t Read(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    std::uint32_t got = 0;
+    if (ReadFully(handle_, into.data(), static_cast<std::uint32_t>(into.size()), offset, got) != 0) return -1;
+    return got;
   }
-  if (!MatchesPattern(ScanTextOf(line).View(), *pattern)) return ResultCode(SearchResult::kNotFound);
-  search.text_found = static_cast<std::uint32_t>(start);
-  search.text_found_length = static_cast<std::int16_t>(length);
-  return code_result::kTextFound;
-}
+  bool StopRequested(std::uint64_t reached) override {
+    ShowScanPosition(console_, reached);
+    return console_.EscPending();
+  }
+
+ private:
+  Console& console_;
+  int handle_;
+};
 
 std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
                   std::optional<std::string_view> pattern, ScanFrom from) {
@@ -55,42 +44,40 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
   references.count = static_cast<std::uint16_t>(references.limit + 2);
   references.last_branch_target = disasm::kNoTarget;
   if (start >= buffer.length) return ResultCode(SearchResult::kNotFound);
-  const auto first = static_cast<std::uint32_t>(start);
-  EnsureRangeOrExit(console, view.files, first, static_cast<std::uint16_t>(view.pages.code_page_bound), first);
-  disasm::InstructionLine line;
-  // Resuming behind a found instruction decodes it only to learn its length.
-  bool step_over = from == ScanFrom::kBehind;
-  for (int countdown = 0;; countdown = countdown == 0 ? kScanPollInterval - 1 : countdown - 1) {
-    if (start >= buffer.length) return ResultCode(SearchResult::kNotFound);
-    disasm::SyncOperandSizes(parts.decoder);
-    if (countdown == 0) ShowProgress(console, start);
-    line.Clear();
-    const auto at = static_cast<std::uint32_t>(start);
-    const disasm::DecodeSource source{BytePointer(buffer, at), at, buffer.length, view.base_offset};
-    const bool mapped = MapsCode(parts.exe_image, parts.decoder);
-    if (mapped) references.last_branch_target = disasm::kNoTarget;
-    const std::uint16_t length =
-        disasm::DecodeInstruction(parts.decoder, line, source, &references, disasm::TopLevel::kNo);
-    // An ELF or PE file's branch is found where it lands through the headers.
-    if (mapped && references.last_branch_target != disasm::kNoTarget) {
-      references.last_branch_target =
-          MappedTarget(parts.exe_image, at, references.last_branch_target, parts.decoder.default_size);
-    }
-    if (step_over) {
-      step_over = false;
-      references.last_branch_target = disasm::kNoTarget;  // the found branch's own target
-    } else if (const std::int16_t found = Match(parts, line, start, length, pattern); found > 0) {
-      return found;
-    }
-    if (countdown == 0 && console.EscPending()) return ResultCode(SearchResult::kAborted);
-    start += length;
-    // The next instruction may run past the window's bytes while the file
-    // goes on: read the window from it.
-    if (start + disasm::kDecodeReach > buffer.bottom && buffer.bottom < buffer.length && start < buffer.length) {
-      buffer.top = static_cast<std::uint32_t>(start);
-      FillBufferOrExit(console, view.files);
-    }
+  CodeScanRequest request;
+  request.start = start;
+  request.file_length = buffer.length;
+  request.base_offset = view.base_offset;
+  request.decoder = parts.decoder;
+  request.references = references;
+  request.target = view.search.reference_target;
+  request.pattern = pattern;
+  request.step_over = from == ScanFrom::kBehind;
+  request.image = &parts.exe_image;
+  ViewScanSource source(console, view.files.file.handle);
+  const CodeScanOutcome outcome = ScanCodeInPieces(request, source, PlanCodeScan());
+  parts.decoder = request.decoder;
+  switch (outcome.result) {
+    case CodeScanResult::kReadError:
+      FatalError(console, "Read error", view.files.file.name);
+    case CodeScanResult::kAborted:
+      return ResultCode(SearchResult::kAborted);
+    case CodeScanResult::kNotFound:
+      return ResultCode(SearchResult::kNotFound);
+    case CodeScanResult::kFound:
+      break;
   }
+  // The window is read around the instruction found, which the view moves to.
+  const auto found = static_cast<std::uint32_t>(outcome.found);
+  EnsureRangeOrExit(console, view.files, found, static_cast<std::uint16_t>(view.pages.code_page_bound), found);
+  SearchState& search = view.search;
+  if (!pattern) {
+    search.reference_found = found;
+    return code_result::kReferenceFound;
+  }
+  search.text_found = found;
+  search.text_found_length = static_cast<std::int16_t>(outcome.length);
+  return code_result::kTextFound;
 }
 
 }  // namespace

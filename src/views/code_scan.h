@@ -20,13 +20,6 @@ inline constexpr std::int16_t kReferenceFound = 2;
 inline constexpr std::int16_t kTextFound = 3;
 }  // namespace code_result
 
-// How many instructions the scan decodes between two looks at the keyboard
-// for Esc, which also show how far it has come on the status line. Each look
-// sends the changed screen to the terminal (tens of microseconds); this
-// many instructions take 0.2 to 2 ms, so Esc is seen at once and the looks
-// cost the scan little.
-inline constexpr int kScanPollInterval = 32768;
-
 // Where a scan begins: with the instruction at start, or behind it (the
 // instruction is decoded for its length and never matched).
 enum class ScanFrom { kAt, kBehind };
@@ -34,9 +27,11 @@ enum class ScanFrom { kAt, kBehind };
 // Decodes from start to the end of the file, instruction by instruction,
 // until a branch targets the search's reference target (without a pattern:
 // kReferenceFound, reference_found set) or an instruction's text matches
-// the pattern (kTextFound, text_found and text_found_length set). kNotFound at
-// the end of the file, kAborted on Esc; then the positions are as before.
-// Shows the busy notice while it runs and the result's message at the end.
+// the pattern (kTextFound, text_found and text_found_length set), in pieces
+// on all processors (code_scan_core.h). kNotFound at the end of the file,
+// kAborted on Esc; then the positions are as before. Shows the busy notice
+// while it runs, the offset it has reached on the status line at its start
+// and after every stretch, and the result's message at the end.
 std::int16_t ScanCode(Console& console, CodeViewParts& parts, std::uint64_t start,
                       std::optional<std::string_view> pattern = std::nullopt, ScanFrom from = ScanFrom::kAt);
 

@@ -1,21 +1,27 @@
-// The code dump in pieces against the dump in one pass: the same text,
-// however the file is cut, and the same endings.
+// The code and hex dumps in pieces against the dumps in one pass: the same
+// text, however the file is cut, and the same endings.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/piece_pipeline.h"
 #include "batch/code_dump.h"
-#include "batch/piece_pipeline.h"
+#include "batch/hex_dump.h"
+#include "batch/hex_dump_line.h"
+#include "batch/hex_piece.h"
 #include "support/case_table.h"
 #include "support/real_code.h"
 #include "support/temp_dir.h"
+#include "views/hex_page.h"
 
 namespace vorn {
 namespace {
@@ -32,7 +38,8 @@ struct DumpResult {
 };
 
 // Dumps [from, from + length) of the file at path into a file, in one pass
-// or in pieces by plan.
+// or in pieces by plan: code lines of that size, or hex lines for size 0.
+constexpr std::uint16_t kHex = 0;
 DumpResult Dump(const test::TempDir& dir, const std::string& path, std::uint16_t size, std::uint64_t from,
                 std::uint64_t length, const PiecePlan* plan) {
   const int handle = open(path.c_str(), O_RDONLY);
@@ -46,11 +53,13 @@ DumpResult Dump(const test::TempDir& dir, const std::string& path, std::uint16_t
   DumpResult result{FileStatus::kOk, {from, std::min<std::uint64_t>(buffer.length, from + length)}, {}};
   {
     DumpOutput out(out_handle);
+    DumpWindow window(buffer, handle, result.range);
     if (plan == nullptr) {
-      DumpWindow window(buffer, handle, result.range);
-      result.status = DumpCodeInOrder(window, size, result.range, out);
+      result.status = size == kHex ? DumpHexInOrder(window, result.range, out)
+                                   : DumpCodeInOrder(window, size, result.range, out);
     } else {
-      result.status = DumpCodeInPieces(handle, buffer.length, size, result.range, out, *plan);
+      result.status = size == kHex ? DumpHexInPieces(handle, buffer.length, result.range, out, *plan)
+                                   : DumpCodeInPieces(handle, buffer.length, size, result.range, out, *plan);
     }
     EXPECT_TRUE(out.Flush());
   }
@@ -201,6 +210,128 @@ TEST(PlanPieces, SharesOutOnlyWhatIsWorthSharing) {
   EXPECT_EQ(big.piece_bytes, 16u << 10);
   EXPECT_GE(big.text_bytes, big.piece_bytes * 22 + kDumpLineRoom);
   EXPECT_EQ(PlanPieces(32u << 10).piece_bytes, 2u << 10);
+}
+
+// The line the hex dump writes is the Hex view's line from its offset on,
+// without trailing blanks, its characters as glyphs: for every byte value,
+// zeros and blanks at the end, and every line length.
+TEST(HexDumpLine, IsTheHexViewLine) {
+  FileBuffer buffer;
+  ASSERT_TRUE(AllocateStorage(buffer));
+  std::mt19937 random(3);
+  const Block no_block;
+  for (int round = 0; round < 2000; ++round) {
+    const int count = 1 + round % 16;
+    const std::uint32_t offset = round == 0 ? 0xFFFFFFF0u : static_cast<std::uint32_t>(random()) & ~15u;
+    std::uint8_t bytes[16];
+    for (int i = 0; i < count; ++i) {
+      const unsigned pick = random() % 8;  // zeros and blanks often, so lines end in them
+      bytes[i] = pick == 0 ? 0 : pick == 1 ? ' ' : static_cast<std::uint8_t>(round * 16 + i);
+    }
+    buffer.top = offset;
+    buffer.length = buffer.bottom = offset + static_cast<std::uint32_t>(count);
+    std::memcpy(BytePointer(buffer, offset), bytes, static_cast<std::size_t>(count));
+    const HexPageSource source{buffer, no_block, 0, kDefaultColors, false, buffer.length};
+    LineImage image;
+    BuildHexLine(source, offset, image);
+    std::size_t length = image.chars.size() - 2;
+    while (length > 0 && image.chars[length + 1] == ' ') --length;
+    char want[kDumpLineRoom];
+    std::memcpy(want, image.chars.data() + 2, length);
+    const std::size_t want_length = static_cast<std::size_t>(FinishLine(want, length, false) - want) - 1;
+    char got[kHexDumpLineRoom];
+    const std::size_t got_length = static_cast<std::size_t>(WriteHexDumpLine(offset, bytes, count, got) - got);
+    ASSERT_EQ(std::string(got, got_length), std::string(want, want_length)) << "round " << round;
+  }
+}
+
+// Pieces are whole lines of 16 bytes, a thread's share of the dump.
+TEST(PlanHexPieces, CutsWholeLines) {
+  EXPECT_EQ(PlanHexPieces(1000).threads, 1u);
+  const PiecePlan big = PlanHexPieces(1u << 30);
+  EXPECT_EQ(big.piece_bytes, 64u << 10);
+  EXPECT_EQ(PlanHexPieces(100000).piece_bytes % 16, 0u);
+  EXPECT_GE(big.text_bytes, big.piece_bytes / 16 * (60 + 16 * 3 + 1));
+}
+
+constexpr PlanCase kHexPlans[] = {
+    {__LINE__, 1, 1, 2048, 0},
+    {__LINE__, 4, 8, 2048, 0},
+    {__LINE__, 3, 3, 96, 0},
+    {__LINE__, 4, 5, 16, 0},  // a line a piece
+    {__LINE__, 8, 16, 65536, 0},
+};
+
+TEST(HexDumpInPieces, GivesTheTextOfTheDumpInOnePass) {
+  const test::TempDir dir;
+  std::vector<std::uint8_t> text(70000);
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = "a line of text\r\n"[i % 16];
+  const std::vector<test::CodeSample> samples{
+      {"random", RandomBytes(150000, 9)}, {"zeros", std::vector<std::uint8_t>(70001, 0)}, {"text", text}};
+  for (const test::CodeSample& sample : samples) {
+    SCOPED_TRACE(sample.name);
+    const std::string path = dir.Write("hex.bin", sample.bytes);
+    using Span = std::pair<std::uint64_t, std::uint64_t>;  // from, length
+    for (const Span& span : {Span{0, sample.bytes.size()}, Span{7, 50003}}) {
+      const std::uint64_t from = span.first, count = span.second;
+      const DumpResult in_order = Dump(dir, path, kHex, from, count, nullptr);
+      ASSERT_EQ(in_order.status, FileStatus::kOk);
+      test::ForEachRow(__FILE__, kHexPlans, [&](const PlanCase& c) {
+        const PiecePlan plan{c.threads, c.slots, c.piece_bytes, c.piece_bytes / 16 * (kHexDumpLineRoom + 1)};
+        const DumpResult pieces = Dump(dir, path, kHex, from, count, &plan);
+        EXPECT_EQ(pieces.status, FileStatus::kOk);
+        EXPECT_FALSE(pieces.range.shrunk);
+        EXPECT_TRUE(pieces.text == in_order.text) << "from " << from;
+      });
+    }
+  }
+}
+
+// A file found shorter ends the dump at its new end, its last line cut
+// there; a failed write and a read error stop it.
+TEST(HexDumpInPieces, EndsAtTheNewEndAndStopsAtFailures) {
+  const test::TempDir dir;
+  const std::vector<std::uint8_t> bytes = RandomBytes(30008, 3);
+  const std::string path = dir.Write("hex.bin", bytes);
+  const DumpResult whole = Dump(dir, path, kHex, 0, bytes.size(), nullptr);
+  const PiecePlan plan{3, 6, 1024, 1024 / 16 * (kHexDumpLineRoom + 1)};
+  {
+    const int handle = open(path.c_str(), O_RDONLY);
+    const std::string out_path = dir.Path("cut.txt");
+    const int out_handle = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    DumpRange range{0, bytes.size() + 5000};  // told the file is longer than it is
+    {
+      DumpOutput out(out_handle);
+      EXPECT_EQ(DumpHexInPieces(handle, static_cast<std::uint32_t>(range.end), range, out, plan), FileStatus::kOk);
+      EXPECT_TRUE(out.Flush());
+    }
+    close(handle);
+    close(out_handle);
+    EXPECT_TRUE(range.shrunk);
+    EXPECT_EQ(range.end, bytes.size());
+    EXPECT_TRUE(ReadAll(out_path) == whole.text);
+  }
+  {
+    const int handle = open(path.c_str(), O_RDONLY);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    DumpRange range{0, bytes.size()};
+    DumpOutput out(full);
+    EXPECT_EQ(DumpHexInPieces(handle, static_cast<std::uint32_t>(range.end), range, out, plan), FileStatus::kOk);
+    EXPECT_TRUE(out.failed());
+    close(handle);
+    close(full);
+  }
+  {
+    const int handle = open(path.c_str(), O_WRONLY);  // can't be read
+    const int out_handle = open(dir.Path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    DumpRange range{0, bytes.size()};
+    DumpOutput out(out_handle);
+    EXPECT_EQ(DumpHexInPieces(handle, static_cast<std::uint32_t>(range.end), range, out, plan),
+              FileStatus::kReadError);
+    close(handle);
+    close(out_handle);
+  }
 }
 
 // Every piece is finished once, in order, after its work and with its

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -265,15 +266,17 @@ struct ReplaceCase {
   std::string after;
   std::vector<std::uint32_t> shown;  // the matches offered
   std::string total;                  // the "Total replaces: " message, or none
+  std::int64_t last = -1;             // found_offset at the end, when not the last match shown
 };
 
 const ReplaceCase kReplaceCases[] = {
-    // After each replacement the search goes on behind it.
-    {__LINE__, "aaaa", "aa", "ab", false, {'A', key::kEnter}, kFound, "abab", {0, 2}, "Total replaces: 2"},
+    // After each replacement the search goes on behind it. The matches after
+    // the answer A are replaced without being shown.
+    {__LINE__, "aaaa", "aa", "ab", false, {'A', key::kEnter}, kFound, "abab", {0}, "Total replaces: 2", 2},
     // A replacement that holds the pattern is not matched again.
     {__LINE__, "\x90" "AAA", "\x90", "\x90\x90", false, {'a', key::kEnter}, kFound, "\x90\x90" "AA", {0},
      "Total replaces: 1"},
-    {__LINE__, "aaaa", "a", "aa", false, {'A', key::kEnter}, kFound, "aaaa", {0, 2}, "Total replaces: 2"},
+    {__LINE__, "aaaa", "a", "aa", false, {'A', key::kEnter}, kFound, "aaaa", {0}, "Total replaces: 2", 2},
     {__LINE__, "aab", "ab", "ba", true, {'A', key::kEnter}, kFound, "aba", {1}, "Total replaces: 1"},
     // A 3-byte replacement for a 1-byte pattern overwrites the two bytes after each match.
     {__LINE__, "x.....x...", "x", "yzw", false, {'y', 'Y', key::kEnter}, kFound, "yzw...yzw.", {0, 6},
@@ -318,7 +321,7 @@ TEST_F(SearchDialogs, ReplaceFollowsTheTable) {
     if (c.result == kNotFound) {
       EXPECT_EQ(state.positions.current_offset, 1u);  // the view as before the Replace
     } else {
-      EXPECT_EQ(state.search.found_offset, c.shown.back());
+      EXPECT_EQ(state.search.found_offset, c.last >= 0 ? static_cast<std::uint32_t>(c.last) : c.shown.back());
     }
     const bool replaced = !c.total.empty() && c.total != "Total replaces: 0";
     EXPECT_EQ(state.files.file.flags.write_state == WriteState::kUpdated, replaced);
@@ -326,6 +329,79 @@ TEST_F(SearchDialogs, ReplaceFollowsTheTable) {
     EXPECT_EQ(terminal.KeysLeft(), 0u);
     EXPECT_EQ(console.windows_open(), 0);
   });
+}
+
+// What replacing every match one by one writes, the next search starting
+// behind each replacement (forward) or a pattern's length before its match
+// (backward); the count through count.
+std::string ReplacedOneByOne(std::string text, const std::string& pattern, const std::string& replacement,
+                             bool backward, std::uint32_t& count) {
+  count = 0;
+  const std::size_t length = pattern.size();
+  auto write = [&](std::size_t at) {
+    if (at + replacement.size() > text.size()) text.resize(at + replacement.size());
+    text.replace(at, replacement.size(), replacement);
+    ++count;
+  };
+  if (backward) {
+    for (std::size_t from = text.size() - length;;) {
+      const std::size_t at = text.rfind(pattern, from);
+      if (at == std::string::npos) break;
+      write(at);
+      if (at < length) break;
+      from = at - length;
+    }
+  } else {
+    for (std::size_t at = text.find(pattern); at != std::string::npos;
+         at = text.find(pattern, at + replacement.size())) {
+      write(at);
+    }
+  }
+  return text;
+}
+
+// Replace All over matches in many windows, both ways and with replacements
+// longer and shorter than the pattern: the file ends as replacing the
+// matches one by one leaves it, no match after the first is shown, and the
+// terminal gets a few frames, not one a match.
+TEST_F(SearchDialogs, ReplaceAllOverManyWindowsWritesWhatOneByOneWould) {
+  struct AllCase {
+    int line;
+    std::string pattern, replacement;
+    bool backward;
+  };
+  const AllCase cases[] = {
+      {__LINE__, "ab", "xyz", false},
+      {__LINE__, "ab", "xyz", true},  // each replacement reaches into the one written before
+      {__LINE__, "abab", "c", false},
+      {__LINE__, "b", "bb", true},
+  };
+  std::mt19937 random(5);
+  std::string text(300000, '.');
+  for (char& c : text) c = "ab.."[random() % 4];
+  for (const AllCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    CloseFile(state.files.file, state.block);
+    state = ProgramState{};
+    state.pages = PageSizesFor(console.content_rows());
+    ASSERT_TRUE(AllocateStorage(state.files.buffer));
+    shown.clear();
+    terminal.at_take.clear();
+    Open(Bytes(text));
+    Pattern(c.pattern);
+    state.search.backward = c.backward;
+    std::uint32_t count = 0;
+    const std::string want = ReplacedOneByOne(text, c.pattern, c.replacement, c.backward, count);
+    ASSERT_GT(count, 1000u);
+    const int shows_before = terminal.flushes();
+    EXPECT_EQ(ReplaceAnswering(c.replacement, {'A', key::kEnter}, 0, static_cast<std::uint32_t>(text.size())), kFound);
+    EXPECT_LT(terminal.flushes() - shows_before, 40) << terminal.flushes() - shows_before;
+    EXPECT_TRUE(FileText() == want);
+    EXPECT_TRUE(Showed("Total replaces: " + std::to_string(count)));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(WindowShowsTheFile());
+    EXPECT_EQ(terminal.KeysLeft(), 0u);
+  }
 }
 
 // Esc in Replace All before the second write: the view goes back to the

@@ -1,7 +1,9 @@
 // The window-by-window Horspool search written out step by step, as the
 // oracle for the engine's found offsets and window tops: it holds one window
 // of the file at a time, tests candidates only inside it and reloads it when
-// they leave it. All limits are 64-bit, so it ends where a 32-bit version
+// they leave it. A match the first window holds leaves the window there; a
+// match found after a reload gets the viewer's window around it, filled from
+// the first window as the engine fills it. All limits are 64-bit, so it ends where a 32-bit version
 // would wrap.
 #pragma once
 
@@ -19,6 +21,7 @@ struct LiteralOutcome {
   std::uint64_t found = 0;
   std::uint64_t top = 0;
   bool stayed_in_window = true;  // every compared byte lay in the window in hand
+  bool reloaded = false;         // the match lay past the first window
 };
 
 class LiteralScan {
@@ -32,6 +35,7 @@ class LiteralScan {
     start = std::max(start, lower);
     if (start + length > upper) return {};
     window_.EnsureRange(static_cast<std::uint64_t>(start), pattern_.size(), file_.length);
+    first_window_ = window_;
     std::array<std::int64_t, 256> skip;
     skip.fill(length);
     for (std::int64_t i = 0; i <= length - 2; ++i) skip[pattern_[i]] = length - 1 - i;
@@ -46,6 +50,7 @@ class LiteralScan {
       const std::int64_t s = start + k - length;
       if (s + length > upper) return {0, 0, 0, outcome.stayed_in_window};
       window_.Fill(static_cast<std::uint64_t>(s), file_.length);
+      reloaded_ = true;
       start = s;
     }
   }
@@ -58,6 +63,7 @@ class LiteralScan {
     }
     if (start < lower) return {};
     window_.EnsureRange(static_cast<std::uint64_t>(start), pattern_.size(), file_.length);
+    first_window_ = window_;
     std::array<std::int64_t, 256> skip;
     skip.fill(length);
     for (std::int64_t i = length - 1; i >= 1; --i) skip[pattern_[i]] = i;
@@ -74,6 +80,7 @@ class LiteralScan {
       if (s < lower) return {0, 0, 0, outcome.stayed_in_window};
       window_.Fill(static_cast<std::uint64_t>(s + length > capacity ? s + length - capacity : 0),
                    file_.length);
+      reloaded_ = true;
       start = s;
     }
   }
@@ -100,11 +107,15 @@ class LiteralScan {
     return true;
   }
   LiteralOutcome Found(std::int64_t at, const LiteralOutcome& outcome) const {
-    return {1, static_cast<std::uint64_t>(at), window_.top, outcome.stayed_in_window};
+    WindowModel window = first_window_;
+    if (reloaded_) window.EnsureRange(static_cast<std::uint64_t>(at), pattern_.size(), file_.length);
+    return {1, static_cast<std::uint64_t>(at), window.top, outcome.stayed_in_window, reloaded_};
   }
 
   const FileImage& file_;
   WindowModel window_;
+  WindowModel first_window_;
+  bool reloaded_ = false;
   std::vector<std::uint8_t> pattern_;
   bool folded_;
 };

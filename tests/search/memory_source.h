@@ -88,7 +88,12 @@ class MemorySource : public ByteSource {
     if (fail_reads) return false;
     window.EnsureRange(offset, span, image_.length);
     out = {static_cast<std::uint32_t>(window.top), static_cast<std::uint32_t>(window.bottom),
-           static_cast<std::uint32_t>(window.capacity)};
+           static_cast<std::uint32_t>(window.capacity), nullptr};
+    if (window_in_memory) {
+      held_.resize(window.bottom - window.top);
+      image_.Read(window.top, held_.data(), held_.size());
+      out.bytes = held_.data();
+    }
     return true;
   }
   std::int64_t Read(std::uint64_t offset, std::span<std::uint8_t> into) override {
@@ -112,6 +117,7 @@ class MemorySource : public ByteSource {
   WindowModel window;
   std::size_t read_size = kDefaultReadSize;
   int stop_after_polls = -1;  // -1: never; n: the (n+1)th poll says stop
+  bool window_in_memory = true;  // the window's bytes are given to the scan
   bool fail_reads = false;
   int ensure_calls = 0;
   int reads = 0;
@@ -120,6 +126,7 @@ class MemorySource : public ByteSource {
 
  private:
   FileImage image_;
+  std::vector<std::uint8_t> held_;  // the window's bytes
 };
 
 }  // namespace vorn::test

@@ -145,45 +145,48 @@ TEST(SearchFrom, TableOfStartsAndLimits) {
   }
 }
 
-// The same straddling matches with the windows worked out by hand. Forward,
-// the skips over '.' are 6 until 49146, the last candidate of the first
-// window; its last byte 'e' skips 3, to 49149, past the window, which is
-// loaded there. Backward from 99994 the first window is the file's last
-// 49,152 bytes (top 50848); the candidate 50848 starts with 'd', which skips
-// 3, to 50845, below the window: the new window ends with the match.
-TEST(SearchFrom, StraddlingMatchesLeaveTheWindowAtTheCandidate) {
+// The same straddling matches with the windows worked out by hand. Forward
+// from 0 the first window is 0 .. 49151; the match at 49149 runs past it, so
+// the window is filled half a window (24,576 bytes) before the match.
+// Backward from 99994 the first window is the file's last 49,152 bytes (top
+// 50848), which the match at 50845 begins before: the same rule again.
+TEST(SearchFrom, MatchesPastTheFirstWindowGetTheWindowAroundThem) {
   const FileImage file_forward = FileOf(100000, '.', "needle", {49149});
   MemorySource forward(file_forward);
   SearchState state = StateFor("needle", true, false);
   ScanOutcome outcome = SearchFrom(state, {0, 0, 0, kNoBlock}, forward);
   EXPECT_EQ(outcome.found_offset, 49149u);
-  EXPECT_EQ(outcome.window_top, 49149u);
+  EXPECT_EQ(outcome.window_top, 49149u - kWindow / 2);
+  EXPECT_EQ(forward.window.top, outcome.window_top);
 
   const FileImage file_backward = FileOf(100000, '.', "needle", {50845});
   MemorySource backward(file_backward);
   state = StateFor("needle", true, true);
   outcome = SearchFrom(state, {0, 0, 99999, kNoBlock}, backward);
   EXPECT_EQ(outcome.found_offset, 50845u);
-  EXPECT_EQ(outcome.window_top, 50845u + 6 - kWindow);
+  EXPECT_EQ(outcome.window_top, 50845u - kWindow / 2);
+  EXPECT_EQ(backward.window.top, outcome.window_top);
 }
 
-// A 1-byte pattern tests every byte, so its windows follow one another
-// without gaps: forward 0, 49152, 98304, 147456; backward from the file's
-// last window down by whole windows.
-TEST(SearchFrom, OneBytePatternMovesTheWindowByWholeWindows) {
-  const FileImage file_high = FileOf(200000, '.', "x", {150000});
+// A match far from the start: the bytes before it are read once, by the
+// scan, and the window lands around the match (forward), or at offset 0 when
+// the match lies in the file's first half window (backward).
+TEST(SearchFrom, FarMatchesAreReadOnce) {
+  const FileImage file_high = FileOf(2000000, '.', "needle", {1500000});
   MemorySource forward(file_high);
-  SearchState state = StateFor("x", true, false);
+  SearchState state = StateFor("needle", true, false);
   ScanOutcome outcome = SearchFrom(state, {0, 0, 0, kNoBlock}, forward);
-  EXPECT_EQ(outcome.found_offset, 150000u);
-  EXPECT_EQ(outcome.window_top, 3 * kWindow);
+  EXPECT_EQ(outcome.found_offset, 1500000u);
+  EXPECT_EQ(outcome.window_top, 1500000u - kWindow / 2);
+  EXPECT_LT(forward.bytes_read, 1500000u + kDefaultReadSize);
 
-  const FileImage file_low = FileOf(200000, '.', "x", {10000});
+  const FileImage file_low = FileOf(2000000, '.', "needle", {10000});
   MemorySource backward(file_low);
-  state = StateFor("x", true, true);
-  outcome = SearchFrom(state, {0, 0, 199999, kNoBlock}, backward);
+  state = StateFor("needle", true, true);
+  outcome = SearchFrom(state, {0, 0, 1999999, kNoBlock}, backward);
   EXPECT_EQ(outcome.found_offset, 10000u);
-  EXPECT_EQ(outcome.window_top, 200000u - 4 * kWindow);
+  EXPECT_EQ(outcome.window_top, 0u);
+  EXPECT_LT(backward.bytes_read, 1990000u + kDefaultReadSize);
 }
 
 TEST(SearchFrom, BlockSearchWithoutMarkedBlock) {

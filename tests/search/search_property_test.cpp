@@ -191,6 +191,7 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
     Case c = CaseMaker(seed).Make();
     MemorySource source(c.file, c.capacity);
     source.read_size = c.read_size;
+    source.window_in_memory = seed % 2 == 0;  // the window scanned in place, or read as a piece
     source.window = c.start_window;
     SearchState state = c.state;
     Plan plan = PlanOf(c);
@@ -212,9 +213,9 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
     if (expected.result == 1) {
       EXPECT_EQ(outcome.found_offset, expected.found) << c.Describe();
       EXPECT_EQ(outcome.window_top, expected.top) << c.Describe();
-      if (expected.top != source.window.top) ++reloaded;
+      if (expected.reloaded) ++reloaded;
       const auto distance = static_cast<std::int64_t>(expected.found) - plan.start;
-      if (expected.top != source.window.top && (distance > 8192 || distance < -8192)) ++far;
+      if (expected.reloaded && (distance > 8192 || distance < -8192)) ++far;
     }
     if (!AgreesWithNaive(c, plan, state, outcome)) {
       if (::testing::Test::HasFailure()) return;
@@ -241,7 +242,7 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  // The cases must really exercise matches, reloads and long traces.
+  // The cases must really exercise matches, reloads and far matches.
   EXPECT_GT(found, kCases / 3);
   EXPECT_GT(reloaded, kCases / 20);
   EXPECT_GT(far, 40);

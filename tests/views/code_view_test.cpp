@@ -296,10 +296,9 @@ TEST_F(CodeViewScans, ReferWithoutABranchToTheCursor) {
   EXPECT_TRUE(WindowIsSound());
   EXPECT_EQ(state.files.file.flags.last_search_result, 0);
   EXPECT_EQ(state.search.reference_target, 70010u);
-  // The scan showed its way on the status line: its last look at the keys
-  // came less than an interval before the end.
-  const std::string progress = terminal.at_take.at(1).RowText(0, 38, 8);
-  EXPECT_GT(std::stoul(progress, nullptr, 16), 100000u - kScanPollInterval) << progress;
+  // The scan showed where it stood on the status line as it looked at the
+  // keys: at its start, since the file is shorter than one stretch.
+  EXPECT_EQ(terminal.at_take.at(1).RowText(0, 38, 8), "00000000");
 }
 
 TEST_F(CodeViewScans, ReferFindsTheBranchAndNextRfGoesOn) {

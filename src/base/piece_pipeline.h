@@ -6,6 +6,9 @@
 
 namespace vorn {
 
+// The processors this process may run on, at least 1.
+unsigned UsableProcessors();
+
 // Runs work(slot, piece) for the pieces 0 to count - 1 on up to threads
 // threads, the calling one included, each thread taking the next piece as
 // soon as it is free, and finish(slot, piece) for each in the order of the

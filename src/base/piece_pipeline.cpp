@@ -1,8 +1,10 @@
-#include "batch/piece_pipeline.h"
+#include "base/piece_pipeline.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -124,19 +126,24 @@ void Serve(Shared& shared) {
 
 void StartChildren(Shared& shared, unsigned worker);
 
+// Checks a thread out; the last one out after RunPieces closed the work
+// wakes it. A thread that checked in only after the close is counted while
+// RunPieces waits, so it may be that last one too.
+void CheckOut(Shared& shared) {
+  if (shared.presence.fetch_sub(1) == kClosed + 1) shared.presence.notify_all();
+}
+
 // A started thread checks in first: once RunPieces has closed the work it
 // leaves at once. Then it starts its children, unless every piece is taken
 // (RunPieces would wait for them to start), and works.
 void* Worker(void* argument) {
   const Start& start = *static_cast<Start*>(argument);
   Shared& shared = *start.shared;
-  if (shared.presence.fetch_add(1) & kClosed) {
-    shared.presence.fetch_sub(1);
-  } else {
+  if ((shared.presence.fetch_add(1) & kClosed) == 0) {
     if (shared.next.load() < shared.count) StartChildren(shared, start.worker);
     Serve(shared);
-    if (shared.presence.fetch_sub(1) == kClosed + 1) shared.presence.notify_all();
   }
+  CheckOut(shared);
   Release(&shared);
   return nullptr;
 }
@@ -189,3 +196,13 @@ void Run(unsigned threads, unsigned slots, std::uint32_t count, WorkCall work, v
 }
 
 }  // namespace vorn::pieces_detail
+
+namespace vorn {
+
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
+
+}  // namespace vorn
