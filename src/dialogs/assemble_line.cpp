@@ -36,18 +36,6 @@ std::string TextPatternOf(const SearchState& search) {
   return {search.text_pattern.begin(), end};
 }
 
-// The bytes decode to one instruction of their whole length, the same in
-// 64-bit code as in the 32-bit code they were assembled for.
-bool SameInLongMode(std::span<const std::uint8_t> code, const assembler::AsmTarget& target) {
-  disasm::DecoderState as32, as64;
-  disasm::SelectDefaultSize(as32, 32);
-  disasm::SelectDefaultSize(as64, 64);
-  const DefaultAsmLine line32 = DecodeDefaultLine(as32, code, target.address, target.base_offset);
-  const DefaultAsmLine line64 = DecodeDefaultLine(as64, code, target.address, target.base_offset);
-  return line32.length == static_cast<int>(code.size()) && line64.length == line32.length &&
-         line64.text == line32.text;
-}
-
 }  // namespace
 
 DefaultAsmLine DecodeDefaultLine(const disasm::DecoderState& decoder, std::span<const std::uint8_t> offered,
@@ -80,9 +68,6 @@ AsmLineStep StepAsmLine(std::string& text, const AsmLineInput& input, SearchStat
   }
   const assembler::AsmResult result = assembler::AssembleInPlace(text, input.target);
   if (!result.ok()) return {AsmLineOutcome::kError, 0, result.message()};
-  if (input.long_mode && !SameInLongMode(result.code(), input.target)) {
-    return {AsmLineOutcome::kError, 0, kNotSameInLongMode};
-  }
   std::copy(result.code().begin(), result.code().end(), out.begin());
   return {AsmLineOutcome::kAssembled, result.length(), {}};
 }
@@ -99,15 +84,10 @@ int AssembleLine(Console& console, const AsmLineParts& parts, std::span<const st
   } else if (from_code_view && !parts.assembled_into_pattern) {
     text = TextPatternOf(parts.search);
   }
-  // The assembler knows 16- and 32-bit code; in 64-bit code it assembles as
-  // in 32-bit code and keeps only what means the same there.
-  const bool long_mode = parts.decoder.default_size == 64;
-  const std::uint16_t code_size = long_mode ? 32 : parts.decoder.default_size;
-  const AsmLineInput input{{code_size, address, parts.base_offset},
+  const AsmLineInput input{{parts.decoder.default_size, address, parts.base_offset},
                            offered,
                            offered.empty() ? nullptr : &original,
-                           from_code_view,
-                           long_mode};
+                           from_code_view};
   for (;;) {
     if (!AsmWindow(console, text, row_offset, kAsmHelpSection)) return 0;
     const AsmLineStep step = StepAsmLine(text, input, parts.search, out);

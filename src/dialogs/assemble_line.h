@@ -59,13 +59,7 @@ struct AsmLineInput {
   std::span<const std::uint8_t> offered;   // the bytes of the default line; empty for none
   const DefaultAsmLine* default_line;      // their decoded instruction, or null
   bool text_search_allowed;                // a line with "?" becomes the text search
-  // 64-bit code, assembled as 32-bit code: the bytes must decode there as
-  // the same instruction (not so: inc eax, a REX prefix there; push eax;
-  // a direct address, relative to the next instruction there).
-  bool long_mode = false;
 };
-
-inline constexpr std::string_view kNotSameInLongMode = "Not the same instruction in 64-bit code";
 
 // One entered line (as the window gave it back: blanks squeezed). The
 // default line entered unchanged keeps the offered instruction's own bytes
@@ -73,8 +67,7 @@ inline constexpr std::string_view kNotSameInLongMode = "Not the same instruction
 // to other ones (a sign-extended byte immediate as a word, a word push of a
 // small value as a byte push), and Enter on a line nobody changed must not
 // change the code. Otherwise the line is parsed in place (it is left lower
-// case, as the user then sees it) and encoded; in 64-bit code an encoding
-// that means another instruction there is refused (kNotSameInLongMode).
+// case, as the user then sees it) and encoded.
 AsmLineStep StepAsmLine(std::string& text, const AsmLineInput& input, SearchState& search, AsmOutput out);
 
 // Where the line is typed from.

@@ -110,50 +110,6 @@ TEST(AssembleLineStep, ThirtyTwoBitJccAbove64KUsesTheFullDisplacement) {
   EXPECT_EQ(got.bytes, (Bytes{0x0F, 0x84, 0xFA, 0x00, 0x00, 0x00}));
 }
 
-// In 64-bit code the line is assembled as 32-bit code; an encoding that
-// means another instruction there is refused, one that means the same is
-// kept, and the unchanged default line keeps its own bytes (REX and all).
-TEST(AssembleLineStep, InSixtyFourBitCodeOnlyWhatMeansTheSameIsTaken) {
-  struct Case {
-    const char* line;
-    Bytes bytes;  // empty: refused
-  };
-  const Case cases[] = {
-      {"xor ebp,ebp", {0x33, 0xED}},
-      {"mov eax,ebx", {0x8B, 0xC3}},
-      {"jmp 1000", {0xE9, 0xFB, 0x0E, 0x00, 0x00}},
-      {"inc eax", {}},             // 40: a REX prefix in 64-bit code
-      {"push eax", {}},            // 50: push rax
-      {"mov eax,[ebx]", {}},       // 8B 03: [rbx]
-      {"mov ecx,[00001234]", {}},  // 8B 0D: relative to the next instruction
-      {"mov eax,[00001234]", {}},  // A1: an eight-byte address
-  };
-  const disasm::DecoderState decoder = DecoderOf(64);
-  const Bytes offered{0x49, 0x89, 0xD1, 0x90};  // mov r9,rdx
-  const DefaultAsmLine original = DecodeDefaultLine(decoder, offered, 0x100, 0);
-  ASSERT_EQ(original.text, "mov r9,rdx");
-  const AsmLineInput input{{32, 0x100, 0}, offered, &original, false, true};
-  for (const Case& c : cases) {
-    SearchState search;
-    std::string text = c.line;
-    std::array<std::uint8_t, kMaxAsmBytes> out{};
-    const AsmLineStep step = StepAsmLine(text, input, search, out);
-    if (c.bytes.empty()) {
-      EXPECT_EQ(step.outcome, AsmLineOutcome::kError) << c.line;
-      EXPECT_EQ(step.message, kNotSameInLongMode) << c.line;
-    } else {
-      ASSERT_EQ(step.outcome, AsmLineOutcome::kAssembled) << c.line << ": " << step.message;
-      EXPECT_EQ(Output(out, step.count), c.bytes) << c.line;
-    }
-  }
-  SearchState search;
-  std::string text = original.text;
-  std::array<std::uint8_t, kMaxAsmBytes> out{};
-  const AsmLineStep step = StepAsmLine(text, input, search, out);
-  ASSERT_EQ(step.outcome, AsmLineOutcome::kAssembled);
-  EXPECT_EQ(Output(out, step.count), Bytes(offered.begin(), offered.begin() + 3));
-}
-
 TEST(AssembleLineStep, QuestionMarkEmptyLineAndErrors) {
   SearchState search;
   std::string text = "MOV ?,AX";
