@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Lines per second of the assembler's batch entry beside nasm -f bin, yasm
-# and GNU as on the same 100,000 generated instructions, in 16- and 32-bit
-# code. Each figure is the best of RUNS runs (default 3); output goes to
+# and GNU as on the same 100,000 generated instructions, in 16-, 32- and
+# 64-bit code. Each figure is the best of RUNS runs (default 3); output goes to
 # /dev/null or a scratch file. Missing peers (nasm, yasm, binutils) are
 # installed with apt-get.
 #
 #   bench/asm/compare_asm.sh PATH/TO/asm_batch [RUNS] [LINES]
 #
 # asm_batch is built with -DVORN_BENCH=ON (bench/asm); it reads lines from
-# standard input as `vorn --asm16` / `--asm32` does.
+# standard input as `vorn --asm16` / `--asm32` / `--asm64` does.
 set -euo pipefail
 
 batch=${1:?usage: compare_asm.sh PATH/TO/asm_batch [RUNS] [LINES]}
@@ -41,7 +41,7 @@ best_time() {
 rate() { [[ "$1" == nan ]] && echo "-" || printf '%.0f' "$(echo "$count / $1" | bc -l)"; }
 
 printf '%-6s %-10s %9s %14s\n' code tool seconds lines/second
-for bits in 16 32; do
+for bits in 16 32 64; do
   dir="$work/$bits"
   mkdir -p "$dir"
   python3 "$here/gen_lines.py" "$count" "$bits" "$dir"
@@ -59,6 +59,6 @@ for bits in 16 32; do
   printf '%-6s %-10s %9s %14s\n' "$bits" "nasm -O0" "$t" "$(rate "$t")"
   t=$(best_time yasm -f bin -o "$dir/yasm.bin" "$dir/nasm.asm")
   printf '%-6s %-10s %9s %14s\n' "$bits" yasm "$t" "$(rate "$t")"
-  t=$(best_time as --32 -o "$dir/gas.o" "$dir/gas.s")
+  t=$(best_time as "--$([[ $bits == 64 ]] && echo 64 || echo 32)" -o "$dir/gas.o" "$dir/gas.s")
   printf '%-6s %-10s %9s %14s\n' "$bits" "GNU as" "$t" "$(rate "$t")"
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the same N instructions in the syntax of this assembler, of nasm
 (which yasm reads too) and of GNU as (Intel syntax): a fixed-seed mix of
-register, memory and immediate forms as hand-written 16- or 32-bit code has
-them. Usage: gen_lines.py N BITS OUT_DIR"""
+register, memory and immediate forms as hand-written 16-, 32- or 64-bit code
+has them. Usage: gen_lines.py N BITS OUT_DIR"""
 import os
 import random
 import sys
@@ -17,6 +17,11 @@ def main():
     size_word = "word" if bits == 16 else "dword"
     bases = ["bx+si", "bx+di", "bp+si", "bp+di", "si", "di", "bx"] if bits == 16 else \
         ["eax", "ebx", "ecx+edx*2", "esi+edi*4", "ebp", "esp"]
+    if bits == 64:
+        r8 = ["al", "cl", "dl", "bl", "sil", "dil", "r8b", "r11b"]
+        wide = ["rax", "rcx", "rdx", "rbx", "rsi", "rdi", "rbp", "r8", "r9", "r12", "r15"]
+        size_word = "qword"
+        bases = ["rax", "rbx", "rcx+rdx*2", "rsi+r9*4", "rbp", "rsp", "r12", "r13+r14*8"]
 
     def num(v):  # ours, nasm, gas
         return "0%X" % v, "0x%X" % v, "0x%X" % v

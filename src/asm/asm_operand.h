@@ -51,6 +51,15 @@ enum OperandSize : uint8_t {
   kSizeDword = 4,
   kSizeShort = 5,  // the keyword "short" on a jump target
   kSizeFword = 6,  // "f," / "fword ptr": a 16:32 far pointer in memory
+  kSizeQword = 8,  // 64-bit code only
+  kSizeTbyte = 10, // "t," / "tbyte ptr" (64-bit code): a 16:64 far pointer in memory
+};
+
+// How a memory operand of 64-bit code is relative to the next instruction.
+enum class RipForm : uint8_t {
+  kNone,
+  kDisplacement,  // [rip+disp]: the displacement as written
+  kTarget,        // [rip=target]: the address, as the Code view shows it
 };
 
 struct AsmOperand {
@@ -61,11 +70,17 @@ struct AsmOperand {
   uint8_t segment_prefix = 0; // 26 2E 36 3E 64 65, or 0
   uint8_t address16 = 0;      // AddressReg mask
   bool displacement_written = false;  // a number stood in the brackets
-  uint8_t index_reg = 0;      // 32-bit index register number
-  uint8_t reg = 0;            // register number, or the 32-bit base register
+  uint8_t index_reg = 0;      // 32- or 64-bit index register number (8-15 with REX.X)
+  uint8_t reg = 0;            // register number (8-15 with REX), or the 32/64-bit base register
   uint8_t seg_reg = 0;        // es 0, cs 1, ss 2, ds 3, fs 4, gs 5
   uint8_t size = 0;           // OperandSize
-  uint8_t address_size = 0;   // 16 or 32 when the addressing form fixes it
+  uint8_t address_size = 0;   // 16, 32 or 64 when the addressing form fixes it
+  bool rex_byte = false;      // spl bpl sil dil: a byte register that needs a REX prefix
+  RipForm rip = RipForm::kNone;
+  // The whole sums, two's complement. In 16- and 32-bit code they are the
+  // 32-bit fields extended; in 64-bit code a number may take 64 bits.
+  uint64_t immediate64 = 0;
+  uint64_t displacement64 = 0;
   OperandPlace place = OperandPlace::kNone;  // where the operand stands on the line
 };
 

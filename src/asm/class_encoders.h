@@ -6,6 +6,7 @@
 #include <array>
 
 #include "asm/encoding.h"
+#include "asm/later_descriptors.h"
 
 namespace vorn::assembler {
 
@@ -42,6 +43,17 @@ void EncodeMovExtend(EncodeJob& job);        // 29
 void EncodeSetByte(EncodeJob& job);          // 30
 void EncodeImul(EncodeJob& job);             // 31
 void EncodeDoubleShift(EncodeJob& job);      // 32
+void EncodeQwordOnly(EncodeJob& job);        // 33
+void EncodeStringQword(EncodeJob& job);      // 34
+void EncodeMovsxd(EncodeJob& job);           // 35
+void EncodeMovabs(EncodeJob& job);           // 36
+void EncodeFixed(EncodeJob& job);            // 37
+void EncodeF3RegRm(EncodeJob& job);          // 38
+void EncodeMovbe(EncodeJob& job);            // 39
+void EncodeExchangeAdd(EncodeJob& job);      // 40
+void EncodeBswap(EncodeJob& job);            // 41
+void EncodeOperandGroup(EncodeJob& job);     // 42
+void EncodeBitManipulation(EncodeJob& job);  // 43
 
 using ClassEncoder = void (*)(EncodeJob&);
 
@@ -53,8 +65,22 @@ inline constexpr std::array<ClassEncoder, kEncoderClassCount> kClassEncoders = {
     EncodeMov,         EncodeWordOnly,    EncodePushPop,     EncodeXchg,            EncodeRet,
     EncodeUnknown,     EncodeArpl,        EncodeBound,       EncodeBitScan,         EncodeBitTest,
     EncodeSystem0F,    EncodeEnter,       EncodeDescriptorTable, EncodeSystemRm,    EncodeMovExtend,
-    EncodeSetByte,     EncodeImul,        EncodeDoubleShift,
+    EncodeSetByte,     EncodeImul,        EncodeDoubleShift, EncodeQwordOnly,       EncodeStringQword,
+    EncodeMovsxd,      EncodeMovabs,      EncodeFixed,       EncodeF3RegRm,         EncodeMovbe,
+    EncodeExchangeAdd, EncodeBswap,       EncodeOperandGroup, EncodeBitManipulation,
 };
+
+// F3 for rep, repe and repz; F2 for repne and repnz.
+inline uint8_t RepByte(RepPrefix rep) { return rep == RepPrefix::kRepe ? 0xF3 : 0xF2; }
+
+inline void RequireNoOperands(const EncodeJob& job) {
+  Require(!Present(job.op1), kInvalidOperand, job.op1);
+  Require(!Present(job.op2), kInvalidOperand, job.op2);
+}
+
+// The instructions 64-bit code does not have: refused as an unknown name is.
+inline void RequireLegacy(const EncodeJob& job) { Require(!job.Code64(), kIllegalInstruction); }
+inline void RequireLong(const EncodeJob& job) { Require(job.Code64(), kIllegalInstruction); }
 
 // Shared by classes 1, 9 and 31: one register or memory operand of a known
 // size, opcode F6/FE + w and the digit.

@@ -45,8 +45,20 @@ enum EncoderClass : uint8_t {
   kClassSetByte = 30,         // setcc: parameter is the 0F opcode
   kClassImul = 31,
   kClassDoubleShift = 32,     // shld shrd: parameter is the 0F opcode with a count byte
+  // The names after the 80386 and those of 64-bit code (later_descriptors.h):
+  kClassQwordOnly = 33,       // cdqe cqo iretq: REX.W and the parameter, 64-bit code only
+  kClassStringQword = 34,     // movsq ... scasq: REX.W and the parameter, 64-bit code only
+  kClassMovsxd = 35,          // movsxd reg,r/m32: 63 /r
+  kClassMovabs = 36,          // mov with a 64-bit immediate or address
+  kClassFixed = 37,           // no operands: the parameter selects the bytes
+  kClassF3RegRm = 38,         // popcnt lzcnt tzcnt: F3 0F parameter /r
+  kClassMovbe = 39,           // movbe: 0F 38 F0 / F1
+  kClassExchangeAdd = 40,     // cmpxchg (B0) xadd (C0): 0F parameter+w r/m,reg
+  kClassBswap = 41,           // 0F C8+r
+  kClassOperandGroup = 42,    // one memory or register operand: the parameter selects the form
+  kClassBitManipulation = 43, // andn bzhi shlx ... (VEX): the parameter selects the form
 };
-inline constexpr int kEncoderClassCount = 33;
+inline constexpr int kEncoderClassCount = 44;
 
 struct Descriptor {
   disasm::Mnemonic index;  // the row's MnemonicTable index

@@ -7,6 +7,7 @@ namespace vorn::assembler {
 
 // 63 /r: r/m16, r16.
 void EncodeArpl(EncodeJob& job) {
+  RequireLegacy(job);  // 63 is movsxd in 64-bit code
   Require(IsRegister(job.op2) && job.op2.size == kSizeWord, kInvalidOperand, job.op2);
   Require(IsRegOrMem(job.op1), kInvalidOperand, job.op1);
   Require(job.op1.size == kSizeNone || job.op1.size == kSizeWord, kSizeMismatch, job.op1);
@@ -14,6 +15,7 @@ void EncodeArpl(EncodeJob& job) {
 }
 
 void EncodeBound(EncodeJob& job) {
+  RequireLegacy(job);  // 62 is EVEX in 64-bit code
   Require(job.size_code == 1, kInvalidOperand);
   Require(IsRegister(job.op1), kInvalidOperand, job.op1);
   Require(IsMemory(job.op2), kInvalidOperand, job.op2);
@@ -66,6 +68,7 @@ void EncodeMovExtend(EncodeJob& job) {
   const AsmOperand& op2 = job.op2;
   Require(IsWordOrDwordRegister(op1), kInvalidOperand, op1);
   if ((!job.Code32() && op1.size == kSizeDword) || (job.Code32() && op1.size == kSizeWord)) job.out.Prefix(0x66);
+  if (op1.size == kSizeQword) job.out.Rex(kRexW);
   Require(IsRegOrMem(op2) && (op2.size == kSizeByte || op2.size == kSizeWord), kInvalidOperand, op2);
   RmForm(job.out, 0x0F, static_cast<uint8_t>(job.parameter + (op2.size == kSizeWord ? 1 : 0)), op1.reg, op2);
 }

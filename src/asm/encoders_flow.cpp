@@ -1,6 +1,7 @@
 // Classes that change the flow of control: relative jumps and loops (5),
 // call and jmp (8), int (12) and ret (19).
 #include "asm/class_encoders.h"
+#include "asm/later_descriptors.h"
 
 namespace vorn::assembler {
 namespace {
@@ -51,11 +52,19 @@ void NearConditional(EncodeJob& job, uint8_t opcode) {
 void EncodeRelativeJump(EncodeJob& job) {
   Require(IsImmediate(job.op1), kInvalidOperand, job.op1);
   Require(!Present(job.op2), kInvalidOperand, job.op2);
-  const uint8_t opcode = job.parameter == kJecxzParameter ? kJcxz : job.parameter;
-  // E3 tests cx under 16-bit and ecx under 32-bit addressing.
   const bool jcxz = job.parameter == kJcxz;
   const bool jecxz = job.parameter == kJecxzParameter;
-  if ((jcxz && job.Code32()) || (jecxz && !job.Code32())) job.out.Prefix(0x67);
+  const bool jrcxz = job.parameter == kJrcxzParameter;
+  const uint8_t opcode = jecxz || jrcxz ? kJcxz : job.parameter;
+  // E3 tests cx under 16-bit, ecx under 32-bit and rcx under 64-bit
+  // addressing; 64-bit code has no 16-bit addressing.
+  if (job.Code64()) {
+    Require(!jcxz, kIllegalInstruction);
+    if (jecxz) job.out.Prefix(0x67);
+  } else {
+    Require(!jrcxz, kIllegalInstruction);
+    if ((jcxz && job.Code32()) || (jecxz && !job.Code32())) job.out.Prefix(0x67);
+  }
   const int p = job.out.length();
   const int32_t distance = Signed(Displacement(job, 2 + p));
   if (ShortReach(distance)) {
@@ -74,6 +83,7 @@ void EncodeCallJmp(EncodeJob& job) {
   const bool call = job.parameter == 0x02;
   Emitter& out = job.out;
   if (IsFarSegment(op1)) {
+    RequireLegacy(job);  // 9A and EA do not exist in 64-bit code
     Require(IsImmediate(job.op2), kInvalidOperand, job.op2);
     Require(op1.immediate <= 0xFFFF, kInvalidOperand, op1);
     Require(job.Code32() || job.op2.immediate <= 0xFFFF, kInvalidOperand, job.op2);
@@ -100,9 +110,17 @@ void EncodeCallJmp(EncodeJob& job) {
   }
   if (IsRegister(op1)) {
     Require(op1.size != kSizeByte, kSizeMismatch, op1);
+    Require(!job.Code64() || op1.size == kSizeQword, kInvalidOperand, op1);  // near branches take 64 bits
     return RegisterForm(out, 0, 0xFF, job.parameter, op1);
   }
   Require(IsMemory(op1), kInvalidOperand, op1);
+  if (job.Code64()) {
+    // A near pointer of 64 bits, or a far one of 16:32 (f,) or 16:64 (t,,
+    // REX.W from the prefixes).
+    const bool far = op1.size == kSizeFword || op1.size == kSizeTbyte;
+    Require(far || op1.size == kSizeQword, kSizeMismatch, op1);
+    return MemoryForm(out, op1, 0, 0xFF, static_cast<uint8_t>(job.parameter + (far ? 1 : 0)));
+  }
   // A pointer of the code size (or a word one in 32-bit code, with 66) is
   // near; a 16:16 pointer in 16-bit code or a 16:32 one is far.
   const bool near = op1.size == job.CodeBytes() || (job.Code32() && op1.size == kSizeWord);

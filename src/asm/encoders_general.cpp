@@ -7,7 +7,8 @@ namespace {
 
 // The w bit of one operand's own size; the size must be stated.
 uint8_t OperandW(const AsmOperand& op) {
-  Require(op.size == kSizeByte || op.size == kSizeWord || op.size == kSizeDword, kSizeMismatch, op);
+  Require(op.size == kSizeByte || op.size == kSizeWord || op.size == kSizeDword || op.size == kSizeQword, kSizeMismatch,
+          op);
   return op.size == kSizeByte ? 0 : 1;
 }
 
@@ -33,8 +34,9 @@ void UnaryForm(EncodeJob& job, uint8_t opcode, uint8_t digit) {
 
 void EncodeUnary(EncodeJob& job) { UnaryForm(job, 0xF6, UnaryDigit(job.parameter)); }
 
+// 40-4F are REX in 64-bit code: there a register takes FF /0 or /1.
 void EncodeIncDec(EncodeJob& job) {
-  if (IsWordOrDwordRegister(job.op1) && !Present(job.op2)) {
+  if (IsWordOrDwordRegister(job.op1) && !Present(job.op2) && !job.Code64()) {
     job.out.Put(static_cast<uint8_t>(job.parameter + job.op1.reg));  // 40+r, 48+r
     return;
   }
@@ -55,7 +57,8 @@ void EncodeArith(EncodeJob& job) {
   Require(IsRegOrMem(op1), kInvalidOperand, op1);
   Require(IsImmediate(op2), kInvalidOperand, op2);
   const uint32_t value = op2.immediate;
-  if (IsAcc(op1) && (op1.size != kSizeDword || Magnitude(value) >= 128)) {
+  const bool wide = op1.size == kSizeDword || op1.size == kSizeQword;
+  if (IsAcc(op1) && (!wide || Magnitude(value) >= 128)) {
     job.out.Put(static_cast<uint8_t>(row + 4 + w));
     return PutImmediate(job.out, op1.size, op2);
   }

@@ -35,25 +35,51 @@ bool SpecialMoveOpcode(const AsmOperand& special, bool into_special, uint8_t& op
   }
 }
 
+// A 64-bit register takes C7 /0 with 32 bits (the processor extends the
+// sign; the number is written as the Code view shows those 32 bits), or B8+r
+// with all 64 bits when the number needs them.
+void MovQwordImmediate(EncodeJob& job) {
+  const AsmOperand& op1 = job.op1;
+  const AsmOperand& op2 = job.op2;
+  if (Fits32(op2.immediate64)) {
+    RegisterForm(job.out, 0, 0xC7, 0, op1);
+    return job.out.PutValue(op2.immediate, 4);
+  }
+  PutOpcodeRegister(job.out, 0xB8, op1.reg);
+  job.out.PutValue(static_cast<uint32_t>(op2.immediate64), 4);
+  job.out.PutValue(static_cast<uint32_t>(op2.immediate64 >> 32), 4);
+}
+
+// 64-bit code moves control and debug registers to and from 64-bit
+// registers and has no test registers.
+void RequireSpecialPartner(const EncodeJob& job, const AsmOperand& special, const AsmOperand& general) {
+  if (!job.Code64()) return;
+  Require(special.kind != kTestReg, kIllegalInstruction);
+  Require(general.size == kSizeQword, kInvalidOperand, general);
+}
+
 void MovFromRegister(EncodeJob& job, uint8_t w) {
   const AsmOperand& op1 = job.op1;
   const AsmOperand& op2 = job.op2;
   uint8_t special = 0;
   if (IsRegister(op2)) return RegisterForm(job.out, 0, 0x8A + w, op1.reg, op2);
-  if (IsMemory(op2) && IsAcc(op1) && DisplacementOnly(op2)) return MovDirect(job.out, 0xA0 + w, op2);
+  // 64-bit code has A0-A3 only with a 64-bit address (movabs).
+  if (IsMemory(op2) && IsAcc(op1) && DisplacementOnly(op2) && !job.Code64()) return MovDirect(job.out, 0xA0 + w, op2);
   if (IsMemory(op2)) return MemoryForm(job.out, op2, 0, 0x8A + w, op1.reg);
+  if (IsImmediate(op2) && op1.size == kSizeQword) return MovQwordImmediate(job);
   if (IsImmediate(op2)) {
-    job.out.Put(static_cast<uint8_t>((op1.size == kSizeByte ? 0xB0 : 0xB8) + op1.reg));
+    PutOpcodeRegister(job.out, op1.size == kSizeByte ? 0xB0 : 0xB8, op1.reg);
     return PutImmediate(job.out, op1.size, op2);
   }
   Require(SpecialMoveOpcode(op2, false, special), kInvalidOperand, op2);
+  RequireSpecialPartner(job, op2, op1);
   RegisterForm(job.out, 0x0F, special, op2.reg, op1);
 }
 
 void MovToMemory(EncodeJob& job, uint8_t w) {
   const AsmOperand& op1 = job.op1;
   const AsmOperand& op2 = job.op2;
-  if (IsRegister(op2) && IsAcc(op2) && DisplacementOnly(op1)) return MovDirect(job.out, 0xA2 + w, op1);
+  if (IsRegister(op2) && IsAcc(op2) && DisplacementOnly(op1) && !job.Code64()) return MovDirect(job.out, 0xA2 + w, op1);
   if (IsRegister(op2)) return MemoryForm(job.out, op1, 0, 0x88 + w, op2.reg);
   if (IsImmediate(op2)) return MemoryImmediateForm(job.out, 0xC6 + w, op1, op2);
   Require(IsSegmentRegister(op2), kInvalidOperand, op2);
@@ -91,6 +117,7 @@ void EncodeInOut(EncodeJob& job) {
 
 // lea, les, lds (one byte) and lss, lfs, lgs (0F): reg,mem.
 void EncodeLoadPointer(EncodeJob& job) {
+  if (job.parameter == 0xC4 || job.parameter == 0xC5) RequireLegacy(job);  // les, lds
   Require(IsWordOrDwordRegister(job.op1), kInvalidOperand, job.op1);
   Require(IsMemory(job.op2), kInvalidOperand, job.op2);
   const uint8_t p = job.parameter;
@@ -103,7 +130,10 @@ void EncodeMov(EncodeJob& job) {
   const AsmOperand& op2 = job.op2;
   if (SegmentRegisterPair(op1, op2) || SegmentRegisterPair(op2, op1)) {
     const AsmOperand& general = IsRegister(op1) ? op1 : op2;
-    Require(general.size == kSizeWord || general.size == kSizeDword, kSizeMismatch, general);
+    // mov r64,sreg (REX.W 8C) fills the whole register; the other way 8E
+    // takes 16 bits whatever the register.
+    const bool qword = job.Code64() && IsRegister(op1) && general.size == kSizeQword;
+    Require(general.size == kSizeWord || general.size == kSizeDword || qword, kSizeMismatch, general);
     if (IsRegister(op1)) return RegisterForm(job.out, 0, 0x8C, op2.seg_reg, op1);
     return RegisterForm(job.out, 0, 0x8E, op1.seg_reg, op2);
   }
@@ -117,6 +147,7 @@ void EncodeMov(EncodeJob& job) {
   uint8_t special = 0;
   Require(IsRegister(op2), kInvalidOperand, op2);
   Require(SpecialMoveOpcode(op1, true, special), kInvalidOperand, op1);
+  RequireSpecialPartner(job, op1, op2);
   RegisterForm(job.out, 0x0F, special, op1.reg, op2);
 }
 
@@ -126,11 +157,14 @@ void EncodePushPop(EncodeJob& job) {
   AsmOperand& op1 = job.op1;
   const bool push = job.parameter == 0x06;
   Require(!Present(job.op2), kInvalidOperand, job.op2);
-  if (op1.size == kSizeNone) op1.size = job.CodeBytes();
-  Require(op1.size == kSizeWord || op1.size == kSizeDword, kInvalidOperand, op1);
+  if (op1.size == kSizeNone) op1.size = job.StackBytes();
+  // 64-bit code pushes 64 or 16 bits.
+  const uint8_t other = job.Code64() ? kSizeQword : kSizeDword;
+  Require(op1.size == kSizeWord || op1.size == other, kInvalidOperand, op1);
   Emitter& out = job.out;
-  if (IsRegister(op1)) return out.Put(static_cast<uint8_t>((push ? 0x50 : 0x58) + op1.reg));
+  if (IsRegister(op1)) return PutOpcodeRegister(out, push ? 0x50 : 0x58, op1.reg);
   if (IsSegmentRegister(op1) && op1.seg_reg < 4) {
+    RequireLegacy(job);
     return out.Put(static_cast<uint8_t>((push ? 0x06 : 0x07) + 8 * op1.seg_reg));  // es cs ss ds
   }
   if (IsSegmentRegister(op1)) {
@@ -154,8 +188,11 @@ void EncodeXchg(EncodeJob& job) {
   const AsmOperand& op2 = job.op2;
   const uint8_t w = WBit(job.size_code);
   if (IsRegister(op1) && IsRegister(op2)) {
-    if (w == 1 && (IsAcc(op1) || IsAcc(op2))) {
-      return job.out.Put(static_cast<uint8_t>(0x90 + (IsAcc(op1) ? op2.reg : op1.reg)));
+    // In 64-bit code 90 is nop: xchg eax,eax, which clears the upper half
+    // of rax, takes 87.
+    const bool nop = job.Code64() && IsAcc(op1) && IsAcc(op2) && op1.size == kSizeDword;
+    if (w == 1 && (IsAcc(op1) || IsAcc(op2)) && !nop) {
+      return PutOpcodeRegister(job.out, 0x90, IsAcc(op1) ? op2.reg : op1.reg);
     }
     return RegisterForm(job.out, 0, 0x86 + w, op1.reg, op2);
   }

@@ -9,13 +9,6 @@ namespace {
 
 constexpr uint8_t kStringDword = 0x10;  // parameter bit of the dword names
 
-void RequireNoOperands(const EncodeJob& job) {
-  Require(!Present(job.op1), kInvalidOperand, job.op1);
-  Require(!Present(job.op2), kInvalidOperand, job.op2);
-}
-
-uint8_t RepByte(RepPrefix rep) { return rep == RepPrefix::kRepe ? 0xF3 : 0xF2; }
-
 }  // namespace
 
 void EncodeIllegal(EncodeJob&) { Fail(kIllegalInstruction); }
@@ -31,13 +24,30 @@ void EncodeString(EncodeJob& job) {
   job.out.Put(static_cast<uint8_t>(job.parameter & ~kStringDword));
 }
 
+// The one-byte instructions 64-bit code does not have: aaa aas daa das
+// into salc.
+namespace {
+bool LegacyOneByte(uint8_t opcode) {
+  return opcode == 0x37 || opcode == 0x3F || opcode == 0x27 || opcode == 0x2F || opcode == 0xCE || opcode == 0xD6;
+}
+}  // namespace
+
+// nop with a memory operand is the long nop 0F 1F /0 (a register operand
+// stays refused).
 void EncodeOneByte(EncodeJob& job) {
+  constexpr uint8_t kNop = 0x90;
+  if (job.parameter == kNop && IsMemory(job.op1) && !Present(job.op2)) {
+    Require(job.op1.size != kSizeByte, kSizeMismatch, job.op1);
+    return MemoryForm(job.out, job.op1, 0x0F, 0x1F, 0);
+  }
   RequireNoOperands(job);
+  if (job.Code64() && LegacyOneByte(job.parameter)) Fail(kIllegalInstruction);
   job.out.Put(job.parameter);
 }
 
 // D4/D5 with the number base, 0A unless another is given.
 void EncodeAsciiAdjust(EncodeJob& job) {
+  RequireLegacy(job);
   Require(!Present(job.op2), kInvalidOperand, job.op2);
   uint32_t base = 0x0A;
   if (Present(job.op1)) {
@@ -48,17 +58,28 @@ void EncodeAsciiAdjust(EncodeJob& job) {
   job.out.Put(static_cast<uint8_t>(base));
 }
 
+// The stack forms of popf, pushf, popa and pusha: 64-bit code has no dword
+// flags push and no pusha at all.
+namespace {
+bool StackOpcode(uint8_t opcode) { return opcode == 0x9C || opcode == 0x9D || opcode == 0x60 || opcode == 0x61; }
+}  // namespace
+
 // iretd cdq cwde popfd pushfd popad pushad: 66 in 16-bit code.
 void EncodeDwordOnly(EncodeJob& job) {
   RequireNoOperands(job);
+  if (job.Code64() && StackOpcode(job.parameter)) Fail(kIllegalInstruction);
   if (!job.Code32()) job.out.Prefix(0x66);
   job.out.Put(job.parameter);
 }
 
-// cbw cwd iret popf pushf popa pusha: 66 in 32-bit code.
+// cbw cwd iret popf pushf popa pusha: 66 in 32-bit code. In 64-bit code
+// popf and pushf move 64 bits without a prefix; popa and pusha do not exist.
 void EncodeWordOnly(EncodeJob& job) {
   RequireNoOperands(job);
-  if (job.Code32()) job.out.Prefix(0x66);
+  const uint8_t p = job.parameter;
+  if (job.Code64() && (p == 0x60 || p == 0x61)) Fail(kIllegalInstruction);
+  const bool flags64 = job.Code64() && (p == 0x9C || p == 0x9D);
+  if (job.Code32() && !flags64) job.out.Prefix(0x66);
   job.out.Put(job.parameter);
 }
 
@@ -70,8 +91,11 @@ void EncodeUnknown(EncodeJob& job) {
   job.out.Prefix(RepByte(job.rep));
 }
 
+// clts, loadall286 (05) and loadall386 (07); 0F 05 and 0F 07 are syscall
+// and sysret in 64-bit code.
 void EncodeSystem0F(EncodeJob& job) {
   RequireNoOperands(job);
+  if (job.parameter != 0x06) RequireLegacy(job);
   job.out.Put(0x0F);
   job.out.Put(job.parameter);
 }

@@ -5,7 +5,7 @@
 namespace vorn::assembler {
 namespace {
 
-constexpr bool WordOrDword(uint8_t size) { return size == kSizeWord || size == kSizeDword; }
+constexpr bool WordOrDword(uint8_t size) { return size == kSizeWord || size == kSizeDword || size == kSizeQword; }
 
 // The r/m numbers by the low four bits of the register mask (bx 2, bp 1,
 // si 8, di 4).
@@ -55,8 +55,18 @@ void EncodeMemory16(Emitter& out, const AsmOperand& m, int reg_field) {
 
 // SIB:  7 6     5 4 3   2 1 0
 //       [scale] [index] [base]
+// In 64-bit code the registers 8-15 take their fourth bit from REX (R for
+// the reg field, X for the index, B for the base); only the low three bits
+// choose the special cases, so r12 needs a SIB byte as rsp does and r13 a
+// zero byte as rbp does, while r12 can be an index and rsp cannot.
 void EncodeMemory32(Emitter& out, const AsmOperand& m, int reg_field) {
   constexpr int kEsp = 4, kEbp = 5, kSibFollows = 4, kNoBase = 5;
+  if (m.rip != RipForm::kNone) {
+    // mod 00 r/m 101 in 64-bit code: a disp32 from the next instruction.
+    if (reg_field >= 8) out.Rex(kRexR);
+    out.Put(ModRm(0, reg_field, kNoBase));
+    return out.RelativeDisplacement(m.rip, m.displacement);
+  }
   const bool written = m.displacement_written;
   const int scale = m.sib_flags & kScaleMask;
   const bool scale_given = (m.sib_flags & kScaleGiven) != 0;
@@ -69,32 +79,44 @@ void EncodeMemory32(Emitter& out, const AsmOperand& m, int reg_field) {
     Require(base != kEsp && !scale_given, kInvalidOperand, m);
     std::swap(base, index);
   }
-  if (has_base && base == kEsp && !has_index && !scale_given) {
+  if (has_base && (base & 7) == kEsp && !has_index && !scale_given) {
     has_index = true;  // [esp] needs a SIB byte with "no index"
     index = kEsp;
   }
+  if (reg_field >= 8) out.Rex(kRexR);
   if (has_base && !has_index && scale_given) {
     // [eax*4]: the register is the index, there is no base, a disp32 follows.
+    if (base >= 8) out.Rex(kRexX);
     out.Put(ModRm(0, reg_field, kSibFollows));
     out.Put(ModRm(scale, base, kNoBase));
     out.PutValue(written ? m.displacement : 0, 4);
     return;
   }
   if (has_index) {
-    const int mod = DisplacementMod(m, base == kEbp);
+    if (base >= 8) out.Rex(kRexB);
+    if (index >= 8) out.Rex(kRexX);
+    const int mod = DisplacementMod(m, (base & 7) == kEbp);
     out.Put(ModRm(mod, reg_field, kSibFollows));
     out.Put(ModRm(scale, index, base));
     PutDisplacement(out, mod, m.displacement, 4);
     return;
   }
   if (has_base) {
-    const int mod = DisplacementMod(m, base == kEbp);
+    if (base >= 8) out.Rex(kRexB);
+    const int mod = DisplacementMod(m, (base & 7) == kEbp);
     out.Put(ModRm(mod, reg_field, base));
     PutDisplacement(out, mod, m.displacement, 4);
     return;
   }
   Require(written, kInvalidOperand, m);
-  out.Put(ModRm(0, reg_field, kNoBase));  // mod 00 r/m 101: a bare disp32
+  if (m.address_size == 64) {
+    // 64-bit code reads mod 00 r/m 101 as relative to the next instruction:
+    // a bare address takes a SIB byte with neither base nor index.
+    out.Put(ModRm(0, reg_field, kSibFollows));
+    out.Put(ModRm(0, kEsp, kNoBase));
+  } else {
+    out.Put(ModRm(0, reg_field, kNoBase));  // mod 00 r/m 101: a bare disp32
+  }
   out.PutValue(m.displacement, 4);
 }
 
@@ -115,7 +137,13 @@ enum class OperandSizeChoice { kNone, kFirst, kBoth };
 
 OperandSizeChoice ChooseOperandSize(const AsmOperand& op1, const AsmOperand& op2, EncoderClass encoder) {
   // arpl, the system r/m instructions and movsx/movzx settle it themselves.
-  if (encoder == kClassArpl || encoder == kClassSystemRm || encoder == kClassMovExtend) return OperandSizeChoice::kNone;
+  if (encoder == kClassArpl || encoder == kClassSystemRm || encoder == kClassMovExtend ||
+      encoder == kClassBitManipulation) {
+    return OperandSizeChoice::kNone;  // VEX.W for bit manipulation, from the class
+  }
+  // A memory operand of the one-operand groups (cmpxchg8b, fxsave, ...) has
+  // the size of the instruction, not an operand size.
+  if (encoder == kClassOperandGroup && IsMemory(op1)) return OperandSizeChoice::kNone;
   // A move from a segment register into a general register writes the whole
   // register of the operand size, so the register's size decides.
   if (encoder == kClassMov && IsRegister(op1) && IsSegmentRegister(op2)) return OperandSizeChoice::kFirst;
@@ -124,6 +152,30 @@ OperandSizeChoice ChooseOperandSize(const AsmOperand& op1, const AsmOperand& op2
   // the register chooses the operand size.
   if (encoder == kClassLoadPointer || encoder == kClassBound) return OperandSizeChoice::kFirst;
   return OperandSizeChoice::kBoth;
+}
+
+// 64-bit code: 66 for a word operand, REX.W for a qword one, 67 for 32-bit
+// addressing. push, pop and the near branches move 64 bits without REX.W;
+// a 16:32 far pointer needs nothing and a 16:64 one REX.W.
+void EmitPrefixes64(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder) {
+  for (AsmOperand* op : {&op1, &op2}) {
+    if (op->displacement_written && op->address_size == 0) op->address_size = 64;
+  }
+  const OperandSizeChoice choice = ChooseOperandSize(op1, op2, encoder);
+  auto size_of = [encoder](const AsmOperand& op) -> uint8_t {
+    if (encoder == kClassPushPop && op.size == kSizeQword) return kSizeDword;
+    if (encoder == kClassCallJmp) {
+      if (op.size == kSizeQword) return kSizeDword;  // the default near pointer
+      if (op.size == kSizeFword) return kSizeDword;
+      if (op.size == kSizeTbyte) return kSizeQword;
+    }
+    return op.size;
+  };
+  const uint8_t first = choice != OperandSizeChoice::kNone ? size_of(op1) : uint8_t{kSizeNone};
+  const uint8_t second = choice == OperandSizeChoice::kBoth ? size_of(op2) : uint8_t{kSizeNone};
+  if (first == kSizeWord || second == kSizeWord) out.Prefix(0x66);
+  if (first == kSizeQword || second == kSizeQword) out.Rex(kRexW);
+  if (op1.address_size == 32 || op2.address_size == 32) out.Prefix(0x67);
 }
 
 }  // namespace
@@ -141,6 +193,7 @@ uint8_t WBit(int size_code) {
 }
 
 void EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder, uint16_t code_size) {
+  if (code_size == 64) return EmitPrefixes64(out, op1, op2, encoder);
   for (AsmOperand* op : {&op1, &op2}) {
     if (!op->displacement_written || op->address_size != 0) continue;
     // In 32-bit code an address is unsigned: [0FFFFFFF0] is near the top of
@@ -161,11 +214,13 @@ uint8_t Address16Rm(uint8_t address16) { return kRmOfRegisters[address16 & 0x0F]
 
 void EncodeMemory(Emitter& out, const AsmOperand& memory, int reg_field) {
   if (memory.address_size == 16) return EncodeMemory16(out, memory, reg_field);
-  if (memory.address_size == 32) return EncodeMemory32(out, memory, reg_field);
+  if (memory.address_size == 32 || memory.address_size == 64) return EncodeMemory32(out, memory, reg_field);
   Fail(kInvalidOperand, memory.place);  // a size keyword or an override with nothing to address
 }
 
 void RegisterForm(Emitter& out, int escape, int opcode, int digit, const AsmOperand& reg) {
+  if (digit >= 8) out.Rex(kRexR);
+  if (reg.reg >= 8) out.Rex(kRexB);
   if (escape != 0) out.Put(static_cast<uint8_t>(escape));
   out.Put(static_cast<uint8_t>(opcode));
   out.Put(ModRm(3, digit, reg.reg));
@@ -190,7 +245,8 @@ void MemoryImmediateForm(Emitter& out, int opcode, const AsmOperand& memory, con
 }
 
 void PutImmediate(Emitter& out, uint8_t size, const AsmOperand& number) {
-  const int count = size == kSizeNone ? 1 : size;
+  // A 64-bit operand takes a 32-bit immediate, which the processor extends.
+  const int count = size == kSizeNone ? 1 : size == kSizeQword ? 4 : size;
   Require(count == 1 || count == 2 || count == 4, kSizeMismatch);
   Require(Fits(number.immediate, count), kInvalidOperand, number);
   out.PutValue(number.immediate, count);

@@ -12,7 +12,7 @@
 
 namespace vorn::assembler {
 
-// Where the instruction will stand: the code size (16 or 32), its file
+// Where the instruction will stand: the code size (16, 32 or 64), its file
 // offset (or pattern index) and the base offset the Code view adds to every
 // offset it shows. Jump targets are typed as shown, so the base offset is
 // taken off them.
@@ -56,9 +56,63 @@ class Emitter {
   int length() const { return code_.length; }
   const MachineCode& code() const { return code_; }
 
+  // REX bits (W 8, R 4, X 2, B 1; 40 alone for spl, bpl, sil, dil), written
+  // by Finish in front of the opcode.
+  void Rex(uint8_t bits) { rex_ |= static_cast<uint8_t>(0x40 | bits); }
+  uint8_t rex() const { return rex_; }
+  // A disp32 relative to the end of the instruction, written at the current
+  // place: the target (an offset) or the displacement itself.
+  void RelativeDisplacement(RipForm form, uint32_t value) {
+    rip_place_ = code_.length;
+    rip_form_ = form;
+    rip_value_ = value;
+    PutValue(0, 4);
+  }
+  // A three-byte VEX prefix at the current place, which takes the REX bits
+  // (inverted) instead of a REX byte: the opcode map (2 0F38, 3 0F3A), the
+  // implied prefix (pp: 0 none, 1 66, 2 F3, 3 F2) and the register of vvvv.
+  //   C4  [R X B m-mmmm]  [W vvvv L pp]      (R X B and vvvv inverted)
+  void Vex(uint8_t map, uint8_t pp, int extra_register) {
+    vex_place_ = code_.length;
+    Put(0xC4);
+    Put(map);
+    Put(static_cast<uint8_t>((~extra_register & 15) << 3 | pp));
+  }
+  // Puts the REX byte in place and fills in the displacement relative to the
+  // next instruction, now that the length is known.
+  void Finish(uint32_t address, int32_t base_offset) {
+    if (vex_place_ != kNoVex) {
+      const unsigned bits = rex_ & 0x0Fu;
+      code_.bytes[vex_place_ + 1u] = static_cast<uint8_t>((~bits & 7u) << 5 | code_.bytes[vex_place_ + 1u]);
+      code_.bytes[vex_place_ + 2u] = static_cast<uint8_t>((bits & 8u) << 4 | code_.bytes[vex_place_ + 2u]);
+      rex_ = 0;
+    }
+    if (rex_ != 0) {
+      Require(code_.length < kMaxInstructionLength, kInvalidOperand);
+      for (std::size_t i = code_.length; i > prefix_length_; --i) code_.bytes[i] = code_.bytes[i - 1];
+      code_.bytes[prefix_length_] = rex_;
+      ++code_.length;
+      if (rip_form_ != RipForm::kNone) ++rip_place_;
+    }
+    if (rip_form_ == RipForm::kNone) return;
+    uint32_t displacement = rip_value_;
+    if (rip_form_ == RipForm::kTarget) {
+      displacement = rip_value_ - static_cast<uint32_t>(base_offset) - (address + code_.length);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      code_.bytes[rip_place_ + i] = static_cast<uint8_t>(displacement >> (8 * i));
+    }
+  }
+
  private:
   MachineCode code_;
   uint8_t prefix_length_ = 0;
+  uint8_t rex_ = 0;
+  RipForm rip_form_ = RipForm::kNone;
+  uint8_t rip_place_ = 0;
+  uint32_t rip_value_ = 0;
+  static constexpr uint8_t kNoVex = 0xFF;
+  uint8_t vex_place_ = kNoVex;
 };
 
 // Everything one class encoder reads.
@@ -74,8 +128,12 @@ struct EncodeJob {
   int size_code;  // 0 byte, 1 word or dword, -1 unknown or mismatched
   RepPrefix rep;
 
-  bool Code32() const { return target.code_size == 32; }
-  uint8_t CodeBytes() const { return Code32() ? kSizeDword : kSizeWord; }
+  // 32-bit operands by default: 32- and 64-bit code.
+  bool Code32() const { return target.code_size != 16; }
+  bool Code64() const { return target.code_size == 64; }
+  uint8_t CodeBytes() const { return Code32() ? uint8_t{kSizeDword} : uint8_t{kSizeWord}; }
+  // What push, pop and near branches move by default.
+  uint8_t StackBytes() const { return Code64() ? uint8_t{kSizeQword} : CodeBytes(); }
 };
 
 // Operand shapes.
@@ -91,7 +149,7 @@ constexpr bool IsRegister(const AsmOperand& op, uint8_t size, uint8_t number) {
   return IsRegister(op) && op.size == size && op.reg == number;
 }
 constexpr bool IsWordOrDwordRegister(const AsmOperand& op) {
-  return IsRegister(op) && (op.size == kSizeWord || op.size == kSizeDword);
+  return IsRegister(op) && (op.size == kSizeWord || op.size == kSizeDword || op.size == kSizeQword);
 }
 constexpr bool IsSpecialRegister(const AsmOperand& op) {
   return op.kind == kSegmentReg || op.kind == kControlReg || op.kind == kDebugReg || op.kind == kTestReg;
@@ -104,6 +162,11 @@ constexpr int64_t Magnitude(uint32_t value) {
   return v < 0 ? -v : v;
 }
 constexpr bool SignedByte(uint32_t value) { return Signed(value) >= -128 && Signed(value) <= 127; }
+// Whether a 64-bit value fits a 32-bit field, read signed or unsigned (the
+// processor extends the sign of the field, as the Code view shows it).
+constexpr bool Fits32(uint64_t value) { return value <= 0xFFFFFFFFu || value >= 0xFFFFFFFF80000000u; }
+// Whether a 64-bit value is the sign extension of its low 32 bits.
+constexpr bool SignExtends32(uint64_t value) { return value <= 0x7FFFFFFFu || value >= 0xFFFFFFFF80000000u; }
 // Whether value fits an operand of size bytes, read signed or unsigned.
 constexpr bool Fits(uint32_t value, int size) {
   if (size == 1) return value <= 0xFF || value >= 0xFFFFFF80u;
@@ -120,7 +183,18 @@ uint8_t WBit(int size_code);
 
 // The operand-size (66) and address-size (67) prefixes. Also fixes the
 // address size of an operand that has only a displacement.
+// In 64-bit code also REX.W for a 64-bit operand size.
 void EmitPrefixes(Emitter& out, AsmOperand& op1, AsmOperand& op2, EncoderClass encoder, uint16_t code_size);
+
+// The REX bit of a register number 8-15 in the position bit.
+constexpr uint8_t RexBit(int number, uint8_t bit) { return number >= 8 ? bit : 0; }
+inline constexpr uint8_t kRexW = 8, kRexR = 4, kRexX = 2, kRexB = 1;
+
+// An opcode with a register in its low three bits (50+r, B8+r, 90+r, 0F C8+r).
+inline void PutOpcodeRegister(Emitter& out, int opcode, int number) {
+  if (number >= 8) out.Rex(kRexB);
+  out.Put(static_cast<uint8_t>(opcode + (number & 7)));
+}
 
 // The ModRM r/m number of a 16-bit register combination (an AddressReg
 // mask), or kNoRm for one the byte has no code for.

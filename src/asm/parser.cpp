@@ -13,6 +13,27 @@ namespace {
 constexpr int64_t kMostNegative = -0x80000000LL;
 constexpr int64_t kMostPositive = 0xFFFFFFFFLL;
 
+// A sum of 64-bit numbers with the sign kept apart: from -2^63 to 2^64-1.
+struct WideSum {
+  bool negative = false;
+  uint64_t magnitude = 0;
+
+  void Add(bool minus, uint64_t value) {
+    if (minus == negative) {
+      Require(magnitude <= ~uint64_t{0} - value, kInvalidOperand);
+      magnitude += value;
+    } else if (value <= magnitude) {
+      magnitude -= value;
+    } else {
+      magnitude = value - magnitude;
+      negative = minus;
+    }
+    if (magnitude == 0) negative = false;
+    Require(!negative || magnitude <= (uint64_t{1} << 63), kInvalidOperand);
+  }
+  uint64_t Value() const { return negative ? ~magnitude + 1 : magnitude; }
+};
+
 // The segment override prefix bytes, by register number es cs ss ds fs gs.
 constexpr uint8_t kOverridePrefix[6] = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65};
 
@@ -23,7 +44,7 @@ bool InRange(TokenCode code, uint8_t first, int count) { return code >= first &&
 
 class LineParser {
  public:
-  explicit LineParser(std::string_view text) : text_(text) {}
+  LineParser(std::string_view text, TokenSet set) : text_(text), set_(set) {}
 
   // Skips leading blanks and the rep prefix; returns it.
   RepPrefix ReadRepPrefix() {
@@ -58,6 +79,8 @@ class LineParser {
     takes_values_ = rep_ == RepPrefix::kNone || op.place != OperandPlace::kFirst;
     immediate_ = 0;
     displacement_ = 0;
+    wide_immediate_ = {};
+    wide_displacement_ = {};
     last_reg32_ = -1;
     number_after_reg32_ = false;
     uint8_t previous = kTokenBlank;
@@ -86,12 +109,14 @@ class LineParser {
 
   static bool IsScale(TokenCode code) { return code >= kTokenScale2 && code <= kTokenScale8; }
 
+  bool LongMode() const { return set_ == TokenSet::kLongMode; }
+
   Token Next() {
-    const Token token = NextToken(text_, position_);
+    const Token token = NextToken(text_, position_, set_);
     position_ = token.end;
     return token;
   }
-  Token Peek() const { return NextToken(text_, position_); }
+  Token Peek() const { return NextToken(text_, position_, set_); }
   void SkipBlanks() {
     while (position_ < text_.size() && text_[position_] == ' ') ++position_;
   }
@@ -104,6 +129,8 @@ class LineParser {
       case kTokenWord: op.size = kSizeWord; break;
       case kTokenDword: op.size = kSizeDword; break;
       case kTokenFword: op.size = kSizeFword; break;
+      case kTokenQword: op.size = kSizeQword; break;
+      case kTokenTbyte: op.size = kSizeTbyte; break;
       case kTokenShort:
         op.size = kSizeShort;
         op.kind |= kImmediate;
@@ -147,7 +174,14 @@ class LineParser {
       case kTokenNumber:
         Require(takes_values_ && (op.kind == 0 || op.kind == kImmediate), kInvalidOperand);
         op.kind = kImmediate;
-        op.immediate = Accumulate(immediate_, token.number);
+        if (LongMode()) {
+          wide_immediate_.Add(token.negative, token.magnitude);
+          op.immediate64 = wide_immediate_.Value();
+          op.immediate = static_cast<uint32_t>(op.immediate64);
+        } else {
+          op.immediate = Accumulate(immediate_, token.number);
+          op.immediate64 = static_cast<uint64_t>(immediate_);
+        }
         return Outside::kGoOn;
       default: break;
     }
@@ -155,9 +189,23 @@ class LineParser {
     if (InRange(code, kTokenReg16, 8)) return Register(op, code - kTokenReg16, kSizeWord, kGeneralReg);
     if (InRange(code, kTokenReg8, 8)) return Register(op, code - kTokenReg8, kSizeByte, kGeneralReg);
     if (InRange(code, kTokenReg32, 8)) return Register(op, code - kTokenReg32, kSizeDword, kGeneralReg);
-    if (InRange(code, kTokenControlReg, 8)) return Register(op, code - kTokenControlReg, kSizeDword, kControlReg);
-    if (InRange(code, kTokenDebugReg, 8)) return Register(op, code - kTokenDebugReg, kSizeDword, kDebugReg);
-    if (InRange(code, kTokenTestReg, 8)) return Register(op, code - kTokenTestReg, kSizeDword, kTestReg);
+    // The special registers are as wide as the code's general registers.
+    const OperandSize special = LongMode() ? kSizeQword : kSizeDword;
+    if (InRange(code, kTokenControlReg, 8)) return Register(op, code - kTokenControlReg, special, kControlReg);
+    if (InRange(code, kTokenDebugReg, 8)) return Register(op, code - kTokenDebugReg, special, kDebugReg);
+    if (InRange(code, kTokenTestReg, 8)) return Register(op, code - kTokenTestReg, special, kTestReg);
+    if (LongMode()) {
+      if (InRange(code, kTokenReg64, 16)) return Register(op, code - kTokenReg64, kSizeQword, kGeneralReg);
+      if (InRange(code, kTokenReg32High, 8)) return Register(op, code - kTokenReg32High + 8, kSizeDword, kGeneralReg);
+      if (InRange(code, kTokenReg16High, 8)) return Register(op, code - kTokenReg16High + 8, kSizeWord, kGeneralReg);
+      if (InRange(code, kTokenReg8High, 8)) return Register(op, code - kTokenReg8High + 8, kSizeByte, kGeneralReg);
+      if (code == kTokenCr4) return Register(op, 4, kSizeQword, kControlReg);
+      if (code == kTokenCr8) return Register(op, 8, kSizeQword, kControlReg);
+      if (InRange(code, kTokenReg8Rex + 4, 4)) {
+        op.rex_byte = true;
+        return Register(op, code - kTokenReg8Rex, kSizeByte, kGeneralReg);
+      }
+    }
     if (InRange(code, kTokenSegReg, 6)) {
       op.seg_reg = static_cast<uint8_t>(code - kTokenSegReg);
       op.size = kSizeWord;
@@ -181,8 +229,18 @@ class LineParser {
     if (code == kTokenCloseBracket) return false;
     if (code == kTokenPlus || code == kTokenBlank) return true;
     Require(takes_values_ && (op.kind == 0 || op.kind == kMemory), kInvalidOperand);
+    if (code == kTokenNumber && LongMode()) {
+      wide_displacement_.Add(token.negative, token.magnitude);
+      op.displacement64 = wide_displacement_.Value();
+      op.displacement = static_cast<uint32_t>(op.displacement64);
+      op.displacement_written = true;
+      op.kind = kMemory;
+      number_after_reg32_ = last_reg32_ >= 0;
+      return true;
+    }
     if (code == kTokenNumber) {
       op.displacement = Accumulate(displacement_, token.number);
+      op.displacement64 = static_cast<uint64_t>(displacement_);
       op.displacement_written = true;
       op.kind = kMemory;
       number_after_reg32_ = last_reg32_ >= 0;
@@ -194,6 +252,22 @@ class LineParser {
       }
       return true;
     }
+    if (LongMode()) {
+      if (InRange(code, kTokenReg64, 16)) return AddressRegister(op, code - kTokenReg64, 64);
+      if (InRange(code, kTokenReg32High, 8)) return AddressRegister(op, code - kTokenReg32High + 8, 32);
+      if (InRange(code, kTokenReg32, 8)) return AddressRegister(op, code - kTokenReg32, 32);
+      if (code == kTokenRip || code == kTokenRipTarget || code == kTokenEip || code == kTokenEipTarget) {
+        // Relative to the next instruction: nothing else in the brackets.
+        Require(op.rip == RipForm::kNone && (op.sib_flags & (kHasBase | kScaleGiven)) == 0 &&
+                    !op.displacement_written,
+                kInvalidOperand);
+        op.rip = code == kTokenRip || code == kTokenEip ? RipForm::kDisplacement : RipForm::kTarget;
+        op.kind = kMemory;
+        op.address_size = code == kTokenRip || code == kTokenRipTarget ? 64 : 32;  // eip takes 67
+        return true;
+      }
+      Fail(kInvalidOperand);  // 16-bit addressing does not exist in 64-bit code
+    }
     if (InRange(code, kTokenReg16, 8) && kAddressMask[code - kTokenReg16] != 0) {
       const uint8_t mask = kAddressMask[code - kTokenReg16];
       Require(previous < kTokenNumber, kInvalidOperand);
@@ -203,24 +277,28 @@ class LineParser {
       op.address_size = 16;
       return true;
     }
-    if (InRange(code, kTokenReg32, 8)) {
-      Require(op.address_size != 16, kInvalidOperand);
-      op.kind = kMemory;
-      op.address_size = 32;
-      const auto number = static_cast<uint8_t>(code - kTokenReg32);
-      if ((op.sib_flags & kHasBase) == 0) {
-        op.reg = number;
-        op.sib_flags |= kHasBase;
-      } else {
-        Require((op.sib_flags & kHasIndex) == 0, kInvalidOperand);
-        op.index_reg = number;
-        op.sib_flags |= kHasIndex;
-      }
-      last_reg32_ = number;
-      number_after_reg32_ = false;
-      return true;
-    }
+    if (InRange(code, kTokenReg32, 8)) return AddressRegister(op, code - kTokenReg32, 32);
     Fail(kInvalidOperand);
+  }
+
+  // A 32- or 64-bit register in brackets: the first is the base, the second
+  // the index; all of one size, and none beside rip.
+  bool AddressRegister(AsmOperand& op, int number, uint8_t address_size) {
+    Require(op.address_size == 0 || (op.address_size == address_size && op.rip == RipForm::kNone), kInvalidOperand);
+    op.kind = kMemory;
+    op.address_size = address_size;
+    const auto reg = static_cast<uint8_t>(number);
+    if ((op.sib_flags & kHasBase) == 0) {
+      op.reg = reg;
+      op.sib_flags |= kHasBase;
+    } else {
+      Require((op.sib_flags & kHasIndex) == 0, kInvalidOperand);
+      op.index_reg = reg;
+      op.sib_flags |= kHasIndex;
+    }
+    last_reg32_ = reg;
+    number_after_reg32_ = false;
+    return true;
   }
 
   // *2 *4 *8 scale the 32-bit register just read; esp cannot be an index.
@@ -228,26 +306,31 @@ class LineParser {
     AsmOperand& op = *operand_;
     constexpr int kEsp = 4;
     Require(takes_values_ && (op.kind == 0 || op.kind == kMemory), kInvalidOperand);
-    Require(op.address_size == 32 && (op.sib_flags & kScaleGiven) == 0, kInvalidOperand);
+    Require((op.address_size == 32 || op.address_size == 64) && op.rip == RipForm::kNone &&
+                (op.sib_flags & kScaleGiven) == 0,
+            kInvalidOperand);
     Require(last_reg32_ >= 0 && last_reg32_ != kEsp && !number_after_reg32_, kInvalidOperand);
     op.sib_flags |= static_cast<uint8_t>((code - 60) | kScaleGiven);
     if ((op.sib_flags & kHasIndex) == 0) op.sib_flags |= kScaleOnFirst;
   }
 
   std::string_view text_;
+  TokenSet set_;
   std::size_t position_ = 0;
   RepPrefix rep_ = RepPrefix::kNone;
   AsmOperand* operand_ = nullptr;
   bool takes_values_ = true;
   int64_t immediate_ = 0;
   int64_t displacement_ = 0;
+  WideSum wide_immediate_;
+  WideSum wide_displacement_;
   int last_reg32_ = -1;
   bool number_after_reg32_ = false;
 };
 
 }  // namespace
 
-std::optional<AsmFault> ParseLine(std::string& line, ParsedLine& parsed) {
+std::optional<AsmFault> ParseLine(std::string& line, ParsedLine& parsed, uint16_t code_size) {
   parsed = ParsedLine{};
   constexpr OperandPlace kPlaces[] = {OperandPlace::kFirst, OperandPlace::kSecond, OperandPlace::kThird};
   for (std::size_t i = 0; i < parsed.operands.size(); ++i) parsed.operands[i].place = kPlaces[i];
@@ -257,7 +340,7 @@ std::optional<AsmFault> ParseLine(std::string& line, ParsedLine& parsed) {
   // A fault met while an operand is read is that operand's.
   OperandPlace reading = OperandPlace::kNone;
   try {
-    LineParser parser(line);
+    LineParser parser(line, code_size == 64 ? TokenSet::kLongMode : TokenSet::k80386);
     parsed.rep = parser.ReadRepPrefix();
     parser.SkipMnemonic();
     for (AsmOperand& op : parsed.operands) {

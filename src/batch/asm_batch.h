@@ -9,7 +9,7 @@
 
 namespace vorn::assembler {
 
-// Assembles every line for 16- or 32-bit code, the first at address and each
+// Assembles every line for 16-, 32- or 64-bit code, the first at address and each
 // following one behind the bytes of the one before (a line that fails takes
 // no room). Prints one line per input line: the bytes as upper-case
 // hexadecimal pairs separated by blanks, "error: " and the message, or

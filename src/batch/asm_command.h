@@ -1,4 +1,4 @@
-// The batch assembler: vorn --asm16|--asm32 [--at=HEX] [LINE...].
+// The batch assembler: vorn --asm16|--asm32|--asm64 [--at=HEX] [LINE...].
 #pragma once
 
 #include <cstdint>

@@ -103,6 +103,19 @@ class Console {
    private:
     Console& console_;
   };
+  // While one lives, drawing goes to the key bar's row itself: the bar
+  // belongs to the picture under the windows, which never moves, whereas
+  // a window opened at a taller size may have that row among its own.
+  class KeyBarScope {
+   public:
+    explicit KeyBarScope(Console& console) : console_(console) { console_.drawing_key_bar_ = true; }
+    ~KeyBarScope() { console_.drawing_key_bar_ = false; }
+    KeyBarScope(const KeyBarScope&) = delete;
+    KeyBarScope& operator=(const KeyBarScope&) = delete;
+
+   private:
+    Console& console_;
+  };
   bool ClicksTaken() const { return !click_scopes_.empty() && click_scopes_.back() == windows_open(); }
   // Where the top window lies on the screen now (its whole image, margins
   // included); all zero when none is open.
@@ -235,6 +248,7 @@ class Console {
   bool last_pasted_ = false;
   MouseReport last_mouse_;
   std::vector<int> click_scopes_;  // the windows open when each scope began
+  bool drawing_key_bar_ = false;
   bool dropping_paste_ = false;  // pasted keys were dropped since the last key returned
   std::vector<WindowEntry> windows_;
   HelpHandler* help_handler_ = nullptr;

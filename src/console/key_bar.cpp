@@ -14,6 +14,7 @@ constexpr int kLabelPitch = 8;  // six label cells and the two of the next key n
 }  // namespace
 
 void DrawKeyNumbers(Console& console) {
+  const Console::KeyBarScope bar(console);
   const int row = console.last_row();
   console.FillCells(row, 0, console.cols(), 0xB1, console.Color(kColorKeyNumbers));
   console.PutChars(row, 0, kKeyNumberLine.substr(static_cast<size_t>(console.key_number_start())),
@@ -23,6 +24,7 @@ void DrawKeyNumbers(Console& console) {
 // Each label lands directly behind its key number; the cells between labels
 // are not touched, so the numbers stay visible.
 void DrawKeyBar(Console& console, KeyBarLabels labels) {
+  const Console::KeyBarScope bar(console);
   Console::KeyBarShown& shown = console.key_bar_shown();
   shown.text.fill(' ');
   labels.text.copy(shown.text.data(), std::min(labels.text.size(), shown.text.size()));

@@ -84,10 +84,7 @@ int AssembleLine(Console& console, const AsmLineParts& parts, std::span<const st
   } else if (from_code_view && !parts.assembled_into_pattern) {
     text = TextPatternOf(parts.search);
   }
-  // The assembler knows 16- and 32-bit code; in 64-bit code it assembles as
-  // in 32-bit code, whose encodings without REX mean the same there.
-  const std::uint16_t code_size = parts.decoder.default_size == 64 ? 32 : parts.decoder.default_size;
-  const AsmLineInput input{{code_size, address, parts.base_offset},
+  const AsmLineInput input{{parts.decoder.default_size, address, parts.base_offset},
                            offered,
                            offered.empty() ? nullptr : &original,
                            from_code_view};

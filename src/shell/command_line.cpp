@@ -63,8 +63,8 @@ std::string ParseOption(std::string_view arg, CommandLine& cl) {
     cl.dump = *kind;
     return "";
   }
-  if (arg == "--asm16" || arg == "--asm32") {
-    cl.asm_code_size = arg == "--asm16" ? 16 : 32;
+  if (arg == "--asm16" || arg == "--asm32" || arg == "--asm64") {
+    cl.asm_code_size = arg == "--asm16" ? 16 : arg == "--asm32" ? 32 : 64;
     return "";
   }
   for (std::string_view prefix : {"--from=", "--length=", "--at="}) {
@@ -104,9 +104,9 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments) {
   }
   const bool dump_options = cl.dump_from != 0 || cl.dump_length_given;
   if (cl.asm_code_size != 0 && cl.dump != DumpKind::kNone) {
-    result.error = "--asm16 and --asm32 do not go with --dump";
+    result.error = "--asm16, --asm32 and --asm64 do not go with --dump";
   } else if (cl.asm_code_size == 0 && cl.asm_address_given) {
-    result.error = "--at needs --asm16 or --asm32";
+    result.error = "--at needs --asm16, --asm32 or --asm64";
   } else if (cl.dump == DumpKind::kNone && dump_options) {
     result.error = "--from and --length need --dump";
   } else if (cl.dump != DumpKind::kNone && cl.files.size() != 1) {
@@ -118,14 +118,15 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& arguments) {
 std::string UsageText() {
   return "\n Usage: vorn [--fs=<filesave>] [FILE...]\n"
          "        vorn --dump=hex|code16|code32|code64 [--from=HEX] [--length=HEX] FILE\n"
-         "        vorn --asm16|--asm32 [--at=HEX] [LINE...]\n"
+         "        vorn --asm16|--asm32|--asm64 [--at=HEX] [LINE...]\n"
          "\n Available options:\n"
          "\t--fs=<filesave>  the save-state file (also -FS= and /FS=)\n"
          "\t--dump=KIND      write the Hex view's or the Code view's lines to standard output\n"
          "\t--from=HEX       first offset of the dump (default 0)\n"
          "\t--length=HEX     bytes to dump (default: to the end of the file)\n"
-         "\t--asm16|--asm32  assemble each LINE (or each line of standard input) as 16- or\n"
-         "\t                 32-bit code, the first at --at=HEX (default 0), the next behind it\n"
+         "\t--asm16|--asm32|--asm64\n"
+         "\t                 assemble each LINE (or each line of standard input) as 16-, 32-\n"
+         "\t                 or 64-bit code, the first at --at=HEX (default 0), the next behind it\n"
          "\t--help           this text\n"
          "\t--version        the program's name and version\n"
          "\t--               ends the options\n";

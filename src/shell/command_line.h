@@ -21,7 +21,7 @@ struct CommandLine {
   std::uint32_t dump_from = 0;
   std::uint32_t dump_length = 0xFFFFFFFF;  // to the end of the file
   bool dump_length_given = false;
-  std::uint16_t asm_code_size = 0;  // 16 or 32: assemble the lines named (the file names) or stdin's
+  std::uint16_t asm_code_size = 0;  // 16, 32 or 64: assemble the lines named (the file names) or stdin's
   std::uint32_t asm_address = 0;
   bool asm_address_given = false;
 };

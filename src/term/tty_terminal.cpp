@@ -188,7 +188,7 @@ void TtyTerminal::EnterModes() {
 }
 
 void TtyTerminal::SetMouseReporting(bool on) {
-  if (!on || mouse_on_ || !open_) return;
+  if (!on || mouse_on_ || !open_ || !capabilities_.mouse) return;
   mouse_on_ = true;
   PushMode(seq::kMouseOn, seq::kMouseOff);
   WriteOut();

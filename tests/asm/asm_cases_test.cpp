@@ -22,7 +22,8 @@ TEST_P(AsmCaseTable, EveryRowAssemblesAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, AsmCaseTable,
-                         ::testing::Values("parser.txt", "encoders.txt", "classes.txt", "mends.txt"),
+                         ::testing::Values("parser.txt", "encoders.txt", "classes.txt", "mends.txt", "long_mode.txt",
+                                           "later.txt"),
                          [](const ::testing::TestParamInfo<std::string>& table) {
                            return table.param.substr(0, table.param.find('.'));
                          });

@@ -92,6 +92,10 @@ TEST(AssemblerCommand, LinesFromArgumentsAndFromStandardInput) {
   DumpRun run = Vorn("--asm16 --at=100 'mov ax,1' 'jmp 100' nop");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "B8 01 00\nE9 FA FF\n90\n");
+  // 64-bit code: each line behind the one before, rip-relative from there.
+  run = Vorn("--asm64 --at=100 'push r12' 'lea rax,[rip=100]' 'mov ah,sil'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "41 54\n48 8D 05 F7 FF FF FF\nerror: Invalid operand\n");
   run = Vorn("--asm32 < /dev/null");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");

@@ -81,6 +81,9 @@ TEST_F(PatternAsm, EncodesAtThePatternIndexWithTheCodeSize) {
       {__LINE__, 16, {}, "inc ax", {0x40}},
       {__LINE__, 32, {}, "inc ax", {0x66, 0x40}},
       {__LINE__, 32, {}, "inc eax", {0x40}},
+      // 64-bit code: REX, and memory relative to the instruction at its index.
+      {__LINE__, 64, {}, "inc rax", {0x48, 0xFF, 0xC0}},
+      {__LINE__, 64, {0x90}, "lea rax,[rip=0]", {0x90, 0x48, 0x8D, 0x05, 0xF8, 0xFF, 0xFF, 0xFF}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << __FILE__ << ":" << c.line);

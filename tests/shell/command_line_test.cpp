@@ -31,6 +31,8 @@ TEST(CommandLine, OptionsAndFileNames) {
       {{"--at=10", "nop"}, {}, "", true},  // an address without --asm16/--asm32
       {{"--asm16", "--dump=hex", "f"}, {}, "", true},
       {{"--asm32", "--at=FFFFFFFF", "mov eax,1", "nop"}, {"mov eax,1", "nop"}, "VORN.SAV", false},
+      {{"--asm64", "--at=10", "push r8"}, {"push r8"}, "VORN.SAV", false},
+      {{"--asm64", "--dump=code64", "f"}, {}, "", true},
   };
   for (const Case& c : cases) {
     ParseResult r = ParseCommandLine(c.args);
@@ -39,6 +41,14 @@ TEST(CommandLine, OptionsAndFileNames) {
     if (c.error) continue;
     EXPECT_EQ(r.command_line.files, c.files);
     EXPECT_EQ(r.command_line.save_state_name, c.save_state);
+  }
+}
+
+TEST(CommandLine, AsmRequestTakesTheCodeSize) {
+  for (const auto& [option, size] : {std::pair{"--asm16", 16}, {"--asm32", 32}, {"--asm64", 64}}) {
+    const ParseResult r = ParseCommandLine({option, "nop"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.command_line.asm_code_size, size) << option;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "persist/save_state_file.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "support/real_executables.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
 
@@ -126,6 +127,24 @@ TEST_F(ResumeTest, TheCodeViewComesBackWithItsCodeSize) {
   EXPECT_EQ(state().decoder.other_size, 16);
   EXPECT_EQ(state().positions.current_offset, at.current_offset);
   EXPECT_EQ(state().positions.frame, at.frame);
+}
+
+// A copy of ls opens in 64-bit code; the size the user chose instead is
+// what the state saved, and resuming gives it back over the header's.
+TEST_F(ResumeTest, TheSavedCodeSizeHoldsOverTheHeaders) {
+  const std::string ls = test::CopySystemLs(temp_.path());
+  ASSERT_FALSE(ls.empty());
+  ASSERT_EQ(Run({fs_, ls}, {key::kEnter, key::kEnter, key::kCtrlF1, key::kCtrlF10, key::kEnter, key::kF10}).code,
+            kExitOk);
+  ASSERT_EQ(state().decoder.default_size, 16);
+  const std::string screen = Screen();
+
+  ASSERT_EQ(Run({fs_}, {key::kF10}).code, kExitOk);
+  EXPECT_EQ(state().decoder.default_size, 16);
+  EXPECT_EQ(Screen(), screen);
+  // Named again, the file follows its header as at any opening.
+  ASSERT_EQ(Run({fs_, ls}, {key::kF10}).code, kExitOk);
+  EXPECT_EQ(state().decoder.default_size, 64);
 }
 
 TEST_F(ResumeTest, AStartWithAFileNameTakesOnlyTheSearchState) {

@@ -139,6 +139,24 @@ TEST_F(CodeEditKeys, ThirtyTwoBitJccAbove64K) {
             (Bytes{0x0F, 0x84, 0xFA, 0x00, 0x00, 0x00, 0x90}));
 }
 
+// In 64-bit code the line is assembled as 64-bit code at its offset: REX,
+// and a target relative to the next instruction as the view shows it. The
+// default line it offers is the decoder's; unchanged it keeps the bytes.
+TEST_F(CodeEditKeys, SixtyFourBitCodeAtTheCursorsOffset) {
+  Bytes code(0x40, 0x90);
+  Open(code);
+  disasm::SelectDefaultSize(state.decoder, 64);
+  Place(0x10, 0x10);
+  Run(Then(Then({key::kF3, key::kF2}, Typed("mov r9,[rip=30]")),
+           Then(Typed("push r12"), {key::kEnter, key::kEsc, key::kF9})));
+  const Bytes bytes = FileBytes();
+  EXPECT_EQ(Bytes(bytes.begin() + 0x10, bytes.begin() + 0x1A),
+            (Bytes{0x4C, 0x8B, 0x0D, 0x19, 0x00, 0x00, 0x00, 0x41, 0x54, 0x90}));
+  EXPECT_TRUE(OfferedLine("nop"));
+  EXPECT_EQ(terminal.at_take.back().RowText(1, 41, 24), "mov    r9,[rip=00000030]");
+  EXPECT_EQ(terminal.at_take.back().RowText(2, 41, 10), "push   r12");
+}
+
 TEST_F(CodeEditKeys, OnTheLastRowTheCursorStaysOnTheNewInstruction) {
   Open(Bytes(100, 0x90));
   const std::uint32_t last_row = static_cast<std::uint32_t>(console.content_rows() - 1);

@@ -191,6 +191,65 @@ TEST_F(ExeHeaderViewTest, ProgramAndSectionHeadersJumpToTheirOffsets) {
   EXPECT_EQ(state.positions.current_offset, text.offset);
 }
 
+// The window grows while a pick list stands over the header window: closed
+// again, the list leaves the header window whole at its new place, each row
+// its own, with nothing of the list left on the screen.
+TEST_F(ExeHeaderViewTest, AResizeUnderAPickListLeavesTheHeaderWindowWhole) {
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  Open(ls);
+  terminal.PushKey(key::kF6);
+  terminal.PushResize(43, 132);
+  EXPECT_EQ(Run({key::kEsc, key::kEsc}), kNoOffset);
+  ASSERT_EQ(AtKey(2).cols, 132);
+  ExpectElfRows(ls, [&](int r) { return WindowRow(2, kElfRows, kElfWidth, r); }, "003E X86_64", 16);
+  for (int r = 0; r < 43; ++r) EXPECT_EQ(AtKey(2).RowText(r, 0, 132).find("LOAD"), std::string::npos) << r;
+}
+
+// The section headers of ls fill 31 rows at 132 x 43; at 80 x 25 the list
+// opens again at the height that fits between the status line and the key
+// bar, the current row still shown.
+TEST_F(ExeHeaderViewTest, APickListTakesTheHeightOfASmallerWindow) {
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  Open(ls);
+  terminal.PushResize(43, 132);
+  terminal.PushKey(key::kF7);
+  terminal.PushKey(key::kEnd);
+  terminal.PushResize(25, 80);
+  EXPECT_EQ(Run({key::kEsc, key::kEsc}), kNoOffset);
+  const testing::Snapshot& shot = AtKey(2);
+  ASSERT_EQ(shot.cols, 80);
+  EXPECT_EQ(shot.RowText(24, 1, 24), "1       2       3Edit   ");
+  int bottom = -1;
+  for (int r = 0; r < 25; ++r) {
+    if (shot.RowText(r, 0, 80).find("\xC8\xCD\xCD") != std::string::npos) bottom = r;
+  }
+  ASSERT_EQ(bottom, 1 + 19 + 2);  // 19 rows of the list under its top frame row
+  EXPECT_NE(shot.RowText(bottom - 1, 0, 80).find(".shstrtab"), std::string::npos) << shot.RowText(bottom - 1, 0, 80);
+}
+
+// The header window opened at 132 x 43 and the terminal made 80 x 25: what
+// the editor draws then lands in the window where it stands now, its lowest
+// rows too, and the key bar keeps its labels.
+TEST_F(ExeHeaderViewTest, AWindowOpenedTallerDrawsWhereItStandsAfterAShrink) {
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  Open(ls);
+  terminal.PushResize(43, 132);
+  console.WaitForEvent();
+  terminal.PushResize(25, 80);
+  EXPECT_EQ(Run({key::kF3, key::kDown, key::kEsc, key::kEsc}), kNoOffset);
+  ASSERT_EQ(AtKey(2).cols, 80);
+  EXPECT_EQ(AtKey(2).RowText(24, 1, 73),
+            "1       2       3Undo   4       5       6       7       8       9Update10");
+  ExpectElfRows(ls, [&](int r) { return WindowRow(2, kElfRows, kElfWidth, r); }, "003E X86_64", 16);
+  const std::string h = test::RunShell("readelf -hW '" + ls + "'").out;
+  EXPECT_EQ(WindowRow(2, kElfRows, kElfWidth, 15),
+            Line(">Entry offset", Hex(HexValue(test::ReadelfValue(h, "Entry point address")), 8), kElfColumn,
+                 kElfWidth));
+}
+
 constexpr int kPeWidth = 50, kPeColumn = 21;
 
 // The PE window against objdump -x: the header's fields, the directories

@@ -1,6 +1,7 @@
 // libFuzzer target for the assembler's parser and encoders. The input is
 // text, as the seeds made from the case tables are: the first byte's low bit
-// chooses the code size ("0" 16-bit, "1" 32-bit), the next eight are the
+// chooses the code size ("0" 16-bit, "1" 32-bit; bit 1 set: "2" or "3"
+// 64-bit), the next eight are the
 // address in hexadecimal (other characters count as 0), the rest is the line.
 // Checked: no crash, 1 to 15 bytes, and no bytes but a known error otherwise.
 #include <algorithm>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vorn::assembler;
   constexpr size_t kHeader = 9;
   if (size < kHeader) return 0;
-  const uint16_t code_size = (data[0] & 1) != 0 ? 32 : 16;
+  const uint16_t code_size = (data[0] & 2) != 0 ? 64 : (data[0] & 1) != 0 ? 32 : 16;
   uint32_t address = 0;
   for (size_t i = 1; i < kHeader; ++i) {
     const char c = static_cast<char>(data[i]);
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string line(reinterpret_cast<const char*>(data + kHeader), std::min<size_t>(size - kHeader, 256));
   ParsedLine parsed;
-  if (const std::optional<AsmFault> fault = ParseLine(line, parsed)) {
+  if (const std::optional<AsmFault> fault = ParseLine(line, parsed, code_size)) {
     if (fault->error != kInvalidOperand) std::abort();
     return 0;
   }

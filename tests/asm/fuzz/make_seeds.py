@@ -4,8 +4,8 @@
     make_seeds.py OUT_DIR TABLE...
 
 Each case row ("mode address [base offset] | line | expected") becomes one
-seed in the target's input format: "0" for 16-bit code or "1" for 32-bit,
-the address as eight hexadecimal digits, then the line.
+seed in the target's input format: "0" for 16-bit code, "1" for 32-bit or
+"2" for 64-bit, the address as eight hexadecimal digits, then the line.
 """
 import pathlib
 import re
@@ -15,11 +15,11 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "support"))
 from row_seeds import write_row_seeds  # noqa: E402
 
-ROW = re.compile(r"^(16|32) ([0-9A-Fa-f]+)[^|]*\| (.*) \| ")
+ROW = re.compile(r"^(16|32|64) ([0-9A-Fa-f]+)[^|]*\| (.*) \| ")
 
 
 def seed_of(row):
-    mode = "1" if row.group(1) == "32" else "0"
+    mode = {"16": "0", "32": "1", "64": "2"}[row.group(1)]
     return (mode + row.group(2).upper().rjust(8, "0") + row.group(3)).encode("utf-8")
 
 

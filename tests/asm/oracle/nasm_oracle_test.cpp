@@ -72,6 +72,13 @@ const IntendedDifference kIntendedDifferences[] = {
        return code_size == 32 && c.form == "28 system r/m" && r.nasm_bytes.size() == r.ours_bytes.size() + 1 &&
               r.nasm_bytes[0] == 0x66 && std::equal(r.ours_bytes.begin(), r.ours_bytes.end(), r.nasm_bytes.begin() + 1);
      }},
+    {"mov r64,sreg in 64-bit code",
+     "a 64-bit register takes REX.W as typed (the Code view shows it so); nasm writes the 32-bit form, which "
+     "gives the same 64-bit result",
+     [](const OracleCase& c, const SlotResult& r, uint16_t code_size) {
+       return code_size == 64 && c.form == "15 mov sreg" && r.ours_bytes.size() == r.nasm_bytes.size() &&
+              (r.ours_bytes[0] & 0xF8) == 0x48 && r.ours_bytes[0] == (r.nasm_bytes[0] | 0x08);
+     }},
 };
 
 std::string HexBytes(const std::vector<uint8_t>& bytes) {
@@ -257,6 +264,7 @@ void CheckAgainstNasm(uint16_t code_size) {
 
 TEST(NasmOracleTest, SixteenBitCode) { CheckAgainstNasm(16); }
 TEST(NasmOracleTest, ThirtyTwoBitCode) { CheckAgainstNasm(32); }
+TEST(NasmOracleTest, SixtyFourBitCode) { CheckAgainstNasm(64); }
 
 TEST(NasmOracleTest, IntendedDifferencesHaveReasons) {
   for (const IntendedDifference& d : kIntendedDifferences) EXPECT_GT(std::string(d.reason).size(), 20u) << d.name;

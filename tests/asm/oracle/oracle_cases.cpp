@@ -1,5 +1,7 @@
 #include "oracle/oracle_cases.h"
 
+#include "oracle/case_text.h"
+
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -7,53 +9,10 @@
 namespace vorn::assembler::oracle {
 namespace {
 
-struct Operand {
-  std::string ours;
-  std::string nasm;
-};
-
-std::string Hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
-  return text;
-}
-
-// A number in both syntaxes: ours is hexadecimal starting with a digit.
-Operand Number(int64_t value) {
-  const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
-  const std::string sign = value < 0 ? "-" : "";
-  return {sign + "0" + Hex(magnitude), sign + "0x" + Hex(magnitude)};
-}
-
-// "+disp" or "-disp" inside brackets; nothing for no displacement.
-Operand Displacement(bool present, int64_t value) {
-  if (!present) return {"", ""};
-  const Operand n = Number(value);
-  return {(value < 0 ? "" : "+") + n.ours, (value < 0 ? "" : "+") + n.nasm};
-}
-
 constexpr std::array<const char*, 8> kReg8 = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
 constexpr std::array<const char*, 8> kReg16 = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
 constexpr std::array<const char*, 8> kReg32 = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
 constexpr std::array<const char*, 6> kSegments = {"es", "cs", "ss", "ds", "fs", "gs"};
-
-Operand Reg(const char* name) { return {name, name}; }
-
-// A memory operand without size: ours [..] (with an override es:[..]),
-// nasm [es:..].
-Operand Memory(const std::string& inside_ours, const std::string& inside_nasm, const char* segment = nullptr) {
-  if (segment == nullptr) return {"[" + inside_ours + "]", "[" + inside_nasm + "]"};
-  return {std::string(segment) + ":[" + inside_ours + "]", "[" + std::string(segment) + ":" + inside_nasm + "]"};
-}
-
-Operand Sized(const Operand& memory, int size) {
-  switch (size) {
-    case 1: return {"b," + memory.ours, "byte " + memory.nasm};
-    case 2: return {"w," + memory.ours, "word " + memory.nasm};
-    case 4: return {"d," + memory.ours, "dword " + memory.nasm};
-    default: return memory;
-  }
-}
 
 // Every 16-bit addressing form: the eight r/m combinations with no
 // displacement, the boundaries of disp8 and disp16, and the bare address.
@@ -119,7 +78,7 @@ std::vector<Operand> MemoryOverrides() {
   return forms;
 }
 
-class Generator {
+class Generator : public CaseWriter {
  public:
   explicit Generator(uint16_t code_size) : code32_(code_size == 32) {
     const std::vector<Operand> own = code32_ ? Memory32All() : Memory16All();
@@ -164,20 +123,6 @@ class Generator {
   }
 
  private:
-  void Add(const std::string& form, const std::string& mnemonic, const std::vector<Operand>& operands,
-           const std::string& nasm_mnemonic = "") {
-    std::string ours = mnemonic, nasm = nasm_mnemonic.empty() ? mnemonic : nasm_mnemonic;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-      ours += (i == 0 ? " " : ",") + operands[i].ours;
-      nasm += (i == 0 ? " " : ",") + operands[i].nasm;
-    }
-    cases_.push_back({form, ours, nasm});
-  }
-  void AddJump(const std::string& form, const std::string& ours_mnemonic, const std::string& nasm_mnemonic,
-               int64_t delta) {
-    cases_.push_back({form, ours_mnemonic + " {T}", nasm_mnemonic + " {T}", true, delta});
-  }
-
   const std::array<const char*, 8>& RegsOf(int size) const {
     return size == 1 ? kReg8 : size == 2 ? kReg16 : kReg32;
   }
@@ -507,12 +452,14 @@ class Generator {
   bool code32_;
   std::vector<Operand> memory_all_;
   std::vector<Operand> memory_few_;
-  std::vector<OracleCase> cases_;
 };
 
 }  // namespace
 
-std::vector<OracleCase> GenerateCases(uint16_t code_size) { return Generator(code_size).Run(); }
+std::vector<OracleCase> GenerateCases(uint16_t code_size) {
+  if (code_size == 64) return GenerateLongModeCases();
+  return Generator(code_size).Run();
+}
 
 std::string WithTarget(const std::string& text, uint32_t target, bool nasm_syntax) {
   const std::size_t at = text.find("{T}");

@@ -17,8 +17,11 @@ struct OracleCase {
   int64_t target_delta = 0;  // target = the case's address + target_delta
 };
 
-// The cases for 16- or 32-bit code.
+// The cases for 16-, 32- or 64-bit code.
 std::vector<OracleCase> GenerateCases(uint16_t code_size);
+
+// Those of 64-bit code (oracle_cases64.cpp).
+std::vector<OracleCase> GenerateLongModeCases();
 
 // ours and nasm with "{T}" replaced by the target of a case at address.
 std::string WithTarget(const std::string& text, uint32_t target, bool nasm_syntax);

@@ -8,7 +8,8 @@
 // The real code is that of the decoder's oracle test: the boot loader's
 // images and the VGA BIOS images (16-bit), the boot loader's i386 modules
 // and kernel, and the PC BIOS image (32-bit), from the Debian packages
-// grub-pc-bin and seabios. The test skips when they are not installed.
+// grub-pc-bin and seabios, and the .text of the machine's own x86-64
+// libraries and programs (64-bit). A test skips when its code is not there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "asm/assemble_text.h"
+#include "asm/later_descriptors.h"
 #include "disasm/decoder.h"
 #include "disasm/mnemonic_table.h"
 #include "oracle/tools.h"
@@ -44,8 +46,8 @@ struct Exclusion {
 
 const Exclusion kExclusions[] = {
     {"???", "undefined opcodes and invalid encodings have no instruction to assemble"},
-    {"later instruction", "instructions of processors after the 80386 (cpuid, cmovcc, SSE ...) have no encoder in "
-                          "the 80386 assembler"},
+    {"later instruction", "instructions of processors after the 80386 that the assembler does not take: the SIMD "
+                          "sets, the x87 additions and a few system instructions"},
     {"esc", "coprocessor escapes are decoded only for their length; there is no floating-point assembler"},
     {"letter-first number",
      "the decoder prints some numbers without a leading 0 (branch targets from A0000000h, far-pointer segments, "
@@ -56,6 +58,8 @@ const Exclusion kExclusions[] = {
     {"word push immediate in 32-bit code",
      "66 68 iw: a pushed immediate takes the code size, and an immediate has no size keyword to ask for another"},
     {"register for memory", "les, lds, lea and the like with a register operand are invalid encodings"},
+    {"SIMD operands", "a name the SIMD sets share with a general-purpose instruction (movsd) with xmm, ymm or mm "
+                      "registers: the SIMD forms may be refused"},
     {"-80h in full",
      "the one-byte displacement and the sign-extended byte immediate are taken for an absolute value below 128; "
      "-128 is written at full width (the same value), which the decoder shows unsigned"},
@@ -167,6 +171,13 @@ bool HasLetterFirstNumber(const std::string& text) {
   return false;
 }
 
+bool HasVectorRegister(const std::string& text) {
+  for (const char* name : {"xmm", "ymm", "mm0", "mm1", "mm2", "mm3", "mm4", "mm5", "mm6", "mm7"}) {
+    if (text.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool IsPrefixed67(const std::vector<uint8_t>& bytes) {
   return std::find(bytes.begin(), bytes.end(), 0x67) != bytes.end();
 }
@@ -177,9 +188,10 @@ std::string Classify(const uint8_t* original, uint16_t original_length, const st
   const std::string mnemonic = text.substr(0, text.find(' '));
   if (mnemonic == "???") return "???";
   if (mnemonic == "esc") return "esc";
-  if (disasm::FindMnemonic(mnemonic) < 0) return "later instruction";
+  if (FindAnyDescriptor(mnemonic).encoder == kClassUnknown) return "later instruction";
   if (text.find('?') != std::string::npos) return "unnamed special register";
   if (!result.ok()) {
+    if (HasVectorRegister(text)) return "SIMD operands";
     if (HasLetterFirstNumber(text)) return "letter-first number";
     const std::string opcode = OpcodeKey(original, original_length);
     const int reg = (ModRmOf(original, original_length) >> 3) & 7;
@@ -336,6 +348,17 @@ TEST(RoundTripTest, RealThirtyTwoBitCode) {
   }
   test::AddCodeFile(samples, fs::path(kSeabiosDir) / "bios.bin");
   CheckRoundTrip("real32", samples, 32);
+}
+
+TEST(RoundTripTest, RealSixtyFourBitCode) {
+  std::vector<Sample> samples;
+  TempDir temp;
+  for (const char* file : test::kSystemCode64) {
+    Sample sample = test::ElfText(file, temp.path());
+    if (!sample.bytes.empty()) samples.push_back(std::move(sample));
+  }
+  if (samples.empty()) GTEST_SKIP() << "no x86-64 programs found";
+  CheckRoundTrip("real64", samples, 64);
 }
 
 TEST(RoundTripTest, ExclusionsHaveReasons) {
