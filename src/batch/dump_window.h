@@ -26,8 +26,7 @@ class DumpWindow {
     if (offset >= buffer_.top && offset < ready_until_) [[likely]] return FileStatus::kOk;
     return Refill(offset);
   }
-  // Every offset from the last Reach's up to this one is reached as well,
-  // without a refill.
+  // Offsets from the one last reached up to this one need no refill.
   std::uint64_t ready_until() const { return ready_until_; }
 
   FileBuffer& buffer() { return buffer_; }
