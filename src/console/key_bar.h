@@ -22,10 +22,7 @@ struct KeyBarLabels {
   std::string_view text;
   const std::uint8_t* flags = nullptr;
 };
-// clang-format off
-inline constexpr std::string_view kBlankLabels =
-    "                                                            ";
-// clang-format on
+inline constexpr std::string_view kBlankLabels = "                                                            ";
 static_assert(kBlankLabels.size() == 60);
 
 // A key bar as a table: one row per label, in the manual's order of keys.

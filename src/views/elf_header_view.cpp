@@ -21,8 +21,8 @@ namespace {
 using exehdr::ElfImage;
 
 // F1 Info, F3 Edit, F5 Entry, F6 program headers, F7 section headers.
+// clang-format off
 constexpr std::string_view kLabels =
-    // clang-format off
     "Info  " "      " "Edit  " "      " "Entry " "PrgHdr" "SecHdr" "      " "      " "      ";
 // clang-format on
 static_assert(kLabels.size() == 60);

@@ -17,16 +17,16 @@ namespace vorn {
 namespace {
 
 // F3 Undo, F9 Update; six cells a label.
+// clang-format off
 constexpr std::string_view kEditLabels =
-    // clang-format off
     "      " "      " "Undo  " "      " "      " "      " "      " "      " "Update" "      ";
 // clang-format on
 static_assert(kEditLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kEditFlags{0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
 constexpr std::string_view kEditHelp = "[HeaderEdit]";
 // The pick list of a table: F3 edits the flags of the row's section.
+// clang-format off
 constexpr std::string_view kPickLabels =
-    // clang-format off
     "      " "      " "Edit  " "      " "      " "      " "      " "      " "      " "      ";
 // clang-format on
 

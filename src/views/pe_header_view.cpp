@@ -22,8 +22,8 @@ namespace {
 using exehdr::PeImage;
 
 // F1 Info, F3 Edit, F4 the DOS stub's header, F5 Entry, F7 the section table.
+// clang-format off
 constexpr std::string_view kLabels =
-    // clang-format off
     "Info  " "      " "Edit  " "DosHdr" "Entry " "      " "Sectns" "      " "      " "      ";
 // clang-format on
 static_assert(kLabels.size() == 60);
@@ -93,10 +93,7 @@ std::vector<std::string> SectionRows(const PeImage& pe) {
     std::string name = s.name;
     name.resize(8, ' ');
     rows.push_back(name + " " + HexDigits(s.virtual_address, 8) + " " + HexDigits(s.virtual_size, 8) + " " +
-                   // clang-format off
-                   HexDigits(s.raw_offset, 8) + " " + HexDigits(s.raw_size, 8) + " " +
-                   HexDigits(s.characteristics, 8));
-    // clang-format on
+                   HexDigits(s.raw_offset, 8) + " " + HexDigits(s.raw_size, 8) + " " + HexDigits(s.characteristics, 8));
   }
   return rows;
 }

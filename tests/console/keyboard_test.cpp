@@ -190,12 +190,14 @@ TEST(KeyBar, FlagsChooseActiveOrInactiveAttribute) {
 // the keys without a row blank and as active as the bar's blanks say.
 TEST(KeyBar, RowsGiveTheLabelsAndTheirFlags) {
   constexpr KeyWhen kFirst = 1, kSecond = 2;
+  // clang-format off
   constexpr KeyBarRow kRows[] = {
-      // clang-format off
       {10, "Quit", kKeyAlways}, {1, "Info", kKeyAlways}, {2, "PutBlk", kFirst},
       {3, "Both", kFirst | kSecond}, {4, "Never", kKeyNever},
   };
+  // clang-format on
   static_assert(ValidKeyBarRows(kRows));
+  // clang-format off
   constexpr std::string_view kText = "Info  " "PutBlk" "Both  " "Never " "      " "      " "      " "      " "      " "Quit  ";
   // clang-format on
   static_assert(kText.size() == 60);

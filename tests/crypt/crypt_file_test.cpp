@@ -206,10 +206,7 @@ const ForgedCase kAccepted[] = {
 TEST(CryptFile, FieldsAtTheirLimitsAreTaken) {
   for (const ForgedCase& c : kAccepted) {
     CryptProgram program;
-    // clang-format off
-    EXPECT_EQ(ReadCryptFile(Forge(c), program), CryptReadResult::kLoaded)
-        << __FILE__ << ":" << c.line << " " << c.what;
-    // clang-format on
+    EXPECT_EQ(ReadCryptFile(Forge(c), program), CryptReadResult::kLoaded) << __FILE__ << ":" << c.line << " " << c.what;
   }
 }
 

@@ -100,9 +100,8 @@ TEST(CodeEditE2E, SixtyFourBitInstructionOverAnotherInACopyOfLs) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
 
   // cmp -l: the offset (from 1, decimal) and both bytes (octal) of each change.
-  // clang-format off
-  const std::string changes = RunCommand("cmp -l " + Quote(untouched) + " " + Quote(path) + " | tr -s ' ' | sed 's/^ //'");
-  // clang-format on
+  const std::string changes =
+      RunCommand("cmp -l " + Quote(untouched) + " " + Quote(path) + " | tr -s ' ' | sed 's/^ //'");
   EXPECT_EQ(changes, std::to_string(at + 1) + " 110 111\n" + std::to_string(at + 2) + " 211 213\n" +
                          std::to_string(at + 3) + " 307 374\n");
   char range[80];

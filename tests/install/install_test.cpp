@@ -138,10 +138,7 @@ TEST_F(InstalledProgram, AltHShowsTheHexSectionOfTheInstalledHelp) {
   TmuxSession tmux(work_, Vorn(Quote(kSample)));
   ASSERT_TRUE(ReachHexView(tmux)) << tmux.Screen();
   // The banner shows the same version as --version.
-  // clang-format off
-  EXPECT_NE(tmux.Line(0).find(std::string("Vorn ") + VORN_PROJECT_VERSION + " "), std::string::npos)
-      << tmux.Line(0);
-  // clang-format on
+  EXPECT_NE(tmux.Line(0).find(std::string("Vorn ") + VORN_PROJECT_VERSION + " "), std::string::npos) << tmux.Line(0);
   CheckAltHShowsSection(tmux, Installed("share/vorn/vorn.HLP"), "[Hex]");
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);

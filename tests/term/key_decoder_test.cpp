@@ -142,12 +142,7 @@ TEST(CtrlHeld, KittyNewStyleModifierBits) {
 }
 
 TEST(CtrlHeld, BothCtrlKeysMustBeUp) {
-  // clang-format off
-  RunCtrlSteps({{"\x1b[57442u", true},
-                {"\x1b[57448;5u", true},
-                {"\x1b[57442;5:3u", true},
-                {"\x1b[57448;1:3u", false}});
-  // clang-format on
+  RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[57448;5u", true}, {"\x1b[57442;5:3u", true}, {"\x1b[57448;1:3u", false}});
 }
 
 TEST(CtrlHeld, CtrlF1KeepsCtrlHeldUntilTheCtrlRelease) {

@@ -179,10 +179,10 @@ TEST_F(ExeHeaderViewTest, ProgramAndSectionHeadersJumpToTheirOffsets) {
   const int width = static_cast<int>(heading.size());
   EXPECT_EQ(AtKey(4).RowText(console.CenterRow(height) - 1, console.CenterColumn(width), width), heading);
   EXPECT_EQ(WindowRow(4, height, width, 3),
-            // clang-format off
-            Line(load[0], Hex(HexValue(load[1]), 8) + " " + Hex(HexValue(load[2]), 16) + " " +
-                              Hex(HexValue(load[4]), 8) + " " + Hex(HexValue(load[5]), 8) + " R E", 13, width));
-  // clang-format on
+            Line(load[0],
+                 Hex(HexValue(load[1]), 8) + " " + Hex(HexValue(load[2]), 16) + " " + Hex(HexValue(load[4]), 8) + " " +
+                     Hex(HexValue(load[5]), 8) + " R E",
+                 13, width));
   EXPECT_EQ(WindowAttr(4, height, width, 3, 0), console.Color(kColorListCurrent));
 
   // A click on a row chooses it as Enter does.

@@ -245,10 +245,8 @@ class Generator : public CaseWriter {
         cases_.push_back({"8 near memory", std::string(name) + " " + near_size + m.ours,
                           std::string(name) + " " + near_nasm + m.nasm});
         const std::string far_size = code32_ ? "f," : "d,";
-        // clang-format off
-        cases_.push_back({"8 far memory", std::string(name) + " " + far_size + m.ours,
-                          std::string(name) + " far " + m.nasm});
-        // clang-format on
+        cases_.push_back(
+            {"8 far memory", std::string(name) + " " + far_size + m.ours, std::string(name) + " far " + m.nasm});
       }
       if (code32_) {
         cases_.push_back({"8 near memory", std::string(name) + " w,[ebx]", std::string(name) + " word [ebx]"});

@@ -282,21 +282,18 @@ void RoundTrip(const Sample& sample, uint16_t code_size, Tally& tally) {
           const std::string key = OpcodeKey(padded.data() + at, original.length) + " -> " +
                                   OpcodeKey(result.code().data(), result.length());
           ++tally.same_text_by_opcode[key];
-          // clang-format off
-          Note(tally, "same text " + key, "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) +
-                                              " -> " + Hex(result.code().data(), static_cast<std::size_t>(result.length())));
-          // clang-format on
+          Note(tally, "same text " + key,
+               "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) + " -> " +
+                   Hex(result.code().data(), static_cast<std::size_t>(result.length())));
         }
         continue;
       }
     }
     const std::string form = Classify(padded.data() + at, original.length, original.text, result, code_size);
-    // clang-format off
-    const std::string example = "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) + " -> " +
-                                (result.ok() ? Hex(result.code().data(), static_cast<std::size_t>(result.length())) +
-                                                   " \"" + again.text + "\""
-                                             : "error: " + std::string(result.message()));
-    // clang-format on
+    const std::string example =
+        "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) + " -> " +
+        (result.ok() ? Hex(result.code().data(), static_cast<std::size_t>(result.length())) + " \"" + again.text + "\""
+                     : "error: " + std::string(result.message()));
     if (Excluded(form)) {
       ++tally.excluded[form];
       Note(tally, form, example);
@@ -326,9 +323,8 @@ void CheckRoundTrip(const std::string& label, const std::vector<Sample>& samples
     if (!verbose) break;  // other bytes with the same text, by opcode: only on request
     std::cout << "           same text: " << std::left << std::setw(29) << key << std::right << std::setw(8) << count
               << "\n";
-    // clang-format off
-    for (const std::string& example : tally.examples["same text " + key]) std::cout << "             " << example << "\n";
-    // clang-format on
+    for (const std::string& example : tally.examples["same text " + key])
+      std::cout << "             " << example << "\n";
   }
   ::testing::Test::RecordProperty(label + "_lines", std::to_string(tally.lines));
   ::testing::Test::RecordProperty(label + "_excluded", std::to_string(excluded));
