@@ -90,8 +90,7 @@ void Console::ShowLinear(int first, int count) {
   while (begin < end) {
     const int row = begin / cols_, col = begin % cols_;
     const int n = std::min(end - begin, cols_ - col);
-    terminal_.Show(std::span<const Cell>(screen_).subspan(static_cast<size_t>(begin),
-                                                          static_cast<size_t>(n)),
+    terminal_.Show(std::span<const Cell>(screen_).subspan(static_cast<size_t>(begin), static_cast<size_t>(n)),
                    row * term_cols + col);
     begin += n;
   }

@@ -66,18 +66,16 @@ class Console {
   // Spans are row-major and may run on into the following rows; cells outside
   // the buffer are dropped.
   void PutCells(int row, int col, std::string_view text, int count, std::uint8_t attr);
-  void PutCellsPadded(int row, int col, std::string_view text, int count, int width,
-                      std::uint8_t fill_char, std::uint8_t attr);
-  void PutCellsAttrs(int row, int col, std::string_view text, int count,
-                     std::span<const std::uint8_t> attrs);
+  void PutCellsPadded(int row, int col, std::string_view text, int count, int width, std::uint8_t fill_char,
+                      std::uint8_t attr);
+  void PutCellsAttrs(int row, int col, std::string_view text, int count, std::span<const std::uint8_t> attrs);
   void ShowCells(int row, int col, int count);
   void ShowScreen();
   void FillCells(int row, int col, int count, std::uint8_t ch, std::uint8_t attr);
   // Writes min(count, length up to the first zero) characters, keeping attributes.
   void PutChars(int row, int col, std::string_view text, int count);
   void FillAttr(int row, int col, int count, std::uint8_t attr);
-  void FillThenPutChars(int row, int col, std::string_view text, int count,
-                        std::uint8_t fill_char, std::uint8_t attr);
+  void FillThenPutChars(int row, int col, std::string_view text, int count, std::uint8_t fill_char, std::uint8_t attr);
   void ClearLines(int first_row, int line_count, std::uint8_t attr);
   // Sends what was shown since the last flush to the terminal now; for
   // pictures that stay up while no key is read (the busy notice).

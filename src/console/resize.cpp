@@ -28,7 +28,8 @@ void Console::ShowTooSmall(TermSize size) {
   const int n = std::snprintf(text, sizeof text, "Vorn needs at least %d x %d; this terminal is %d x %d", kMinCols,
                               kMinRows, size.cols, size.rows);
   std::vector<Cell> cells(static_cast<size_t>(std::max(size.rows, 0) * std::max(size.cols, 0)), Cell{' ', 0x07});
-  for (int i = 0; i < n && i < size.cols && size.rows > 0; ++i) cells[static_cast<size_t>(i)].ch = static_cast<std::uint8_t>(text[i]);
+  for (int i = 0; i < n && i < size.cols && size.rows > 0; ++i)
+    cells[static_cast<size_t>(i)].ch = static_cast<std::uint8_t>(text[i]);
   terminal_.Show(cells, 0);
   terminal_.SetCursorVisible(false);
 }

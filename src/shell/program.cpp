@@ -6,13 +6,13 @@
 #include <string>
 
 #include "base/version.h"
+#include "commands/save_state.h"
 #include "console/exit.h"
 #include "console/messages.h"
-#include "disasm/decoder.h"
 #include "dialogs/exe_file.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
-#include "commands/save_state.h"
+#include "disasm/decoder.h"
 #include "files/file_open.h"
 #include "persist/program_files.h"
 #include "shell/start_settings.h"

@@ -20,9 +20,7 @@ TermCapabilities Of(TermFamily family) {
   c.family = family;
   switch (family) {
     case TermFamily::kNone:
-    case TermFamily::kNoCursor:
-      c = {family, false, false, false, false, false, false};
-      break;
+    case TermFamily::kNoCursor: c = {family, false, false, false, false, false, false}; break;
     // Linux 6.18 and later take the alternate screen, older ones ignore it;
     // paste, meta mode, every query and xterm's mouse reports are unknown to
     // the console.

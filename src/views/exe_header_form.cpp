@@ -4,27 +4,31 @@
 #include <array>
 
 #include "base/hex_text.h"
+#include "commands/guarded_writes.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
 #include "console/pick_list.h"
-#include "exehdr/exe_header.h"
-#include "commands/guarded_writes.h"
 #include "dialogs/file_dialogs.h"
+#include "exehdr/exe_header.h"
 
 namespace vorn {
 namespace {
 
 // F3 Undo, F9 Update; six cells a label.
+// clang-format off
 constexpr std::string_view kEditLabels =
     "      " "      " "Undo  " "      " "      " "      " "      " "      " "Update" "      ";
+// clang-format on
 static_assert(kEditLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kEditFlags{0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
 constexpr std::string_view kEditHelp = "[HeaderEdit]";
 // The pick list of a table: F3 edits the flags of the row's section.
+// clang-format off
 constexpr std::string_view kPickLabels =
     "      " "      " "Edit  " "      " "      " "      " "      " "      " "      " "      ";
+// clang-format on
 
 int Top(const Console& console, const HeaderForm& form) {
   return console.CenterRow(static_cast<int>(form.rows.size()));

@@ -14,6 +14,7 @@ struct FamilyCase {
 };
 
 constexpr FamilyCase kCases[] = {
+    // clang-format off
     // TERM              family                      full   alt    paste  meta   queries mouse
     {nullptr,            TermFamily::kNone,          false, false, false, false, false,  false},
     {"",                 TermFamily::kNone,          false, false, false, false, false,  false},
@@ -29,6 +30,7 @@ constexpr FamilyCase kCases[] = {
     {"xterm-kitty",      TermFamily::kXtermLike,     true,  true,  true,  true,  true,   true},
     {"vte",              TermFamily::kXtermLike,     true,  true,  true,  true,  true,   true},  // not a DEC name
     {"dumbo",            TermFamily::kXtermLike,     true,  true,  true,  true,  true,   true},
+    // clang-format on
 };
 
 TEST(TerminalFamily, ModesAndQueriesByName) {
