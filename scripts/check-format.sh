@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the C++ files named in scripts/format-checked.txt are as
-# clang-format (Debian 12's, version 14) writes them with .clang-format, and
-# names each one that is not. Only those files are checked: the rest of the
-# tree is still laid out by hand, and joins the list a file at a time, each
-# formatted in a commit of its own (`clang-format -i FILE`) when no other
-# branch is changing it. Tables aligned by hand stay between
+# Checks that every tracked C++ file (*.h, *.cpp) is as clang-format (Debian
+# 12's, version 14) writes it with .clang-format, and names each one that is
+# not. The files scripts/format-pending.txt names are still laid out by hand
+# and are not checked. Tables aligned by hand stay between
 # `// clang-format off` and `// clang-format on`.
 #   scripts/check-format.sh [FILE...]   checks the files named instead
 set -euo pipefail
@@ -13,7 +11,7 @@ cd "$(dirname "$0")/.."
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(grep -v -e '^#' -e '^$' scripts/format-checked.txt)
+  mapfile -t files < <(git ls-files -- '*.h' '*.cpp' | grep -vxF -f <(grep -v -e '^#' -e '^$' scripts/format-pending.txt))
 fi
 bad=()
 for file in "${files[@]}"; do

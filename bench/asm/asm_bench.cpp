@@ -25,6 +25,7 @@ class NullBuffer : public std::streambuf {
 
 std::vector<std::string> GeneratedLines(uint16_t bits, std::size_t count) {
   static const char* const kTemplates16[] = {
+      // clang-format off
       "mov ax,bx",        "add cx,01234",        "mov dx,[bx+si+012]", "mov [bp+di+040],al", "sub b,[bx],07",
       "push si",          "pop di",              "inc bp",             "shl ax,3",           "cmp dl,020",
       "xor ax,ax",        "lea si,[bp+si+010]",  "test al,al",         "and bx,[di]",        "imul ax,bx,05",
@@ -35,6 +36,7 @@ std::vector<std::string> GeneratedLines(uint16_t bits, std::size_t count) {
       "shl eax,3",            "cmp dl,020",              "xor eax,eax",             "lea esi,[esp+010]",
       "test al,al",           "and ebx,[edi]",           "imul eax,ebx,05",         "movzx eax,b,[ebx]",
       "jmp short 0",          "call 100",                "mov eax,[012345678]",     "rep movsd"};
+  // clang-format on
   std::mt19937 random(7);
   std::vector<std::string> lines(count);
   for (std::string& line : lines) {

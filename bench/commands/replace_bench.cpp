@@ -36,8 +36,8 @@ std::string FileText() {
 
 void BM_ReplaceAll100kIn16MiB(benchmark::State& bench) {
   const char* dir = std::getenv("VORN_BENCH_REPLACE_DIR");
-  const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/vorn-replace-bench-" +
-                           std::to_string(getpid()) + ".bin";
+  const std::string path =
+      std::string(dir != nullptr ? dir : "/tmp") + "/vorn-replace-bench-" + std::to_string(getpid()) + ".bin";
   const std::string text = FileText();
   for (auto _ : bench) {
     bench.PauseTiming();

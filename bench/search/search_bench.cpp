@@ -182,8 +182,7 @@ void Memmem48K(benchmark::State& state) {
     while (at + pattern.size() <= file.length && !found) {
       const std::int64_t got = ReadAt(file.fd, buffer.data(), kWindowSize, at);
       if (got <= 0) break;
-      found = memmem(buffer.data(), static_cast<std::size_t>(got), pattern.data(), pattern.size()) !=
-              nullptr;
+      found = memmem(buffer.data(), static_cast<std::size_t>(got), pattern.data(), pattern.size()) != nullptr;
       if (static_cast<std::size_t>(got) < kWindowSize) break;
       at += static_cast<std::uint64_t>(got) - pattern.size() + 1;
     }
@@ -245,9 +244,8 @@ void KernelInCache(benchmark::State& state) {
   if (folded) {
     for (char& c : text) c = static_cast<char>(kUpperCaseTable[static_cast<std::uint8_t>(c)]);
   }
-  const ScanPattern pattern =
-      PrepareScan({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                  folded ? Comparison::kFolded : Comparison::kExact);
+  const ScanPattern pattern = PrepareScan({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                          folded ? Comparison::kFolded : Comparison::kExact);
   std::vector<std::uint8_t> piece(kDefaultReadSize);
   const std::int64_t got = ReadAt(file.fd, piece.data(), piece.size(), file.length / 3);
   piece.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
@@ -266,7 +264,12 @@ BENCHMARK(Engine)->Apply(PatternArgs)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(EngineFoundNearEnd)->Apply(PatternArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Memmem48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Horspool48K)->ArgName("length")->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReadOnly)->ArgName("bytes")->Arg(kWindowSize)->Arg(kDefaultReadSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadOnly)
+    ->ArgName("bytes")
+    ->Arg(kWindowSize)
+    ->Arg(kDefaultReadSize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(KernelInCache)->Apply(PatternArgs)->UseRealTime();
 
 }  // namespace

@@ -51,9 +51,7 @@ void Run(benchmark::State& state, Frame shown, const Frame& target, RepaintMode 
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 
-void BM_FullRepaint(benchmark::State& state) {
-  Run(state, Frame(kRows, kCols), HexPage(0), RepaintMode::kFull);
-}
+void BM_FullRepaint(benchmark::State& state) { Run(state, Frame(kRows, kCols), HexPage(0), RepaintMode::kFull); }
 BENCHMARK(BM_FullRepaint);
 
 // Down arrow in the hex view: the highlighted byte moves by one row.
@@ -67,15 +65,11 @@ void BM_CursorDown(benchmark::State& state) {
 BENCHMARK(BM_CursorDown);
 
 // PgDn: every content row changes.
-void BM_PageDown(benchmark::State& state) {
-  Run(state, HexPage(0), HexPage(16 * 23), RepaintMode::kChanges);
-}
+void BM_PageDown(benchmark::State& state) { Run(state, HexPage(0), HexPage(16 * 23), RepaintMode::kChanges); }
 BENCHMARK(BM_PageDown);
 
 // Scrolling one line: the rows shift, so most cells differ.
-void BM_ScrollOneLine(benchmark::State& state) {
-  Run(state, HexPage(0), HexPage(16), RepaintMode::kChanges);
-}
+void BM_ScrollOneLine(benchmark::State& state) { Run(state, HexPage(0), HexPage(16), RepaintMode::kChanges); }
 BENCHMARK(BM_ScrollOneLine);
 
 // Typing one character in a line editor.
@@ -90,8 +84,7 @@ void BM_TypeOneCharacter(benchmark::State& state) {
 BENCHMARK(BM_TypeOneCharacter);
 
 void BM_DecodeKeys(benchmark::State& state) {
-  const std::string input =
-      "hello\x1bOP\x1b[1;5D\x1b[24~\x1bx\r\x1b[57442u\x1b[1;5P\x1b[57442;5:3u\x1b[11^\xc3\xa9";
+  const std::string input = "hello\x1bOP\x1b[1;5D\x1b[24~\x1bx\r\x1b[57442u\x1b[1;5P\x1b[57442;5:3u\x1b[11^\xc3\xa9";
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
   KeyDecoder decoder;
   std::int64_t now = 0;

@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "commands/search_progress.h"
 #include "console/console.h"
 #include "dialogs/file_dialogs.h"
-#include "commands/search_progress.h"
+#include "files/file_io.h"
 #include "files/file_open.h"
 #include "state/program_state.h"
 #include "term/fake_terminal.h"
 #include "views/code_page.h"
-#include "files/file_io.h"
 #include "views/code_scan.h"
 #include "views/code_scan_core.h"
 #include "views/code_step_back.h"
@@ -141,7 +141,8 @@ void BM_Refer64MiB(benchmark::State& bench) {
   for (auto _ : bench) {
     terminal.PushCtrl(false);  // no key during the scan,
     terminal.PushKey('x');     // one for the "Target not found" box
-    if (Refer(console, parts, 0, length) != ResultCode(SearchResult::kNotFound)) bench.SkipWithError("a branch matched");
+    if (Refer(console, parts, 0, length) != ResultCode(SearchResult::kNotFound))
+      bench.SkipWithError("a branch matched");
   }
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * length);
   CloseFile(state.files.file, state.block);
@@ -184,7 +185,8 @@ void BM_Scan(benchmark::State& bench) {
       request.pattern = "mov ?,xyz";  // no register is called xyz
       request.decoder.quiet_immediates = 1;
     }
-    if (ScanCodeInPieces(request, source, plan).result != CodeScanResult::kNotFound) bench.SkipWithError("a line matched");
+    if (ScanCodeInPieces(request, source, plan).result != CodeScanResult::kNotFound)
+      bench.SkipWithError("a line matched");
   }
   bench.counters["threads"] = plan.threads;
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * length);
@@ -196,7 +198,14 @@ BENCHMARK(BM_DrawCodePage);
 BENCHMARK(BM_StepBackOverAPage);
 BENCHMARK(BM_StepBackInStepOverAPage);
 BENCHMARK(BM_Refer64MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Scan)->ArgNames({"text", "all"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Scan)
+    ->ArgNames({"text", "all"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

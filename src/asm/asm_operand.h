@@ -23,8 +23,8 @@ enum OperandKind : uint16_t {
 
 // Bits of AsmOperand::sib_flags (32-bit addressing).
 enum SibFlag : uint8_t {
-  kScaleMask = 0x03,    // 1 *2, 2 *4, 3 *8
-  kScaleOnFirst = 0x10, // the scale followed the first register: it is the index
+  kScaleMask = 0x03,     // 1 *2, 2 *4, 3 *8
+  kScaleOnFirst = 0x10,  // the scale followed the first register: it is the index
   kScaleGiven = 0x20,
   kHasIndex = 0x40,
   kHasBase = 0x80,
@@ -49,10 +49,10 @@ enum OperandSize : uint8_t {
   kSizeByte = 1,
   kSizeWord = 2,
   kSizeDword = 4,
-  kSizeShort = 5,  // the keyword "short" on a jump target
-  kSizeFword = 6,  // "f," / "fword ptr": a 16:32 far pointer in memory
-  kSizeQword = 8,  // 64-bit code only
-  kSizeTbyte = 10, // "t," / "tbyte ptr" (64-bit code): a 16:64 far pointer in memory
+  kSizeShort = 5,   // the keyword "short" on a jump target
+  kSizeFword = 6,   // "f," / "fword ptr": a 16:32 far pointer in memory
+  kSizeQword = 8,   // 64-bit code only
+  kSizeTbyte = 10,  // "t," / "tbyte ptr" (64-bit code): a 16:64 far pointer in memory
 };
 
 // How a memory operand of 64-bit code is relative to the next instruction.
@@ -63,19 +63,19 @@ enum class RipForm : uint8_t {
 };
 
 struct AsmOperand {
-  uint32_t immediate = 0;     // sum of the numbers outside brackets
-  uint32_t displacement = 0;  // sum of the numbers inside brackets
-  uint16_t kind = 0;          // OperandKind bits
-  uint8_t sib_flags = 0;      // SibFlag bits
-  uint8_t segment_prefix = 0; // 26 2E 36 3E 64 65, or 0
-  uint8_t address16 = 0;      // AddressReg mask
+  uint32_t immediate = 0;             // sum of the numbers outside brackets
+  uint32_t displacement = 0;          // sum of the numbers inside brackets
+  uint16_t kind = 0;                  // OperandKind bits
+  uint8_t sib_flags = 0;              // SibFlag bits
+  uint8_t segment_prefix = 0;         // 26 2E 36 3E 64 65, or 0
+  uint8_t address16 = 0;              // AddressReg mask
   bool displacement_written = false;  // a number stood in the brackets
-  uint8_t index_reg = 0;      // 32- or 64-bit index register number (8-15 with REX.X)
-  uint8_t reg = 0;            // register number (8-15 with REX), or the 32/64-bit base register
-  uint8_t seg_reg = 0;        // es 0, cs 1, ss 2, ds 3, fs 4, gs 5
-  uint8_t size = 0;           // OperandSize
-  uint8_t address_size = 0;   // 16, 32 or 64 when the addressing form fixes it
-  bool rex_byte = false;      // spl bpl sil dil: a byte register that needs a REX prefix
+  uint8_t index_reg = 0;              // 32- or 64-bit index register number (8-15 with REX.X)
+  uint8_t reg = 0;                    // register number (8-15 with REX), or the 32/64-bit base register
+  uint8_t seg_reg = 0;                // es 0, cs 1, ss 2, ds 3, fs 4, gs 5
+  uint8_t size = 0;                   // OperandSize
+  uint8_t address_size = 0;           // 16, 32 or 64 when the addressing form fixes it
+  bool rex_byte = false;              // spl bpl sil dil: a byte register that needs a REX prefix
   RipForm rip = RipForm::kNone;
   // The whole sums, two's complement. In 16- and 32-bit code they are the
   // 32-bit fields extended; in 64-bit code a number may take 64 bits.

@@ -59,6 +59,7 @@ using ClassEncoder = void (*)(EncodeJob&);
 
 // Indexed by EncoderClass.
 inline constexpr std::array<ClassEncoder, kEncoderClassCount> kClassEncoders = {
+    // clang-format off
     EncodeIllegal,     EncodeUnary,       EncodeArith,       EncodeString,          EncodeShift,
     EncodeRelativeJump, EncodeOneByte,    EncodeAsciiAdjust, EncodeCallJmp,         EncodeIncDec,
     EncodeInOut,       EncodeTest,        EncodeInt,         EncodeDwordOnly,       EncodeLoadPointer,
@@ -68,6 +69,7 @@ inline constexpr std::array<ClassEncoder, kEncoderClassCount> kClassEncoders = {
     EncodeSetByte,     EncodeImul,        EncodeDoubleShift, EncodeQwordOnly,       EncodeStringQword,
     EncodeMovsxd,      EncodeMovabs,      EncodeFixed,       EncodeF3RegRm,         EncodeMovbe,
     EncodeExchangeAdd, EncodeBswap,       EncodeOperandGroup, EncodeBitManipulation,
+    // clang-format on
 };
 
 // F3 for rep, repe and repz; F2 for repne and repnz.

@@ -12,51 +12,51 @@
 namespace vorn::assembler {
 
 enum EncoderClass : uint8_t {
-  kClassIllegal = 0,          // "???", esc, repe, repne: never assembled
-  kClassUnary = 1,            // div idiv mul neg not: F6+w /digit
-  kClassArith = 2,            // add or adc sbb and sub xor cmp: parameter is the digit
-  kClassString = 3,           // movsb ... outsd: parameter is the opcode, 0x10 marks dword
-  kClassShift = 4,            // rol ... sar: parameter is the digit
-  kClassRelativeJump = 5,     // jcc, loops, jcxz, jecxz (00), jmps: parameter is the opcode
-  kClassOneByte = 6,          // no operands, the parameter is the byte
-  kClassAsciiAdjust = 7,      // aad aam
-  kClassCallJmp = 8,          // call (02) jmp (04): parameter is the near FF digit
-  kClassIncDec = 9,           // inc (40) dec (48)
-  kClassInOut = 10,           // in (E4) out (E6)
+  kClassIllegal = 0,       // "???", esc, repe, repne: never assembled
+  kClassUnary = 1,         // div idiv mul neg not: F6+w /digit
+  kClassArith = 2,         // add or adc sbb and sub xor cmp: parameter is the digit
+  kClassString = 3,        // movsb ... outsd: parameter is the opcode, 0x10 marks dword
+  kClassShift = 4,         // rol ... sar: parameter is the digit
+  kClassRelativeJump = 5,  // jcc, loops, jcxz, jecxz (00), jmps: parameter is the opcode
+  kClassOneByte = 6,       // no operands, the parameter is the byte
+  kClassAsciiAdjust = 7,   // aad aam
+  kClassCallJmp = 8,       // call (02) jmp (04): parameter is the near FF digit
+  kClassIncDec = 9,        // inc (40) dec (48)
+  kClassInOut = 10,        // in (E4) out (E6)
   kClassTest = 11,
   kClassInt = 12,
-  kClassDwordOnly = 13,       // iretd cdq cwde popfd pushfd popad pushad
-  kClassLoadPointer = 14,     // lds lea les lss lfs lgs: parameter is the opcode
+  kClassDwordOnly = 13,    // iretd cdq cwde popfd pushfd popad pushad
+  kClassLoadPointer = 14,  // lds lea les lss lfs lgs: parameter is the opcode
   kClassMov = 15,
-  kClassWordOnly = 16,        // cbw cwd iret popf pushf popa pusha
-  kClassPushPop = 17,         // push (06) pop (07)
+  kClassWordOnly = 16,  // cbw cwd iret popf pushf popa pusha
+  kClassPushPop = 17,   // push (06) pop (07)
   kClassXchg = 18,
-  kClassRet = 19,             // ret retn (C2) retf (CA)
-  kClassUnknown = 20,         // the empty end name: what no name matches
+  kClassRet = 19,      // ret retn (C2) retf (CA)
+  kClassUnknown = 20,  // the empty end name: what no name matches
   kClassArpl = 21,
   kClassBound = 22,
-  kClassBitScan = 23,         // bsf bsr lar lsl: parameter is the 0F opcode
-  kClassBitTest = 24,         // bt bts btr btc: parameter is the 0F BA digit
-  kClassSystem0F = 25,        // clts loadall286 loadall386: 0F and the parameter
+  kClassBitScan = 23,   // bsf bsr lar lsl: parameter is the 0F opcode
+  kClassBitTest = 24,   // bt bts btr btc: parameter is the 0F BA digit
+  kClassSystem0F = 25,  // clts loadall286 loadall386: 0F and the parameter
   kClassEnter = 26,
-  kClassDescriptorTable = 27, // sgdt sidt lgdt lidt: 0F 01 /digit
-  kClassSystemRm = 28,        // sldt ... lmsw: high digit 0F 00 or 0F 01, low digit /digit
-  kClassMovExtend = 29,       // movsx movzx: parameter is the 0F opcode for a byte source
-  kClassSetByte = 30,         // setcc: parameter is the 0F opcode
+  kClassDescriptorTable = 27,  // sgdt sidt lgdt lidt: 0F 01 /digit
+  kClassSystemRm = 28,         // sldt ... lmsw: high digit 0F 00 or 0F 01, low digit /digit
+  kClassMovExtend = 29,        // movsx movzx: parameter is the 0F opcode for a byte source
+  kClassSetByte = 30,          // setcc: parameter is the 0F opcode
   kClassImul = 31,
-  kClassDoubleShift = 32,     // shld shrd: parameter is the 0F opcode with a count byte
+  kClassDoubleShift = 32,  // shld shrd: parameter is the 0F opcode with a count byte
   // The names after the 80386 and those of 64-bit code (later_descriptors.h):
-  kClassQwordOnly = 33,       // cdqe cqo iretq: REX.W and the parameter, 64-bit code only
-  kClassStringQword = 34,     // movsq ... scasq: REX.W and the parameter, 64-bit code only
-  kClassMovsxd = 35,          // movsxd reg,r/m32: 63 /r
-  kClassMovabs = 36,          // mov with a 64-bit immediate or address
-  kClassFixed = 37,           // no operands: the parameter selects the bytes
-  kClassF3RegRm = 38,         // popcnt lzcnt tzcnt: F3 0F parameter /r
-  kClassMovbe = 39,           // movbe: 0F 38 F0 / F1
-  kClassExchangeAdd = 40,     // cmpxchg (B0) xadd (C0): 0F parameter+w r/m,reg
-  kClassBswap = 41,           // 0F C8+r
-  kClassOperandGroup = 42,    // one memory or register operand: the parameter selects the form
-  kClassBitManipulation = 43, // andn bzhi shlx ... (VEX): the parameter selects the form
+  kClassQwordOnly = 33,        // cdqe cqo iretq: REX.W and the parameter, 64-bit code only
+  kClassStringQword = 34,      // movsq ... scasq: REX.W and the parameter, 64-bit code only
+  kClassMovsxd = 35,           // movsxd reg,r/m32: 63 /r
+  kClassMovabs = 36,           // mov with a 64-bit immediate or address
+  kClassFixed = 37,            // no operands: the parameter selects the bytes
+  kClassF3RegRm = 38,          // popcnt lzcnt tzcnt: F3 0F parameter /r
+  kClassMovbe = 39,            // movbe: 0F 38 F0 / F1
+  kClassExchangeAdd = 40,      // cmpxchg (B0) xadd (C0): 0F parameter+w r/m,reg
+  kClassBswap = 41,            // 0F C8+r
+  kClassOperandGroup = 42,     // one memory or register operand: the parameter selects the form
+  kClassBitManipulation = 43,  // andn bzhi shlx ... (VEX): the parameter selects the form
 };
 inline constexpr int kEncoderClassCount = 44;
 
@@ -68,6 +68,7 @@ struct Descriptor {
 
 // One row per MnemonicTable name, in its order (index 9 first).
 inline constexpr std::array<Descriptor, disasm::kMnemonicCount> kDescriptorTable = {{
+    // clang-format off
     // index                  class                  parameter  // index name
     {disasm::kUnknown,          kClassIllegal,         0x00},  // 9 "???  "
     {disasm::kAaa,              kClassOneByte,         0x37},  // 10 "aaa"
@@ -281,6 +282,7 @@ inline constexpr std::array<Descriptor, disasm::kMnemonicCount> kDescriptorTable
     {disasm::kSetalc,           kClassOneByte,         0xD6},  // 218 "setalc"
     {disasm::kJmps,             kClassRelativeJump,    0xEB},  // 219 "jmps"
     {disasm::kEndOfTable,       kClassUnknown,         0x00},  // 220 ""
+    // clang-format on
 }};
 
 consteval bool DescriptorsMatchIndices() {

@@ -62,8 +62,16 @@ AsmResult EncodeInstruction(std::string_view line, const ParsedLine& parsed, con
     }
     Emitter out;
     EmitPrefixes(out, first, second, descriptor.encoder, target.code_size);
-    EncodeJob job{first, second, third, target, out, mnemonic, descriptor.encoder, descriptor.parameter,
-                  SizeCode(first, second), parsed.rep};
+    EncodeJob job{first,
+                  second,
+                  third,
+                  target,
+                  out,
+                  mnemonic,
+                  descriptor.encoder,
+                  descriptor.parameter,
+                  SizeCode(first, second),
+                  parsed.rep};
     kClassEncoders[descriptor.encoder](job);
     SettleRex(out, first, second, third);
     out.Finish(target.address, target.base_offset);

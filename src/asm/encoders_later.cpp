@@ -156,8 +156,14 @@ void EncodeBitManipulation(EncodeJob& job) {
   if (wide) job.out.Rex(kRexW);
   int vex_register = 0, reg_field = form.digit;
   switch (form.shape) {
-    case kRegVexRm: vex_register = rm.reg; reg_field = first.reg; break;
-    case kRegRmVex: vex_register = last.reg; reg_field = first.reg; break;
+    case kRegVexRm:
+      vex_register = rm.reg;
+      reg_field = first.reg;
+      break;
+    case kRegRmVex:
+      vex_register = last.reg;
+      reg_field = first.reg;
+      break;
     case kVexRm: vex_register = first.reg; break;
     case kRegRmImm: reg_field = first.reg; break;
   }

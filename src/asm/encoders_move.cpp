@@ -88,9 +88,7 @@ void MovToMemory(EncodeJob& job, uint8_t w) {
 
 // A segment register moves to and from a word or dword general register:
 // 8C with ax or eax (by the operand size), 8E from either.
-bool SegmentRegisterPair(const AsmOperand& a, const AsmOperand& b) {
-  return IsSegmentRegister(a) && IsRegister(b);
-}
+bool SegmentRegisterPair(const AsmOperand& a, const AsmOperand& b) { return IsSegmentRegister(a) && IsRegister(b); }
 
 }  // namespace
 

@@ -10,16 +10,14 @@ constexpr bool WordOrDword(uint8_t size) { return size == kSizeWord || size == k
 // The r/m numbers by the low four bits of the register mask (bx 2, bp 1,
 // si 8, di 4).
 constexpr uint8_t kRmOfRegisters[16] = {
-    kNoRm, 6, 7, kNoRm, 5, 3, 1, kNoRm,  // -, bp, bx, -, di, bp+di, bx+di, -
-    4, 2, 0, kNoRm, kNoRm, kNoRm, kNoRm, kNoRm,  // si, bp+si, bx+si
+    kNoRm, 6, 7, kNoRm, 5,     3,     1,     kNoRm,  // -, bp, bx, -, di, bp+di, bx+di, -
+    4,     2, 0, kNoRm, kNoRm, kNoRm, kNoRm, kNoRm,  // si, bp+si, bx+si
 };
 constexpr uint8_t kRmBp = 6;
 
 // ModRM:  7 6   5 4 3   2 1 0
 //         [mod] [ reg ] [ r/m ]
-constexpr uint8_t ModRm(int mod, int reg, int rm) {
-  return static_cast<uint8_t>(mod << 6 | (reg & 7) << 3 | (rm & 7));
-}
+constexpr uint8_t ModRm(int mod, int reg, int rm) { return static_cast<uint8_t>(mod << 6 | (reg & 7) << 3 | (rm & 7)); }
 
 // The displacement that follows mod 01 (one signed byte) or mod 10 (two or
 // four bytes); none for mod 00.

@@ -14,8 +14,8 @@ namespace vorn::assembler {
 // Where an instruction exists.
 enum CodeSizes : uint8_t {
   kAnyCode = 0,
-  kLongOnly = 1,     // only in 64-bit code
-  kLegacyOnly = 2,   // only in 16- and 32-bit code
+  kLongOnly = 1,    // only in 64-bit code
+  kLegacyOnly = 2,  // only in 16- and 32-bit code
 };
 
 // The bytes of an instruction without operands (class 37).
@@ -27,6 +27,7 @@ struct FixedBytes {
 
 //                                bytes                   length  where
 inline constexpr FixedBytes kFixedBytes[] = {
+    // clang-format off
     /*  0 cpuid    */ {{0x0F, 0xA2},             2, kAnyCode},
     /*  1 rdtsc    */ {{0x0F, 0x31},             2, kAnyCode},
     /*  2 rdtscp   */ {{0x0F, 0x01, 0xF9},       3, kAnyCode},
@@ -66,28 +67,31 @@ inline constexpr FixedBytes kFixedBytes[] = {
     /* 36 pushfq   */ {{0x9C},                   1, kLongOnly},
     /* 37 popfq    */ {{0x9D},                   1, kLongOnly},
     /* 38 emms     */ {{0x0F, 0x77},             2, kAnyCode},
+    // clang-format on
 };
 
 // The forms of class 42: one operand in the r/m field of [prefix] 0F opcode
 // /digit.
 enum GroupOperand : uint8_t {
-  kGroupMemory,    // memory of any stated size or none
-  kGroupRegister,  // a word, dword or qword register (the operand size follows it)
-  kGroupRegister64,// a dword or qword register, 64-bit code only (F3 0F AE)
+  kGroupMemory,      // memory of any stated size or none
+  kGroupRegister,    // a word, dword or qword register (the operand size follows it)
+  kGroupRegister64,  // a dword or qword register, 64-bit code only (F3 0F AE)
 };
 struct OperandGroupForm {
-  uint8_t prefix;   // a mandatory prefix (66, F3) or 0
-  uint8_t opcode;   // the byte after 0F
+  uint8_t prefix;  // a mandatory prefix (66, F3) or 0
+  uint8_t opcode;  // the byte after 0F
   uint8_t digit;
   GroupOperand operand;
-  bool rex_w;       // REX.W always (cmpxchg16b)
+  bool rex_w;  // REX.W always (cmpxchg16b)
 };
 
 inline constexpr OperandGroupForm kOperandGroupForms[] = {
+    // clang-format off
     /*  0 cmpxchg8b   */ {0,    0xC7, 1, kGroupMemory, false},
     /*  1 cmpxchg16b  */ {0,    0xC7, 1, kGroupMemory, true},
     /*  2 clflush     */ {0,    0xAE, 7, kGroupMemory, false},
     /*  3 clflushopt  */ {0x66, 0xAE, 7, kGroupMemory, false},
+    // clang-format off
     /*  4 invlpg      */ {0,    0x01, 7, kGroupMemory, false},
     /*  5 prefetchnta */ {0,    0x18, 0, kGroupMemory, false},
     /*  6 prefetcht0  */ {0,    0x18, 1, kGroupMemory, false},
@@ -108,7 +112,11 @@ inline constexpr OperandGroupForm kOperandGroupForms[] = {
     /* 21 rdgsbase    */ {0xF3, 0xAE, 1, kGroupRegister64, false},
     /* 22 wrfsbase    */ {0xF3, 0xAE, 2, kGroupRegister64, false},
     /* 23 wrgsbase    */ {0xF3, 0xAE, 3, kGroupRegister64, false},
+    // clang-format on
+    // clang-format off
     /* 24 xsavec      */ {0,    0xC7, 4, kGroupMemory, false},
+    // clang-format on
+    // clang-format on
 };
 
 // The forms of class 43, the bit-manipulation instructions of VEX: where
@@ -122,9 +130,9 @@ enum BitManipulationShape : uint8_t {
 };
 struct BitManipulationForm {
   BitManipulationShape shape;
-  uint8_t map;     // 2 0F38, 3 0F3A
+  uint8_t map;  // 2 0F38, 3 0F3A
   uint8_t opcode;
-  uint8_t pp;      // 0 none, 1 66, 2 F3, 3 F2
+  uint8_t pp;  // 0 none, 1 66, 2 F3, 3 F2
   uint8_t digit;
 };
 
@@ -132,6 +140,7 @@ inline constexpr BitManipulationForm kBitManipulationForms[] = {
     /*  0 andn   */ {kRegVexRm, 2, 0xF2, 0, 0},
     /*  1 bzhi   */ {kRegRmVex, 2, 0xF5, 0, 0},
     /*  2 bextr  */ {kRegRmVex, 2, 0xF7, 0, 0},
+    // clang-format off
     /*  3 sarx   */ {kRegRmVex, 2, 0xF7, 2, 0},
     /*  4 shlx   */ {kRegRmVex, 2, 0xF7, 1, 0},
     /*  5 shrx   */ {kRegRmVex, 2, 0xF7, 3, 0},
@@ -142,6 +151,7 @@ inline constexpr BitManipulationForm kBitManipulationForms[] = {
     /* 10 blsr   */ {kVexRm,    2, 0xF3, 0, 1},
     /* 11 blsmsk */ {kVexRm,    2, 0xF3, 0, 2},
     /* 12 blsi   */ {kVexRm,    2, 0xF3, 0, 3},
+    // clang-format on
 };
 
 struct LaterDescriptor {
@@ -154,6 +164,7 @@ struct LaterDescriptor {
 inline constexpr uint8_t kJrcxzParameter = 0x01;
 
 inline constexpr LaterDescriptor kLaterDescriptors[] = {
+    // clang-format off
     {"cdqe", kClassQwordOnly, 0x98},     {"cqo", kClassQwordOnly, 0x99},       {"iretq", kClassQwordOnly, 0xCF},
     {"movsq", kClassStringQword, 0xA5},  {"cmpsq", kClassStringQword, 0xA7},   {"stosq", kClassStringQword, 0xAB},
     {"lodsq", kClassStringQword, 0xAD},  {"scasq", kClassStringQword, 0xAF},
@@ -207,6 +218,7 @@ inline constexpr LaterDescriptor kLaterDescriptors[] = {
     {"pdep", kClassBitManipulation, 6},    {"pext", kClassBitManipulation, 7},
     {"mulx", kClassBitManipulation, 8},    {"rorx", kClassBitManipulation, 9},
     {"blsr", kClassBitManipulation, 10},   {"blsmsk", kClassBitManipulation, 11},
+    // clang-format on
     {"blsi", kClassBitManipulation, 12},
 };
 

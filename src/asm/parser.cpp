@@ -258,8 +258,7 @@ class LineParser {
       if (InRange(code, kTokenReg32, 8)) return AddressRegister(op, code - kTokenReg32, 32);
       if (code == kTokenRip || code == kTokenRipTarget || code == kTokenEip || code == kTokenEipTarget) {
         // Relative to the next instruction: nothing else in the brackets.
-        Require(op.rip == RipForm::kNone && (op.sib_flags & (kHasBase | kScaleGiven)) == 0 &&
-                    !op.displacement_written,
+        Require(op.rip == RipForm::kNone && (op.sib_flags & (kHasBase | kScaleGiven)) == 0 && !op.displacement_written,
                 kInvalidOperand);
         op.rip = code == kTokenRip || code == kTokenEip ? RipForm::kDisplacement : RipForm::kTarget;
         op.kind = kMemory;

@@ -2,35 +2,35 @@
 // overrides, size keywords and scale factors.
 #pragma once
 
-#include <iterator>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace vorn::assembler {
 
 // Token codes. Register tokens are a base code plus the register number.
 enum TokenCode : uint8_t {
-  kTokenOther = 0,        // any other character; one is consumed
+  kTokenOther = 0,  // any other character; one is consumed
   kTokenEnd = 1,
   kTokenComma = 2,
   kTokenOpenBracket = 3,
   kTokenCloseBracket = 4,
-  kTokenPlus = 5,         // "+" not followed by a decimal digit
-  kTokenMinus = 6,        // "-" not followed by a decimal digit
+  kTokenPlus = 5,   // "+" not followed by a decimal digit
+  kTokenMinus = 6,  // "-" not followed by a decimal digit
   kTokenColon = 7,
   kTokenBlank = 8,
   kTokenNumber = 15,
-  kTokenReg16 = 16,       // 16..23 ax cx dx bx sp bp si di
-  kTokenReg8 = 24,        // 24..31 al cl dl bl ah ch dh bh
-  kTokenSegReg = 32,      // 32..37 es cs ss ds fs gs
-  kTokenOverride = 40,    // 40..45 es: cs: ss: ds: fs: gs:
+  kTokenReg16 = 16,     // 16..23 ax cx dx bx sp bp si di
+  kTokenReg8 = 24,      // 24..31 al cl dl bl ah ch dh bh
+  kTokenSegReg = 32,    // 32..37 es cs ss ds fs gs
+  kTokenOverride = 40,  // 40..45 es: cs: ss: ds: fs: gs:
   kTokenByte = 49,
   kTokenWord = 50,
   kTokenDword = 52,
   kTokenShort = 53,
   kTokenFword = 54,
-  kTokenScale2 = 61,      // 61..63 *2 *4 *8 (code - 60 is the SIB scale code)
+  kTokenScale2 = 61,  // 61..63 *2 *4 *8 (code - 60 is the SIB scale code)
   kTokenScale4 = 62,
   kTokenScale8 = 63,
   kTokenReg32 = 64,       // 64..71 eax ecx edx ebx esp ebp esi edi
@@ -49,7 +49,7 @@ enum TokenCode : uint8_t {
   kTokenRipTarget = 147,  // "rip=": the address follows
   kTokenEip = 148,        // "eip", "eip=": the same under 32-bit addressing
   kTokenEipTarget = 149,
-  kTokenCr4 = 150,        // cr4 and cr8, which 64-bit code names
+  kTokenCr4 = 150,  // cr4 and cr8, which 64-bit code names
   kTokenCr8 = 151,
 };
 
@@ -62,6 +62,7 @@ struct Keyword {
 // so "es:" is taken before "es", and "eax" before "ax". "b,", "w,", "d," and
 // "f," are the decoder's size letters, comma included.
 inline constexpr Keyword kKeywordTable[] = {
+    // clang-format off
     {",", kTokenComma},          {":", kTokenColon},          {"[", kTokenOpenBracket},
     {"]", kTokenCloseBracket},   {" ", kTokenBlank},
     {"*2", kTokenScale2},        {"*4", kTokenScale4},        {"*8", kTokenScale8},
@@ -87,12 +88,14 @@ inline constexpr Keyword kKeywordTable[] = {
     {"dr0", kTokenDebugReg + 0}, {"dr1", kTokenDebugReg + 1}, {"dr2", kTokenDebugReg + 2},
     {"dr3", kTokenDebugReg + 3}, {"dr6", kTokenDebugReg + 6}, {"dr7", kTokenDebugReg + 7},
     {"tr6", kTokenTestReg + 6},  {"tr7", kTokenTestReg + 7},
+    // clang-format on
 };
 static_assert(std::size(kKeywordTable) == 64);  // one bit each in a 64-bit mask
 
 // The keywords of 64-bit code, searched before the others there (so that
 // "spl" is taken before "sp"), and longer names before their prefixes.
 inline constexpr Keyword kLongModeKeywordTable[] = {
+    // clang-format off
     {"rax", kTokenReg64 + 0},  {"rcx", kTokenReg64 + 1},  {"rdx", kTokenReg64 + 2},  {"rbx", kTokenReg64 + 3},
     {"rsp", kTokenReg64 + 4},  {"rbp", kTokenReg64 + 5},  {"rsi", kTokenReg64 + 6},  {"rdi", kTokenReg64 + 7},
     {"r8d", kTokenReg32High + 0}, {"r8w", kTokenReg16High + 0},
@@ -115,13 +118,14 @@ inline constexpr Keyword kLongModeKeywordTable[] = {
     {"q,", kTokenQword},       {"qword ptr", kTokenQword}, {"t,", kTokenTbyte},        {"tbyte ptr", kTokenTbyte},
     {"rip=", kTokenRipTarget}, {"rip", kTokenRip},      {"eip=", kTokenEipTarget},  {"eip", kTokenEip},
     {"cr4", kTokenCr4},        {"cr8", kTokenCr8},
+    // clang-format on
 };
 static_assert(std::size(kLongModeKeywordTable) == 54);
 
 struct Token {
   uint8_t code = kTokenEnd;
-  int64_t number = 0;  // code 15: the value with its sign, |number| <= FFFFFFFF (16/32-bit code)
-  std::size_t end = 0; // position after the token
+  int64_t number = 0;      // code 15: the value with its sign, |number| <= FFFFFFFF (16/32-bit code)
+  std::size_t end = 0;     // position after the token
   uint64_t magnitude = 0;  // code 15: the value without its sign
   bool negative = false;
 };

@@ -48,11 +48,24 @@ FileStatus DumpCodeInOrder(DumpWindow& window, std::uint16_t size, DumpRange& ra
     const auto offset = static_cast<std::uint32_t>(o);
     if (FileStatus s = window.Reach(offset); s != FileStatus::kOk) return s;
     if (o >= range.end) break;
+    // Below this every line's kDecodeReach bytes lie in the window and in
+    // the file: nearly all lines go without a check but the output's.
+    const std::uint64_t in_file = buffer.length - std::min<std::uint32_t>(buffer.length, disasm::kDecodeReach - 1);
+    const std::uint64_t unchecked = std::min({window.ready_until(), range.end, in_file});
+    if (o < unchecked) {
+      do {
+        const auto at = static_cast<std::uint32_t>(o);
+        const WrittenLine written = WriteLine(state, line, {BytePointer(buffer, at), at, buffer.length, 0}, text);
+        text = out.EndLine(text, written.text_length, written.plain);
+        o += written.length;
+      } while (o < unchecked && !out.failed());
+      continue;
+    }
     disasm::DecodeSource source{BytePointer(buffer, offset), offset, buffer.length, 0};
     // An instruction cut by the file's end decodes as if zeros followed, as
     // in the pieces, wherever the window lies (its guard bytes are 0xFF).
     std::array<std::uint8_t, disasm::kDecodeReach> tail{};
-    if (buffer.length - offset < disasm::kDecodeReach) [[unlikely]] {
+    if (buffer.length - offset < disasm::kDecodeReach) {
       std::memcpy(tail.data(), source.bytes, buffer.length - offset);
       source.bytes = tail.data();
     }

@@ -4,8 +4,7 @@
 
 namespace vorn {
 
-FileStatus DumpWindow::Reach(std::uint32_t offset) {
-  if (offset >= buffer_.top && offset < ready_until_) return FileStatus::kOk;
+FileStatus DumpWindow::Refill(std::uint32_t offset) {
   const FileStatus status = EnsureRange(buffer_, handle_, offset, 16, offset);
   if (status != FileStatus::kOk) return status;
   if (buffer_.length < range_.end) {

@@ -22,11 +22,18 @@ class DumpWindow {
  public:
   DumpWindow(FileBuffer& buffer, int handle, DumpRange& range) : buffer_(buffer), handle_(handle), range_(range) {}
 
-  FileStatus Reach(std::uint32_t offset);
+  FileStatus Reach(std::uint32_t offset) {
+    if (offset >= buffer_.top && offset < ready_until_) [[likely]] return FileStatus::kOk;
+    return Refill(offset);
+  }
+  // Offsets from the one last reached up to this one need no refill.
+  std::uint64_t ready_until() const { return ready_until_; }
 
   FileBuffer& buffer() { return buffer_; }
 
  private:
+  FileStatus Refill(std::uint32_t offset);
+
   FileBuffer& buffer_;
   int handle_;
   DumpRange& range_;

@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "base/hex_text.h"
+#include "commands/guarded_writes.h"
 #include "console/console.h"
 #include "console/messages.h"
 #include "console/string_edit.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/hex_number.h"
-#include "commands/guarded_writes.h"
 #include "files/block_transfer.h"
 #include "files/file_write.h"
 
@@ -103,7 +103,8 @@ void PutBlock(Console& console, FileAccess& files, const Block& block, std::stri
   if (block_file.is_examined && !EnsureWritableOrShowError(console, files.file)) return;
   const int destination = block_file.is_examined ? files.file.handle : block_file.handle;
   WriteResult result;
-  if (const std::optional<std::uint32_t> at = Destination(console, destination, *offset, BlockLength(block), block_file_name)) {
+  if (const std::optional<std::uint32_t> at =
+          Destination(console, destination, *offset, BlockLength(block), block_file_name)) {
     ShowBusy(console);
     result = WriteBlock(console, files, block, destination, *at);
     HideBusy(console);

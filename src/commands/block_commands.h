@@ -20,7 +20,6 @@ inline constexpr int kBlockFileNameMax = 54;
 // The offset that makes PutBlk append the block to the end of the file.
 inline constexpr std::uint32_t kAppendOffset = 0xFFFFFFFF;
 
-
 // The dialog under title: shows the block's start and length, edits the
 // block file name, then the offset in hexadecimal (empty means 0). The
 // offset, or nothing after Esc in either field (the name is then as it was).

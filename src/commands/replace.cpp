@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/guarded_writes.h"
+#include "commands/search_progress.h"
+#include "commands/search_run.h"
 #include "console/console.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/pattern_entry.h"
-#include "commands/search_progress.h"
-#include "commands/search_run.h"
-#include "commands/guarded_writes.h"
 #include "files/whole_write.h"
 
 namespace vorn {
@@ -39,10 +39,9 @@ constexpr std::uint32_t kPendingSpan = 1u << 20;
 // since the view's frame is about to move to it.
 void WindowAroundMatch(Console& console, ViewParts& parts) {
   const std::uint32_t found = parts.search.found_offset;
-  const auto span = static_cast<std::uint16_t>(
-      std::min<std::uint32_t>(static_cast<std::uint32_t>(parts.text.line_width) *
-                                  static_cast<std::uint32_t>(console.content_rows()),
-                              UINT16_MAX));
+  const auto span = static_cast<std::uint16_t>(std::min<std::uint32_t>(
+      static_cast<std::uint32_t>(parts.text.line_width) * static_cast<std::uint32_t>(console.content_rows()),
+      UINT16_MAX));
   EnsureRangeOrExit(console, parts.files, found, span, found);
 }
 
@@ -246,8 +245,8 @@ int PromptOffset(int low, int high, int row) {
   return up < down ? -up : down;
 }
 
-std::int16_t Replace(Console& console, ViewParts& parts, std::uint32_t forward_start,
-                     std::uint32_t backward_start, const ShowMatch& show_match, PatternAssembler* assembler) {
+std::int16_t Replace(Console& console, ViewParts& parts, std::uint32_t forward_start, std::uint32_t backward_start,
+                     const ShowMatch& show_match, PatternAssembler* assembler) {
   if (EnterReplacePatterns(console, parts.search, assembler) == 0) return ResultCode(SearchResult::kNothingDone);
   const SavedPositions saved = BeginSearch(console, parts);
   ReplaceRun run(console, parts, show_match);

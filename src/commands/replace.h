@@ -32,8 +32,8 @@ inline std::uint32_t MatchLength(const SearchState& search) {
 // replaces: " and the count, with found_offset on the last match. No match
 // includes a byte this Replace wrote. Afterwards the window shows what the
 // file holds, also after a failed write.
-std::int16_t Replace(Console& console, ViewParts& parts, std::uint32_t forward_start,
-                     std::uint32_t backward_start, const ShowMatch& show_match, PatternAssembler* assembler);
+std::int16_t Replace(Console& console, ViewParts& parts, std::uint32_t forward_start, std::uint32_t backward_start,
+                     const ShowMatch& show_match, PatternAssembler* assembler);
 
 // The vertical offset that moves the centred question off screen row `row`:
 // 0 when row lies outside low..high (the rows the question and its shadow

@@ -25,9 +25,9 @@ inline constexpr std::string_view kSaveStateTitle = " Filename for savestate ";
 void SaveState(Console& console, ViewParts& parts, ViewMode current);
 
 enum class LoadOutcome : std::uint8_t {
-  kNothing,        // no file, or one refused while file names were given
-  kSearchTaken,    // file names were given: the search state was taken
-  kResumed,        // no file name: the whole state was restored
+  kNothing,      // no file, or one refused while file names were given
+  kSearchTaken,  // file names were given: the search state was taken
+  kResumed,      // no file name: the whole state was restored
 };
 
 // Start-up, after the settings and the file list. Without file names

@@ -30,8 +30,8 @@ std::string_view SearchResultMessage(std::int16_t result) {
 }
 
 SavedPositions BeginSearch(Console& console, const ViewParts& parts) {
-  const SavedPositions saved{parts.files.buffer.top, parts.files.buffer.bottom, parts.positions,
-                             parts.block.top, parts.block.bottom};
+  const SavedPositions saved{parts.files.buffer.top, parts.files.buffer.bottom, parts.positions, parts.block.top,
+                             parts.block.bottom};
   ShowBusy(console);
   return saved;
 }

@@ -1,19 +1,17 @@
 #include "commands/search_run.h"
 
+#include "commands/file_byte_source.h"
+#include "commands/search_progress.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/messages.h"
-#include "commands/file_byte_source.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/pattern_entry.h"
-#include "commands/search_progress.h"
 
 namespace vorn {
 namespace {
 
-MarkedBlock MarkedBlockOf(const Block& block) {
-  return {block.state == BlockState::kMarked, block.top, block.bottom};
-}
+MarkedBlock MarkedBlockOf(const Block& block) { return {block.state == BlockState::kMarked, block.top, block.bottom}; }
 
 // The engine fills the window where a match needs it through the source, so
 // only a read error is left to handle here.
@@ -27,8 +25,7 @@ SearchResult Settle(Console& console, const FileAccess& files, const ScanOutcome
 SearchResult SearchFromStarts(Console& console, ViewParts& parts, std::uint32_t forward_start,
                               std::uint32_t backward_start) {
   FileByteSource source(console, parts.files, parts.positions.frame);
-  const SearchPlace place{parts.positions.current_offset, forward_start, backward_start,
-                          MarkedBlockOf(parts.block)};
+  const SearchPlace place{parts.positions.current_offset, forward_start, backward_start, MarkedBlockOf(parts.block)};
   return Settle(console, parts.files, SearchFrom(parts.search, place, source));
 }
 
@@ -36,13 +33,13 @@ SearchResult SearchOnFrom(Console& console, ViewParts& parts, std::int64_t start
   FileByteSource source(console, parts.files, parts.positions.frame);
   SearchState& search = parts.search;
   const SearchLimits limits = LimitsOf(search, MarkedBlockOf(parts.block), parts.files.buffer.length);
-  const ScanOutcome outcome = search.backward ? ScanBackward(search, limits, start, source)
-                                              : ScanForward(search, limits, start, source);
+  const ScanOutcome outcome =
+      search.backward ? ScanBackward(search, limits, start, source) : ScanForward(search, limits, start, source);
   return Settle(console, parts.files, outcome);
 }
 
-std::int16_t SearchFirst(Console& console, ViewParts& parts, std::uint32_t forward_start,
-                         std::uint32_t backward_start, PatternAssembler* assembler) {
+std::int16_t SearchFirst(Console& console, ViewParts& parts, std::uint32_t forward_start, std::uint32_t backward_start,
+                         PatternAssembler* assembler) {
   if (EnterSearchPattern(console, parts.search, assembler) == 0) return ResultCode(SearchResult::kNothingDone);
   const SavedPositions saved = BeginSearch(console, parts);
   const std::int16_t result = ResultCode(SearchFromStarts(console, parts, forward_start, backward_start));

@@ -18,8 +18,8 @@ class PatternAssembler;
 // backward_start, as the direction says (in block mode from the current
 // offset or the block's end). kNothingDone when the entry was cancelled or
 // left empty; otherwise the result, after its message.
-std::int16_t SearchFirst(Console& console, ViewParts& parts, std::uint32_t forward_start,
-                         std::uint32_t backward_start, PatternAssembler* assembler);
+std::int16_t SearchFirst(Console& console, ViewParts& parts, std::uint32_t forward_start, std::uint32_t backward_start,
+                         PatternAssembler* assembler);
 
 enum class Report : bool {
   kQuiet,  // for Replace: no busy window, no message

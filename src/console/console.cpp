@@ -38,9 +38,11 @@ int Console::CenterColumn(int width) const { return (centre_cols_ - width) / 2; 
 
 // A place inside a window that moved when the size changed lies where the
 // window stands now. The status line and the key bar belong to the picture
-// under the windows and never move.
+// under the windows and never move. A window opened at a taller size has
+// its places in that size's rows, down to and past the last row now; the
+// key bar's own drawing says so itself (KeyBarScope).
 void Console::MoveIntoWindow(int& row, int& col) const {
-  if (row <= 0 || row >= last_row()) return;
+  if (row <= 0 || drawing_key_bar_ || (row >= last_row() && centre_rows_ <= rows_)) return;
   for (auto w = windows_.rbegin(); w != windows_.rend(); ++w) {
     if (row >= w->origin_top && row < w->origin_top + w->height && col >= w->origin_left &&
         col < w->origin_left + w->width) {
@@ -88,8 +90,7 @@ void Console::ShowLinear(int first, int count) {
   while (begin < end) {
     const int row = begin / cols_, col = begin % cols_;
     const int n = std::min(end - begin, cols_ - col);
-    terminal_.Show(std::span<const Cell>(screen_).subspan(static_cast<size_t>(begin),
-                                                          static_cast<size_t>(n)),
+    terminal_.Show(std::span<const Cell>(screen_).subspan(static_cast<size_t>(begin), static_cast<size_t>(n)),
                    row * term_cols + col);
     begin += n;
   }

@@ -66,18 +66,16 @@ class Console {
   // Spans are row-major and may run on into the following rows; cells outside
   // the buffer are dropped.
   void PutCells(int row, int col, std::string_view text, int count, std::uint8_t attr);
-  void PutCellsPadded(int row, int col, std::string_view text, int count, int width,
-                      std::uint8_t fill_char, std::uint8_t attr);
-  void PutCellsAttrs(int row, int col, std::string_view text, int count,
-                     std::span<const std::uint8_t> attrs);
+  void PutCellsPadded(int row, int col, std::string_view text, int count, int width, std::uint8_t fill_char,
+                      std::uint8_t attr);
+  void PutCellsAttrs(int row, int col, std::string_view text, int count, std::span<const std::uint8_t> attrs);
   void ShowCells(int row, int col, int count);
   void ShowScreen();
   void FillCells(int row, int col, int count, std::uint8_t ch, std::uint8_t attr);
   // Writes min(count, length up to the first zero) characters, keeping attributes.
   void PutChars(int row, int col, std::string_view text, int count);
   void FillAttr(int row, int col, int count, std::uint8_t attr);
-  void FillThenPutChars(int row, int col, std::string_view text, int count,
-                        std::uint8_t fill_char, std::uint8_t attr);
+  void FillThenPutChars(int row, int col, std::string_view text, int count, std::uint8_t fill_char, std::uint8_t attr);
   void ClearLines(int first_row, int line_count, std::uint8_t attr);
   // Sends what was shown since the last flush to the terminal now; for
   // pictures that stay up while no key is read (the busy notice).
@@ -99,6 +97,19 @@ class Console {
     ~ClickScope();
     ClickScope(const ClickScope&) = delete;
     ClickScope& operator=(const ClickScope&) = delete;
+
+   private:
+    Console& console_;
+  };
+  // While one lives, drawing goes to the key bar's row itself: the bar
+  // belongs to the picture under the windows, which never moves, whereas
+  // a window opened at a taller size may have that row among its own.
+  class KeyBarScope {
+   public:
+    explicit KeyBarScope(Console& console) : console_(console) { console_.drawing_key_bar_ = true; }
+    ~KeyBarScope() { console_.drawing_key_bar_ = false; }
+    KeyBarScope(const KeyBarScope&) = delete;
+    KeyBarScope& operator=(const KeyBarScope&) = delete;
 
    private:
     Console& console_;
@@ -235,6 +246,7 @@ class Console {
   bool last_pasted_ = false;
   MouseReport last_mouse_;
   std::vector<int> click_scopes_;  // the windows open when each scope began
+  bool drawing_key_bar_ = false;
   bool dropping_paste_ = false;  // pasted keys were dropped since the last key returned
   std::vector<WindowEntry> windows_;
   HelpHandler* help_handler_ = nullptr;

@@ -7,8 +7,7 @@ namespace vorn {
 namespace {
 
 constexpr std::uint8_t kHorizontal = 0xCD, kVertical = 0xBA;
-constexpr std::uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kBottomLeft = 0xC8,
-                       kBottomRight = 0xBC;
+constexpr std::uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kBottomLeft = 0xC8, kBottomRight = 0xBC;
 
 int AlignedColumn(Align align, int row_width, int length) {
   switch (align) {

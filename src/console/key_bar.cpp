@@ -14,15 +14,16 @@ constexpr int kLabelPitch = 8;  // six label cells and the two of the next key n
 }  // namespace
 
 void DrawKeyNumbers(Console& console) {
+  const Console::KeyBarScope bar(console);
   const int row = console.last_row();
   console.FillCells(row, 0, console.cols(), 0xB1, console.Color(kColorKeyNumbers));
-  console.PutChars(row, 0, kKeyNumberLine.substr(static_cast<size_t>(console.key_number_start())),
-                   console.cols());
+  console.PutChars(row, 0, kKeyNumberLine.substr(static_cast<size_t>(console.key_number_start())), console.cols());
 }
 
 // Each label lands directly behind its key number; the cells between labels
 // are not touched, so the numbers stay visible.
 void DrawKeyBar(Console& console, KeyBarLabels labels) {
+  const Console::KeyBarScope bar(console);
   Console::KeyBarShown& shown = console.key_bar_shown();
   shown.text.fill(' ');
   labels.text.copy(shown.text.data(), std::min(labels.text.size(), shown.text.size()));
@@ -33,8 +34,7 @@ void DrawKeyBar(Console& console, KeyBarLabels labels) {
     const bool active = labels.flags != nullptr && labels.flags[i] != 0;
     const std::uint8_t attr = console.Color(active ? kColorKeyActive : kColorKeyInactive);
     const size_t at = static_cast<size_t>(i * kLabelWidth);
-    const std::string_view label =
-        at < labels.text.size() ? labels.text.substr(at, kLabelWidth) : std::string_view{};
+    const std::string_view label = at < labels.text.size() ? labels.text.substr(at, kLabelWidth) : std::string_view{};
     console.PutCells(console.last_row(), first_col + i * kLabelPitch, label, kLabelWidth, attr);
   }
 }
@@ -42,8 +42,8 @@ void DrawKeyBar(Console& console, KeyBarLabels labels) {
 void RedrawKeyBar(Console& console) {
   const Console::KeyBarShown shown = console.key_bar_shown();
   DrawKeyNumbers(console);
-  DrawKeyBar(console, {std::string_view(shown.text.data(), shown.text.size()),
-                       shown.flagged ? shown.flags.data() : nullptr});
+  DrawKeyBar(console,
+             {std::string_view(shown.text.data(), shown.text.size()), shown.flagged ? shown.flags.data() : nullptr});
 }
 
 // Which label a click on the key bar row hit: its six cells and the key

@@ -22,8 +22,7 @@ struct KeyBarLabels {
   std::string_view text;
   const std::uint8_t* flags = nullptr;
 };
-inline constexpr std::string_view kBlankLabels =
-    "                                                            ";
+inline constexpr std::string_view kBlankLabels = "                                                            ";
 static_assert(kBlankLabels.size() == 60);
 
 // A key bar as a table: one row per label, in the manual's order of keys.
@@ -86,8 +85,7 @@ struct KeyBarImage {
 inline constexpr std::string_view kKeyNumberLine =
     " 1       2       3       4       5       6       7       8       9      10       ";
 static_assert(kKeyNumberLine.size() == 81);
-static_assert(kKeyNumberLine[1] == '1' && kKeyNumberLine[65] == '9' &&
-              kKeyNumberLine.substr(72, 2) == "10");
+static_assert(kKeyNumberLine[1] == '1' && kKeyNumberLine[65] == '9' && kKeyNumberLine.substr(72, 2) == "10");
 
 void DrawKeyNumbers(Console& console);
 void DrawKeyBar(Console& console, KeyBarLabels labels);

@@ -19,16 +19,14 @@ inline constexpr KeyCode kF1 = Plain(NamedKey::kF1), kF2 = Plain(NamedKey::kF2),
                          kF7 = Plain(NamedKey::kF7), kF8 = Plain(NamedKey::kF8), kF9 = Plain(NamedKey::kF9),
                          kF10 = Plain(NamedKey::kF10);
 inline constexpr KeyCode kShiftF7 = Shift(NamedKey::kF7);
-inline constexpr KeyCode kCtrlF1 = Ctrl(NamedKey::kF1), kCtrlF2 = Ctrl(NamedKey::kF2),
-                         kCtrlF3 = Ctrl(NamedKey::kF3), kCtrlF4 = Ctrl(NamedKey::kF4),
-                         kCtrlF5 = Ctrl(NamedKey::kF5), kCtrlF6 = Ctrl(NamedKey::kF6),
-                         kCtrlF7 = Ctrl(NamedKey::kF7), kCtrlF8 = Ctrl(NamedKey::kF8),
-                         kCtrlF9 = Ctrl(NamedKey::kF9), kCtrlF10 = Ctrl(NamedKey::kF10);
-inline constexpr KeyCode kHome = Plain(NamedKey::kHome), kUp = Plain(NamedKey::kUp),
-                         kPgUp = Plain(NamedKey::kPgUp), kLeft = Plain(NamedKey::kLeft),
-                         kRight = Plain(NamedKey::kRight), kEnd = Plain(NamedKey::kEnd),
-                         kDown = Plain(NamedKey::kDown), kPgDn = Plain(NamedKey::kPgDn),
-                         kIns = Plain(NamedKey::kIns), kDel = Plain(NamedKey::kDel);
+inline constexpr KeyCode kCtrlF1 = Ctrl(NamedKey::kF1), kCtrlF2 = Ctrl(NamedKey::kF2), kCtrlF3 = Ctrl(NamedKey::kF3),
+                         kCtrlF4 = Ctrl(NamedKey::kF4), kCtrlF5 = Ctrl(NamedKey::kF5), kCtrlF6 = Ctrl(NamedKey::kF6),
+                         kCtrlF7 = Ctrl(NamedKey::kF7), kCtrlF8 = Ctrl(NamedKey::kF8), kCtrlF9 = Ctrl(NamedKey::kF9),
+                         kCtrlF10 = Ctrl(NamedKey::kF10);
+inline constexpr KeyCode kHome = Plain(NamedKey::kHome), kUp = Plain(NamedKey::kUp), kPgUp = Plain(NamedKey::kPgUp),
+                         kLeft = Plain(NamedKey::kLeft), kRight = Plain(NamedKey::kRight), kEnd = Plain(NamedKey::kEnd),
+                         kDown = Plain(NamedKey::kDown), kPgDn = Plain(NamedKey::kPgDn), kIns = Plain(NamedKey::kIns),
+                         kDel = Plain(NamedKey::kDel);
 inline constexpr KeyCode kCtrlLeft = Ctrl(NamedKey::kLeft), kCtrlRight = Ctrl(NamedKey::kRight),
                          kCtrlEnd = Ctrl(NamedKey::kEnd), kCtrlPgDn = Ctrl(NamedKey::kPgDn),
                          kCtrlHome = Ctrl(NamedKey::kHome), kCtrlPgUp = Ctrl(NamedKey::kPgUp);

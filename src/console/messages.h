@@ -10,7 +10,9 @@ namespace vorn {
 class Console;
 
 // Title of the error boxes: the product word between two 0xFA dots.
+// clang-format off
 inline constexpr std::string_view kMessageTitle = "\xFA" "Vorn" "\xFA";
+// clang-format on
 
 // Shows text in a one-line window until a key; returns the key with a
 // lower-case letter folded to upper case (an extended key answers as Esc,

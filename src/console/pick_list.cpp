@@ -87,8 +87,7 @@ std::optional<int> ListResult(KeyCode key, int current, FKeys fkeys) {
 
 // A click on a shown item chooses it (as Enter on it); the wheel moves the
 // highlight by one item; any other click does nothing.
-KeyCode ClickedItem(const Console& console, const MouseReport& mouse, int count, int height, int top,
-                    int& current) {
+KeyCode ClickedItem(const Console& console, const MouseReport& mouse, int count, int height, int top, int& current) {
   if (mouse.kind == MouseReport::Kind::kWheelUp) return key::kUp;
   if (mouse.kind == MouseReport::Kind::kWheelDown) return key::kDown;
   const Console::WindowRect window = console.TopWindow();
@@ -102,10 +101,9 @@ KeyCode ClickedItem(const Console& console, const MouseReport& mouse, int count,
 
 }  // namespace
 
-int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top,
-             int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
-             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr,
-             const std::function<int()>& height_for) {
+int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top, int& current,
+             std::string_view title, std::string_view bottom, FKeys fkeys, std::uint8_t window_attr,
+             std::uint8_t item_attr, std::uint8_t current_attr, const std::function<int()>& height_for) {
   DrawKeyBar(console, {kBlankLabels, nullptr});
   const auto open = [&] {
     console.OpenWindow(height, width,
@@ -157,11 +155,11 @@ bool MovePickHighlight(KeyCode key, int count, int height, int& top, int& curren
   return Move(position, key);
 }
 
-int SimplePickList(Console& console, std::span<const std::string_view> items, int& current,
-                   std::string_view title, std::string_view bottom) {
+int SimplePickList(Console& console, std::span<const std::string_view> items, int& current, std::string_view title,
+                   std::string_view bottom) {
   int top = 0;
-  return PickList(console, items, static_cast<int>(items.size()), kSimpleListWidth, top, current, title,
-                  bottom, FKeys::kSelect, console.Color(kColorList), console.Color(kColorListItem),
+  return PickList(console, items, static_cast<int>(items.size()), kSimpleListWidth, top, current, title, bottom,
+                  FKeys::kSelect, console.Color(kColorList), console.Color(kColorListItem),
                   console.Color(kColorListCurrent));
 }
 

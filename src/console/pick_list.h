@@ -19,13 +19,12 @@ enum class FKeys : std::uint8_t { kIgnored, kSelect };
 // A list whose height follows the screen (the help) gives height_for: when
 // the terminal's size changes the window opens again at the height it
 // gives then, the current item still shown.
-int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top,
-             int& current, std::string_view title, std::string_view bottom, FKeys fkeys,
-             std::uint8_t window_attr, std::uint8_t item_attr, std::uint8_t current_attr,
-             const std::function<int()>& height_for = {});
+int PickList(Console& console, std::span<const std::string_view> items, int height, int width, int& top, int& current,
+             std::string_view title, std::string_view bottom, FKeys fkeys, std::uint8_t window_attr,
+             std::uint8_t item_attr, std::uint8_t current_attr, const std::function<int()>& height_for = {});
 // All items at once, 25 wide, in the list colours; F1..F10 select.
-int SimplePickList(Console& console, std::span<const std::string_view> items, int& current,
-                   std::string_view title, std::string_view bottom);
+int SimplePickList(Console& console, std::span<const std::string_view> items, int& current, std::string_view title,
+                   std::string_view bottom);
 
 // The pieces of a pick list for windows that read their own keys (the Base
 // dialog): the visible items drawn from the window's first content row and

@@ -28,7 +28,8 @@ void Console::ShowTooSmall(TermSize size) {
   const int n = std::snprintf(text, sizeof text, "Vorn needs at least %d x %d; this terminal is %d x %d", kMinCols,
                               kMinRows, size.cols, size.rows);
   std::vector<Cell> cells(static_cast<size_t>(std::max(size.rows, 0) * std::max(size.cols, 0)), Cell{' ', 0x07});
-  for (int i = 0; i < n && i < size.cols && size.rows > 0; ++i) cells[static_cast<size_t>(i)].ch = static_cast<std::uint8_t>(text[i]);
+  for (int i = 0; i < n && i < size.cols && size.rows > 0; ++i)
+    cells[static_cast<size_t>(i)].ch = static_cast<std::uint8_t>(text[i]);
   terminal_.Show(cells, 0);
   terminal_.SetCursorVisible(false);
 }
@@ -49,10 +50,16 @@ void Console::WaitUntilLargeEnough() {
 void Console::FollowTerminalSize() {
   WaitUntilLargeEnough();
   term_size_ = terminal_.Size();
-  std::vector<HeldWindow> held;
-  held.reserve(windows_.size());
-  for (const WindowEntry& entry : windows_) {
-    HeldWindow h{entry, std::vector<Cell>(static_cast<size_t>(entry.width * entry.height), Cell{' ', 0x07})};
+  // Each window's picture as it stood before the windows above it opened:
+  // from the top one down, a window is taken from the screen and then the
+  // cells it covered (its shadow too) are put back, so a window under
+  // another keeps its own rows and none of the other's.
+  std::vector<HeldWindow> held(windows_.size());
+  for (size_t i = windows_.size(); i-- > 0;) {
+    const WindowEntry& entry = windows_[i];
+    HeldWindow& h = held[i];
+    h.entry = entry;
+    h.picture.assign(static_cast<size_t>(entry.width * entry.height), Cell{' ', 0x07});
     for (int r = 0; r < entry.height; ++r) {
       for (int c = 0; c < entry.width; ++c) {
         if (const Cell* cell = CellOnScreen(entry.top + r, entry.left + c)) {
@@ -60,7 +67,8 @@ void Console::FollowTerminalSize() {
         }
       }
     }
-    held.push_back(std::move(h));
+    for (const auto& saved : entry.shadow) screen_[static_cast<size_t>(saved.address)].attr = saved.attr;
+    for (const auto& saved : entry.cells) screen_[static_cast<size_t>(saved.address)] = saved.cell;
   }
   windows_.clear();
 

@@ -9,9 +9,7 @@ namespace vorn {
 namespace {
 
 // Text up to its first zero byte, as the character-only writes take it.
-std::string_view UpToZero(std::string_view text) {
-  return text.substr(0, std::min(text.find('\0'), text.size()));
-}
+std::string_view UpToZero(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
 
 std::uint8_t CharOf(std::string_view text, int i) {
   // A zero byte, or a byte the caller did not supply, is drawn as a blank.
@@ -34,8 +32,8 @@ void Console::PutCells(int row, int col, std::string_view text, int count, std::
   ShowLinear(first, count);
 }
 
-void Console::PutCellsPadded(int row, int col, std::string_view text, int count, int width,
-                             std::uint8_t fill_char, std::uint8_t attr) {
+void Console::PutCellsPadded(int row, int col, std::string_view text, int count, int width, std::uint8_t fill_char,
+                             std::uint8_t attr) {
   const int first = CellAddress(row, col);
   WriteCells(first, text, count, attr);
   for (int i = std::max(count, 0); i < width; ++i) {
@@ -44,8 +42,7 @@ void Console::PutCellsPadded(int row, int col, std::string_view text, int count,
   ShowLinear(first, std::max(count, width));
 }
 
-void Console::PutCellsAttrs(int row, int col, std::string_view text, int count,
-                            std::span<const std::uint8_t> attrs) {
+void Console::PutCellsAttrs(int row, int col, std::string_view text, int count, std::span<const std::uint8_t> attrs) {
   const int first = CellAddress(row, col);
   for (int i = 0; i < count; ++i) {
     Cell* cell = CellAtAddress(first + i);
@@ -85,8 +82,8 @@ void Console::FillAttr(int row, int col, int count, std::uint8_t attr) {
   ShowLinear(first, count);
 }
 
-void Console::FillThenPutChars(int row, int col, std::string_view text, int count,
-                               std::uint8_t fill_char, std::uint8_t attr) {
+void Console::FillThenPutChars(int row, int col, std::string_view text, int count, std::uint8_t fill_char,
+                               std::uint8_t attr) {
   FillCells(row, col, count, fill_char, attr);
   PutChars(row, col, text, count);
 }

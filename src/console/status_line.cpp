@@ -38,9 +38,9 @@ void PutStatus(Console& console, int col, int width, std::string_view text) {
 void DrawStatus(Console& console, const StatusFields& fields) {
   const std::string view_text(fields.view_text), marks(fields.marks);
   char field[81];
-  std::snprintf(field, sizeof field, "%c        %c%.8lX %3s %8s %8lu", fields.state_letter,
-                fields.base_set ? '*' : ' ', static_cast<unsigned long>(fields.shown_offset),
-                view_text.c_str(), marks.c_str(), static_cast<unsigned long>(fields.file_length));
+  std::snprintf(field, sizeof field, "%c        %c%.8lX %3s %8s %8lu", fields.state_letter, fields.base_set ? '*' : ' ',
+                static_cast<unsigned long>(fields.shown_offset), view_text.c_str(), marks.c_str(),
+                static_cast<unsigned long>(fields.file_length));
   // A length of ten digits makes the text one longer than the field. The
   // blank cells of the short text give way (all three are blank in the Hex
   // view), so that the state letter, the "*" and the offset stay where they

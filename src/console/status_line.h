@@ -10,11 +10,11 @@ class Console;
 
 // The fields of the status line's state part.
 struct StatusFields {
-  char state_letter = 'R';          // "R", "W" or "U"
-  bool base_set = false;            // "*" after the state letter
-  std::uint32_t shown_offset = 0;   // current offset plus base offset
-  std::string_view view_text;       // up to 3 characters of the view's own
-  std::string_view marks;           // "<Editor>" or the 8 bookmark marks
+  char state_letter = 'R';         // "R", "W" or "U"
+  bool base_set = false;           // "*" after the state letter
+  std::uint32_t shown_offset = 0;  // current offset plus base offset
+  std::string_view view_text;      // up to 3 characters of the view's own
+  std::string_view marks;          // "<Editor>" or the 8 bookmark marks
   std::uint32_t file_length = 0;
 };
 

@@ -118,8 +118,8 @@ int AskString(Console& console, std::string_view title, std::string& text) {
   console.OpenWindow(1, kAskWidth,
                      BuildFrame(1, kAskWidth, title, Align::kCenter, {}, Align::kCenter, lines, Align::kLeft),
                      console.Color(kColorDialog), 0);
-  const int result = StringEdit(console, console.CenterRow(1), console.CenterColumn(kAskWidth), text, kAskWidth,
-                                {}, console.Color(kColorDialogCurrent), console.Color(kColorDialog));
+  const int result = StringEdit(console, console.CenterRow(1), console.CenterColumn(kAskWidth), text, kAskWidth, {},
+                                console.Color(kColorDialogCurrent), console.Color(kColorDialog));
   console.CloseWindow();
   return result;
 }

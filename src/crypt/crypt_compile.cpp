@@ -7,8 +7,7 @@ namespace vorn::crypt {
 namespace {
 
 bool IsRegister(const CryptOperand& operand) {
-  return operand.kind == CryptOperandKind::kRegister && (operand.size == 1 || operand.size == 2) &&
-         operand.reg < 8;
+  return operand.kind == CryptOperandKind::kRegister && (operand.size == 1 || operand.size == 2) && operand.reg < 8;
 }
 
 // The instruction's width from the sizes of its two operands, where 0 (a
@@ -27,8 +26,7 @@ std::optional<CryptWidth> PairWidth(const CryptOperand& first, const CryptOperan
 // takes -255..255, a word register -65,535..65,535.
 int WidthClass(CryptWidth width) { return width == CryptWidth::kByte ? 0 : 1; }
 
-CryptLineResult CompileArithmetic(const CryptOperand& first, const CryptOperand& second,
-                                  CryptRecord& record) {
+CryptLineResult CompileArithmetic(const CryptOperand& first, const CryptOperand& second, CryptRecord& record) {
   const std::optional<CryptWidth> width = PairWidth(first, second);
   if (!width) return CryptLineResult::kSizeMismatch;
   if (!IsRegister(first)) return CryptLineResult::kInvalidOperand;
@@ -48,8 +46,7 @@ CryptLineResult CompileArithmetic(const CryptOperand& first, const CryptOperand&
   return CryptLineResult::kDone;
 }
 
-CryptLineResult CompileExchange(const CryptOperand& first, const CryptOperand& second,
-                                CryptRecord& record) {
+CryptLineResult CompileExchange(const CryptOperand& first, const CryptOperand& second, CryptRecord& record) {
   const std::optional<CryptWidth> width = PairWidth(first, second);
   if (!width) return CryptLineResult::kSizeMismatch;
   if (!IsRegister(first) || !IsRegister(second)) return CryptLineResult::kInvalidOperand;
@@ -60,8 +57,7 @@ CryptLineResult CompileExchange(const CryptOperand& first, const CryptOperand& s
   return CryptLineResult::kDone;
 }
 
-CryptLineResult CompileOneRegister(const CryptOperand& first, const CryptOperand& second,
-                                   CryptRecord& record) {
+CryptLineResult CompileOneRegister(const CryptOperand& first, const CryptOperand& second, CryptRecord& record) {
   if (second.kind != CryptOperandKind::kNone || !IsRegister(first)) {
     return CryptLineResult::kInvalidOperand;
   }
@@ -71,8 +67,7 @@ CryptLineResult CompileOneRegister(const CryptOperand& first, const CryptOperand
 }
 
 // loop n: n is a 1-based line number before the loop's own line.
-CryptLineResult CompileLoop(const CryptOperand& first, const CryptOperand& second, int line,
-                            CryptRecord& record) {
+CryptLineResult CompileLoop(const CryptOperand& first, const CryptOperand& second, int line, CryptRecord& record) {
   if (second.kind != CryptOperandKind::kNone || first.kind != CryptOperandKind::kNumber) {
     return CryptLineResult::kInvalidOperand;
   }
@@ -114,9 +109,7 @@ CryptLineResult CompileParsedCryptLine(const ParsedCryptLine& parsed, int line, 
   compiled.operation = mnemonic.operation;
   CryptLineResult result = CryptLineResult::kInvalidOperand;
   switch (mnemonic.operands) {
-    case CryptOperands::kRegisterAndRegisterOrNumber:
-      result = CompileArithmetic(first, second, compiled);
-      break;
+    case CryptOperands::kRegisterAndRegisterOrNumber: result = CompileArithmetic(first, second, compiled); break;
     case CryptOperands::kTwoRegisters: result = CompileExchange(first, second, compiled); break;
     case CryptOperands::kOneRegister: result = CompileOneRegister(first, second, compiled); break;
     case CryptOperands::kLineNumber: result = CompileLoop(first, second, line, compiled); break;
@@ -125,8 +118,7 @@ CryptLineResult CompileParsedCryptLine(const ParsedCryptLine& parsed, int line, 
   return result;
 }
 
-CryptLineResult TakeCryptLine(CryptProgram& program, int line, std::string_view text,
-                              const ParsedCryptLine& parsed) {
+CryptLineResult TakeCryptLine(CryptProgram& program, int line, std::string_view text, const ParsedCryptLine& parsed) {
   if (line < 0 || line >= kCryptLineCount) return CryptLineResult::kInvalidOperand;
   // A line that would not compile says why first; one that would is
   // refused only for its length, which the line keeps no more of.

@@ -18,11 +18,11 @@ namespace vorn::crypt {
 // whose messages the assembler owns.
 enum class CryptLineResult : std::int8_t {
   kDone = 1,
-  kInvalidOperand = -1,     // "Invalid operand"
-  kIllegalInstruction = -2, // "Illegal instruction"
-  kJumpOutOfRange = -3,     // "Jump out of range"
-  kSizeMismatch = -4,       // "Operand size do not match or missing"
-  kLineTooLong = -5,        // more characters than a line keeps (kLineTooLongMessage)
+  kInvalidOperand = -1,      // "Invalid operand"
+  kIllegalInstruction = -2,  // "Illegal instruction"
+  kJumpOutOfRange = -3,      // "Jump out of range"
+  kSizeMismatch = -4,        // "Operand size do not match or missing"
+  kLineTooLong = -5,         // more characters than a line keeps (kLineTooLongMessage)
 };
 
 // What the operands of a mnemonic may be.
@@ -75,14 +75,14 @@ struct CryptOperand {
   // and kNone; for kOther what the parser says (a size keyword's, 4 for a
   // 32-bit register, 0 when unsized).
   std::uint8_t size = 0;
-  std::uint8_t reg = 0;      // kRegister: 0..7 in the processor's encoding
-  std::uint32_t value = 0;   // kNumber: the parser's 32-bit value (-10 is FFFFFFF0)
+  std::uint8_t reg = 0;     // kRegister: 0..7 in the processor's encoding
+  std::uint32_t value = 0;  // kNumber: the parser's 32-bit value (-10 is FFFFFFF0)
 };
 
 struct ParsedCryptLine {
   int mnemonic = kNoCryptMnemonic;  // FindCryptMnemonic of the text
   std::array<CryptOperand, 2> operands{};
-  bool third_operand = false;       // a third operand was written
+  bool third_operand = false;  // a third operand was written
 };
 
 // 0 when |value| < 256, 1 when |value| < 65,536, else 2; value is the
@@ -98,7 +98,6 @@ CryptLineResult CompileParsedCryptLine(const ParsedCryptLine& parsed, int line, 
 // show is refused with kInvalidOperand, so what the window shows is always
 // what runs. On kDone the line's record and text are replaced; otherwise the
 // program is untouched.
-CryptLineResult TakeCryptLine(CryptProgram& program, int line, std::string_view text,
-                              const ParsedCryptLine& parsed);
+CryptLineResult TakeCryptLine(CryptProgram& program, int line, std::string_view text, const ParsedCryptLine& parsed);
 
 }  // namespace vorn::crypt

@@ -20,8 +20,10 @@ CryptText LoopText(int target) {
   constexpr char kDigits[] = "0123456789abcdef";
   char text[kCryptTextSize] = "loop ";
   std::size_t length = 5;
-  if (target >= 0x10) text[length++] = kDigits[(target >> 4) & 0xF];
-  else if (target >= 0xA) text[length++] = '0';
+  if (target >= 0x10)
+    text[length++] = kDigits[(target >> 4) & 0xF];
+  else if (target >= 0xA)
+    text[length++] = '0';
   text[length++] = kDigits[target & 0xF];
   CryptText result;
   SetLineText(result, {text, length});
@@ -60,8 +62,8 @@ void ToggleCryptWidth(CryptProgram& program) {
 }
 
 void ToggleCryptDirection(CryptProgram& program) {
-  program.direction = program.direction == CryptDirection::kForward ? CryptDirection::kBackward
-                                                                    : CryptDirection::kForward;
+  program.direction =
+      program.direction == CryptDirection::kForward ? CryptDirection::kBackward : CryptDirection::kForward;
 }
 
 void MoveResumeLine(CryptProgram& program, int delta) {
@@ -70,8 +72,7 @@ void MoveResumeLine(CryptProgram& program, int delta) {
 }
 
 void ClampCursorLine(CryptProgram& program) {
-  program.cursor_line =
-      std::clamp(program.cursor_line, 0, std::min(program.line_count, kCryptLineCount - 1));
+  program.cursor_line = std::clamp(program.cursor_line, 0, std::min(program.line_count, kCryptLineCount - 1));
 }
 
 bool AcceptEnteredLine(CryptProgram& program, int line) {

@@ -65,8 +65,7 @@ bool UsedFieldsValid(const CryptRecord& record, int line_count) {
     case CryptOperation::kRol:
     case CryptOperation::kRor:
       if (record.form == CryptForm::kRegisterImmediate) return IsRegister(record.first);
-      return record.form == CryptForm::kRegisterRegister && IsRegister(record.first) &&
-             IsRegister(record.second);
+      return record.form == CryptForm::kRegisterRegister && IsRegister(record.first) && IsRegister(record.second);
   }
   return false;
 }
@@ -140,8 +139,7 @@ bool ReadSettings(Body body, CryptProgram& program) {
 void WriteCryptBody(const CryptProgram& program, std::span<std::uint8_t, kCryptBodySize> body) {
   std::fill(body.begin(), body.end(), 0);
   Put16(body, kWidthAt, static_cast<std::uint16_t>(program.width));
-  Put16(body, kDirectionAt,
-        program.direction == CryptDirection::kForward ? std::uint16_t{1} : kBackwardWord);
+  Put16(body, kDirectionAt, program.direction == CryptDirection::kForward ? std::uint16_t{1} : kBackwardWord);
   Put16(body, kResumeLineAt, static_cast<std::uint16_t>(program.resume_line));
   Put16(body, kCursorLineAt, static_cast<std::uint16_t>(program.cursor_line));
   Put16(body, kLineCountAt, static_cast<std::uint16_t>(program.line_count));
@@ -149,8 +147,7 @@ void WriteCryptBody(const CryptProgram& program, std::span<std::uint8_t, kCryptB
     Put16(body, kRegistersAt + 2 * i, program.registers[static_cast<std::size_t>(i)]);
   }
   for (int i = 0; i < kCryptRecordCount; ++i) {
-    WriteRecord(program.records[static_cast<std::size_t>(i)],
-                body.subspan(kRecordsAt + kRecordSize * i, kRecordSize));
+    WriteRecord(program.records[static_cast<std::size_t>(i)], body.subspan(kRecordsAt + kRecordSize * i, kRecordSize));
   }
   for (int i = 0; i < kCryptLineCount; ++i) {
     const CryptText& text = program.texts[static_cast<std::size_t>(i)];
@@ -164,8 +161,7 @@ void WriteCryptBody(const CryptProgram& program, std::span<std::uint8_t, kCryptB
 CryptFileBytes BuildCryptFile(const CryptProgram& program) {
   CryptFileBytes file{};
   std::copy(kCryptSignature.begin(), kCryptSignature.end(), file.begin());
-  WriteCryptBody(program, std::span<std::uint8_t, kCryptBodySize>(file.data() + kCryptSignatureSize,
-                                                                  kCryptBodySize));
+  WriteCryptBody(program, std::span<std::uint8_t, kCryptBodySize>(file.data() + kCryptSignatureSize, kCryptBodySize));
   return file;
 }
 

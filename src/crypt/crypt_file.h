@@ -33,8 +33,8 @@ inline constexpr std::size_t kCryptBodySize = 408;
 inline constexpr std::size_t kCryptFileSize = kCryptSignatureSize + kCryptBodySize;
 static_assert(kCryptFileSize == 424);
 
-inline constexpr std::array<std::uint8_t, kCryptSignatureSize> kCryptSignature{
-    'V', 'o', 'r', 'n', 'C', 'r', 'y', 'p', 't', 0, 0, 0, 0, 0, 5, 1};
+inline constexpr std::array<std::uint8_t, kCryptSignatureSize> kCryptSignature{'V', 'o', 'r', 'n', 'C', 'r', 'y', 'p',
+                                                                               't', 0,   0,   0,   0,   0,   5,   1};
 
 using CryptFileBytes = std::array<std::uint8_t, kCryptFileSize>;
 

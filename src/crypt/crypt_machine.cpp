@@ -78,9 +78,8 @@ CryptStepResult Divide(Registers& registers, const CryptRecord& record) {
 CryptStepResult Execute(Registers& registers, const CryptRecord& record) {
   const CryptWidth width = record.width;
   const std::uint16_t first = ReadRegister(registers, width, record.first);
-  const std::uint16_t second = record.form == CryptForm::kRegisterRegister
-                                   ? ReadRegister(registers, width, record.second)
-                                   : record.value;
+  const std::uint16_t second =
+      record.form == CryptForm::kRegisterRegister ? ReadRegister(registers, width, record.second) : record.value;
   const auto put = [&](unsigned value) {
     WriteRegister(registers, width, record.first, static_cast<std::uint16_t>(value & Mask(width)));
   };
@@ -118,8 +117,7 @@ CryptStepResult CryptStep(CryptProgram& program, std::span<std::uint8_t> unit) {
   const bool word = program.width == CryptWidth::kWord;
   if (unit.size() < static_cast<std::size_t>(program.width)) return CryptStepResult::kDone;
   Registers& registers = program.registers;
-  registers[kAx] = word ? Get16(unit, 0)
-                        : static_cast<std::uint16_t>((registers[kAx] & 0xFF00) | unit[0]);
+  registers[kAx] = word ? Get16(unit, 0) : static_cast<std::uint16_t>((registers[kAx] & 0xFF00) | unit[0]);
   // Every line moves the resume line on by one, so the walk ends at the
   // latest when it reaches the line count. A resume line at or past the line
   // count (a loop to a line that is gone, an edited program) runs the closing
@@ -144,8 +142,7 @@ CryptStepResult CryptStep(CryptProgram& program, std::span<std::uint8_t> unit) {
   }
 }
 
-CryptRunResult CryptRun(CryptProgram& program, std::span<std::uint8_t> copy, std::uint32_t index,
-                        std::uint32_t valid) {
+CryptRunResult CryptRun(CryptProgram& program, std::span<std::uint8_t> copy, std::uint32_t index, std::uint32_t valid) {
   if (program.line_count <= 0) return {CryptRunStatus::kEmptyProgram, 0};
   const std::uint64_t width = static_cast<std::uint64_t>(program.width);
   const std::uint64_t end = std::min<std::uint64_t>(valid, copy.size());

@@ -43,16 +43,15 @@ struct CryptRunResult {
 // of the copy that hold file data: in either direction only a unit that ends
 // inside them is processed; at the last unit of the walk (the end of the
 // data going forward, the start of the copy going backward) the cursor stays.
-CryptRunResult CryptRun(CryptProgram& program, std::span<std::uint8_t> copy, std::uint32_t index,
-                        std::uint32_t valid);
+CryptRunResult CryptRun(CryptProgram& program, std::span<std::uint8_t> copy, std::uint32_t index, std::uint32_t valid);
 
 // The last unit of a walk once it has been processed: the cursor stays on
 // it, and pressing Crypt again must not transform it a second time.
 struct CryptWalkEnd {
   bool reached = false;
-  std::uint32_t offset = 0;                    // the unit's file offset
+  std::uint32_t offset = 0;  // the unit's file offset
   CryptWidth width = CryptWidth::kByte;
-  std::array<std::uint8_t, 2> bytes{};         // what the run left in it
+  std::array<std::uint8_t, 2> bytes{};  // what the run left in it
 };
 
 // CryptRun for the editors' Crypt key, the copy starting at file offset

@@ -68,7 +68,7 @@ using CryptText = std::array<char, kCryptTextSize>;
 // The one crypt program of the run. Its start value is the empty program in
 // byte units, forward.
 struct CryptProgram {
-  CryptWidth width = CryptWidth::kByte;                // the unit size
+  CryptWidth width = CryptWidth::kByte;  // the unit size
   CryptDirection direction = CryptDirection::kForward;
   int resume_line = 0;  // 0-based line where the next unit starts
   int cursor_line = 0;  // line under the cursor in the crypt window

@@ -20,7 +20,6 @@ inline constexpr std::string_view kAsmHelpSection = "[Assembler]";
 // screen's centre, with the key bar cleared. Longer text is cut to 62
 // characters first. In both outcomes every run of blanks in the text is
 // then squeezed to one. Alt-H shows help_section. True for Enter, false for Esc.
-bool AsmWindow(Console& console, std::string& line, int row_offset,
-               std::string_view help_section = kEditHelpSection);
+bool AsmWindow(Console& console, std::string& line, int row_offset, std::string_view help_section = kEditHelpSection);
 
 }  // namespace vorn

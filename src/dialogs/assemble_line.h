@@ -49,16 +49,16 @@ enum class AsmLineOutcome : std::uint8_t {
 
 struct AsmLineStep {
   AsmLineOutcome outcome = AsmLineOutcome::kEmpty;
-  int count = 0;              // bytes in the output for kAssembled
-  std::string_view message;   // for kError
+  int count = 0;             // bytes in the output for kAssembled
+  std::string_view message;  // for kError
 };
 
 // What a line is assembled against.
 struct AsmLineInput {
   assembler::AsmTarget target;
-  std::span<const std::uint8_t> offered;   // the bytes of the default line; empty for none
-  const DefaultAsmLine* default_line;      // their decoded instruction, or null
-  bool text_search_allowed;                // a line with "?" becomes the text search
+  std::span<const std::uint8_t> offered;  // the bytes of the default line; empty for none
+  const DefaultAsmLine* default_line;     // their decoded instruction, or null
+  bool text_search_allowed;               // a line with "?" becomes the text search
 };
 
 // One entered line (as the window gave it back: blanks squeezed). The

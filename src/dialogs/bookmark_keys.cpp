@@ -18,8 +18,7 @@ void Store(Console& console, BookmarkSet& set, const ViewPositions& at, int colu
   set.current = static_cast<std::int16_t>(j);
 }
 
-int GoTo(Console& console, int j, int column, BookmarkSet& set, ViewPositions& at, std::uint32_t length,
-         bool wrap) {
+int GoTo(Console& console, int j, int column, BookmarkSet& set, ViewPositions& at, std::uint32_t length, bool wrap) {
   if (j < 0 || SlotOf(set, j).empty() || length == 0) {
     console.Beep();
     return column;
@@ -40,8 +39,8 @@ bool IsBookmarkKey(KeyCode key) {
          key == key::kAltMinus;
 }
 
-int Bookmark(Console& console, KeyCode key, int column, BookmarkSet& set, ViewPositions& at,
-             std::uint32_t length, bool wrap) {
+int Bookmark(Console& console, KeyCode key, int column, BookmarkSet& set, ViewPositions& at, std::uint32_t length,
+             bool wrap) {
   if (key == '+') {
     Store(console, set, at, column);
   } else if (key == '-') {

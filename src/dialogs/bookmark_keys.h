@@ -20,7 +20,7 @@ bool IsBookmarkKey(KeyCode key);
 // else column. A slot that can't be gone to, or no free slot for "+", beeps.
 // A slot beyond the end of a file that has become shorter pushes Ctrl-End,
 // so the view moves to the end.
-int Bookmark(Console& console, KeyCode key, int column, BookmarkSet& set, ViewPositions& at,
-             std::uint32_t length, bool wrap);
+int Bookmark(Console& console, KeyCode key, int column, BookmarkSet& set, ViewPositions& at, std::uint32_t length,
+             bool wrap);
 
 }  // namespace vorn

@@ -73,8 +73,10 @@ struct ShownRegister {
   crypt::CryptRegister reg;
 };
 constexpr std::array<ShownRegister, crypt::kCryptRegisterCount> kShownRegisters{{
+    // clang-format off
     {"AX", crypt::kAx}, {"BX", crypt::kBx}, {"CX", crypt::kCx}, {"DX", crypt::kDx},
     {"SI", crypt::kSi}, {"DI", crypt::kDi}, {"BP", crypt::kBp}, {"SP", crypt::kSp},
+    // clang-format on
 }};
 
 using WindowLine = std::array<char, kWidth>;
@@ -110,17 +112,20 @@ std::string_view View(const WindowLine& line) { return {line.data(), line.size()
 class CryptWindowLoop {
  public:
   CryptWindowLoop(Console& console, const CryptWindowParts& parts)
-      : console_(console), parts_(parts), program_(parts.crypt.program),
-        top_(console.CenterRow(kCryptLineCount)), left_(console.CenterColumn(kWidth)) {}
+      : console_(console),
+        parts_(parts),
+        program_(parts.crypt.program),
+        top_(console.CenterRow(kCryptLineCount)),
+        left_(console.CenterColumn(kWidth)) {}
 
   int Run() {
     console_.HideCursor(false);
     std::array<std::string_view, kCryptLineCount> lines;
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = View(kLines[i]);
-    console_.OpenWindow(kCryptLineCount, kWidth,
-                        BuildFrame(kCryptLineCount, kWidth, kTitle, Align::kLeft, {}, Align::kCenter, lines,
-                                   Align::kLeft),
-                        console_.Color(kColorDialog), 0);
+    console_.OpenWindow(
+        kCryptLineCount, kWidth,
+        BuildFrame(kCryptLineCount, kWidth, kTitle, Align::kLeft, {}, Align::kCenter, lines, Align::kLeft),
+        console_.Color(kColorDialog), 0);
     if (program_.line_count == 0) console_.PushKey(key::kEnter);
     for (;;) {
       Draw();
@@ -252,18 +257,14 @@ bool LoadCrypt(Console& console, CryptState& crypt) {
   return status == crypt::CryptFileStatus::kInvalidData;
 }
 
-int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy,
-                  std::uint32_t index, std::uint32_t valid) {
+int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy, std::uint32_t index,
+                  std::uint32_t valid) {
   const crypt::CryptRunResult run =
       crypt::CryptWalk(parts.crypt.program, parts.crypt.walk_end, copy, parts.frame, index, valid);
   switch (run.status) {
-    case crypt::CryptRunStatus::kEmptyProgram:
-      CryptWindow(console, parts);
-      return 0;
+    case crypt::CryptRunStatus::kEmptyProgram: CryptWindow(console, parts); return 0;
     case crypt::CryptRunStatus::kOutside:
-    case crypt::CryptRunStatus::kWalkEnded:
-      console.Beep();
-      return 0;
+    case crypt::CryptRunStatus::kWalkEnded: console.Beep(); return 0;
     default: break;
   }
   const std::string_view message = crypt::CryptRunMessage(run.status);

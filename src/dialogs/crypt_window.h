@@ -49,7 +49,7 @@ bool LoadCrypt(Console& console, CryptState& crypt);
 // program opens the window instead; a division error shows its message; a
 // unit outside the file's bytes, or the last unit of a walk once processed,
 // beeps and changes nothing.
-int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy,
-                  std::uint32_t index, std::uint32_t valid);
+int CryptAtCursor(Console& console, const CryptWindowParts& parts, std::span<std::uint8_t> copy, std::uint32_t index,
+                  std::uint32_t valid);
 
 }  // namespace vorn

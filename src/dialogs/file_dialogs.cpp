@@ -161,10 +161,10 @@ void ShowFileList(Console& console, FileList& list) {
   if (list.count() < 2) return;
   const std::vector<std::string_view> items(list.names.begin(), list.names.end());
   int highlighted = list.current;
-  const int chosen = PickList(
-      console, items, list.height, list.width, list.first_visible, highlighted, {}, {}, FKeys::kIgnored,
-      console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent),
-      [&] { return list.height; });  // the height follows the screen's (set by the program)
+  const int chosen =
+      PickList(console, items, list.height, list.width, list.first_visible, highlighted, {}, {}, FKeys::kIgnored,
+               console.Color(kColorList), console.Color(kColorListItem), console.Color(kColorListCurrent),
+               [&] { return list.height; });  // the height follows the screen's (set by the program)
   // Enter switches even to the file already open, which is then read afresh.
   if (chosen >= 0 && chosen < list.count()) SwitchTo(list, {chosen, list.first_visible});
   // Esc: the list keeps its scrolling, but the current entry stays the open

@@ -78,10 +78,10 @@ void InfoScreen(Console& console, const FileAccess& files, const Block& block, s
   const std::array<std::string, kInfoLines> lines = FormatInfoLines(Gather(console, files, block, frame));
   std::array<std::string_view, kInfoLines> views;
   for (int i = 0; i < kInfoLines; ++i) views[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
-  console.OpenWindow(kInfoLines, kInfoWidth,
-                     BuildFrame(kInfoLines, kInfoWidth, Banner(), Align::kCenter, kBottom, Align::kCenter, views,
-                                Align::kLeft),
-                     console.Color(kColorDialog), 0);
+  console.OpenWindow(
+      kInfoLines, kInfoWidth,
+      BuildFrame(kInfoLines, kInfoWidth, Banner(), Align::kCenter, kBottom, Align::kCenter, views, Align::kLeft),
+      console.Color(kColorDialog), 0);
   if (console.ReadKey() == key::kAltH) console.PushKey(key::kAltH);
   console.CloseWindow();
 }

@@ -14,8 +14,8 @@ constexpr int kAsmRowOffset = 4;
 
 }  // namespace
 
-int PatternAssemblerWindow::Assemble(Console& console, std::span<const std::uint8_t> offered,
-                                     std::uint32_t address, std::span<std::uint8_t, kMaxPatternLength> out) {
+int PatternAssemblerWindow::Assemble(Console& console, std::span<const std::uint8_t> offered, std::uint32_t address,
+                                     std::span<std::uint8_t, kMaxPatternLength> out) {
   // The pattern has no file position: offsets are pattern indexes, shown
   // and taken without the base offset, and no reference is recorded.
   const AsmLineParts parts{decoder_, search_, 0, in_code_view_, assembled_into_pattern_};

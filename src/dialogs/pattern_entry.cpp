@@ -17,12 +17,12 @@ namespace {
 constexpr int kWindowWidth = 66;
 constexpr int kSearchRows = 3;
 constexpr int kReplaceRows = 7;
-constexpr int kAsciiCells = kMaxPatternLength;       // one cell a byte
-constexpr int kHexCells = 3 * kMaxPatternLength;     // two digits and a blank a byte
-constexpr int kHexRowBelow = 2;                      // the Hex field lies two rows below the ASCII field
-constexpr int kLabelWidth = 6;                       // "ASCII:" and "  Hex:"; the fields follow at once
-constexpr int kReplacementRowBelow = 4;              // replacement fields below the pattern's
-constexpr std::uint8_t kFreeCell = 0xB0;             // light shade marks a field's free cells
+constexpr int kAsciiCells = kMaxPatternLength;    // one cell a byte
+constexpr int kHexCells = 3 * kMaxPatternLength;  // two digits and a blank a byte
+constexpr int kHexRowBelow = 2;                   // the Hex field lies two rows below the ASCII field
+constexpr int kLabelWidth = 6;                    // "ASCII:" and "  Hex:"; the fields follow at once
+constexpr int kReplacementRowBelow = 4;           // replacement fields below the pattern's
+constexpr std::uint8_t kFreeCell = 0xB0;          // light shade marks a field's free cells
 constexpr std::string_view kHelpSection = "[FindEdit]";
 
 // The window's title, with blanks where the editor writes the direction and
@@ -187,8 +187,8 @@ class PatternEditor {
     if (insert_ || cursor_ == length_) {
       // The bytes from the cursor on make room for the new one.
       shown += ". ";
-      if (insert_) AppendHexDigits(shown, bytes_.subspan(static_cast<size_t>(cursor_),
-                                                         static_cast<size_t>(length_ - cursor_)));
+      if (insert_)
+        AppendHexDigits(shown, bytes_.subspan(static_cast<size_t>(cursor_), static_cast<size_t>(length_ - cursor_)));
     }
     console_.PutChars(hex_row, cell, shown, static_cast<int>(shown.size()));
     console_.SetCursor(hex_row, cell + 1);
@@ -265,8 +265,8 @@ struct FieldPlace {
 };
 
 FieldPlace OpenEntryWindow(Console& console, int rows) {
-  static constexpr std::array<std::string_view, kReplaceRows> kLines = {
-      kAsciiLabel, {}, kHexLabel, kSeparator, kAsciiLabel, {}, kHexLabel};
+  static constexpr std::array<std::string_view, kReplaceRows> kLines = {kAsciiLabel, {}, kHexLabel, kSeparator,
+                                                                        kAsciiLabel, {}, kHexLabel};
   const auto lines = std::span<const std::string_view>(kLines).first(static_cast<size_t>(rows));
   console.OpenWindow(rows, kWindowWidth,
                      BuildFrame(rows, kWindowWidth, kTitle, Align::kLeft, {}, Align::kCenter, lines, Align::kLeft),
@@ -299,8 +299,8 @@ void DrawPatternFields(Console& console, int row, int column, std::span<const st
     digits.append(pair, 2);
     digits += ' ';
   }
-  console.PutCellsPadded(row + kHexRowBelow, column, digits, static_cast<int>(digits.size()), kHexCells,
-                         kFreeCell, hex_active ? field : window);
+  console.PutCellsPadded(row + kHexRowBelow, column, digits, static_cast<int>(digits.size()), kHexCells, kFreeCell,
+                         hex_active ? field : window);
 }
 
 int EditPattern(Console& console, SearchState& search, PatternAssembler* assembler, int row, int column,

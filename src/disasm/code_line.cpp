@@ -87,6 +87,18 @@ int TextEnd(const InstructionLine& line) {
   return end;
 }
 
+// The same for a line of DecodeForDump, which records no reference and so
+// has no marker: the text ends with the operands, or the mnemonic. Without
+// the tests for a marker, whose outcome the operands' length decides, the
+// dump's lines go without a branch the processor would often mispredict.
+int DumpTextEnd(const InstructionLine& line) {
+  const char* chars = line.chars.data();
+  int end = kOperandColumn + TextLength(chars + kOperandColumn, chars + kLineLength);
+  if (end == kOperandColumn) return EndBeforeOperands(chars);
+  while (end > kOffsetColumn && (chars[end - 1] == 0 || chars[end - 1] == ' ')) --end;
+  return end;
+}
+
 // Copies columns [from, end) of chars to out, zeros as blanks, 16 at a time;
 // the first kFixed chunks go whatever end is, with no loop to mispredict, and
 // the text is longer than that only now and then. Returns whether every
@@ -175,7 +187,7 @@ void WriteDumpStart(const DecodeSource& source, uint16_t length, char* out) {
 
 DumpTextSize WriteDumpEnd(const InstructionLine& line, char* out) {
   // The mnemonic is never blank, so the text ends inside its field or behind.
-  const int end = TextEnd(line);
+  const int end = DumpTextEnd(line);
   // Columns 41..72: the mnemonic and the start of the operands.
   const bool below_7f = CopyColumns<2>(line.chars.data(), kMnemonicColumn, end, out + kDumpStartLength);
   return {kDumpStartLength + static_cast<std::size_t>(end - kMnemonicColumn), below_7f};

@@ -147,13 +147,15 @@ inline const ShortName& SpecialRegName(SpecialRegKind kind, int number) {
   return names::kSpecialRegNames[static_cast<int>(kind)][number & 7];
 }
 
-// Row by size: 1, 2 or 3 by the operand size alone.
-inline int RowBySize(const DecoderState& state) {
-  return state.operand_size == 32 ? 2 : state.operand_size == 16 ? 1 : 3;
-}
+// Row by size: 1, 2 or 3 by the operand size alone. Looked up rather than
+// tested: operand sizes mix from instruction to instruction, and branches on
+// them are often mispredicted.
+inline constexpr int kRowOfSize[8] = {3, 1, 2, 3, 3, 3, 3, 3};  // by operand size / 16: 16, 32, 64
+inline int RowBySize(const DecoderState& state) { return kRowOfSize[(state.operand_size >> 4) & 7]; }
 // Row by w: a byte row when the opcode's w bit is 0, else by the operand size.
 inline int RowByW(const DecoderState& state, unsigned w) {
-  return (w & 1) == 0 ? (state.rex != 0 ? 4 : 0) : RowBySize(state);
+  const int byte_row = state.rex != 0 ? 4 : 0;
+  return (w & 1) == 0 ? byte_row : RowBySize(state);
 }
 // The register numbers of ModRM's reg and rm fields with their REX bits.
 inline int RegNumber(const DecoderState& state) { return state.reg | state.rex_r; }

@@ -182,7 +182,10 @@ uint16_t RexPrefixForm(DecodeContext& c, const uint8_t* at) {
   state.rex_x = static_cast<uint8_t>((rex & 2) << 2);
   state.rex_b = static_cast<uint8_t>((rex & 1) << 3);
   const uint16_t operand_size = state.operand_size;
-  if ((rex & 8) != 0) state.operand_size = 64;
+  // W, as data rather than a branch: it is set on about half of the REX
+  // prefixes of compiled code.
+  const uint16_t w_mask = static_cast<uint16_t>(-((rex >> 3) & 1));
+  state.operand_size = static_cast<uint16_t>((operand_size & ~w_mask) | (64 & w_mask));
   const uint16_t nested = DecodeAt(c, at + 1);
   if (EndsOnLonePrefix(state)) state.operand_size = operand_size;
   return static_cast<uint16_t>(nested + 1);

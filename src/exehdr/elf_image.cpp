@@ -16,7 +16,7 @@ constexpr std::uint64_t kSymbol64Size = 24;
 constexpr std::uint16_t kExtendedIndex = 0xFFFF;  // SHN_XINDEX: the index lies in section 0
 constexpr std::uint32_t kSectionSymbols = 2;      // SHT_SYMTAB
 constexpr std::uint32_t kSectionDynamicSymbols = 11;
-constexpr std::uint64_t kSectionAlloc = 2;        // SHF_ALLOC
+constexpr std::uint64_t kSectionAlloc = 2;  // SHF_ALLOC
 
 ImageBytes BytesOf(std::span<const std::uint8_t> file) {
   return ImageBytes(file, file.size() > 5 && file[5] == 2 ? ByteOrder::kBig : ByteOrder::kLittle);
@@ -94,7 +94,8 @@ void ReadSegments(const ImageBytes& in, ElfImage& image, std::uint64_t count) {
     return;
   }
   image.segments.reserve(static_cast<std::size_t>(count));
-  for (std::uint64_t i = 0; i < count; ++i) image.segments.push_back(ReadSegment(in, h.phoff + i * h.phentsize, h.wide()));
+  for (std::uint64_t i = 0; i < count; ++i)
+    image.segments.push_back(ReadSegment(in, h.phoff + i * h.phentsize, h.wide()));
 }
 
 // The section count and the name table's index, which a file with 65280
@@ -135,8 +136,8 @@ void ReadSections(const ImageBytes& in, ElfImage& image) {
   }
 }
 
-void AddSymbols(const ImageBytes& in, const ElfImage& image, const ElfSection& table,
-                std::vector<ElfSymbol>& symbols, bool& damaged) {
+void AddSymbols(const ImageBytes& in, const ElfImage& image, const ElfSection& table, std::vector<ElfSymbol>& symbols,
+                bool& damaged) {
   const bool wide = image.header.wide();
   const std::uint64_t entry = wide ? kSymbol64Size : kSymbol32Size;
   if (table.link >= image.sections.size() || !in.Holds(table.offset, table.size)) {

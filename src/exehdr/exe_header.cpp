@@ -27,8 +27,7 @@ std::uint32_t Target(std::uint32_t position, std::uint32_t offset, std::uint32_t
 
 void ExchangeHeaderBytes(std::span<std::uint8_t, kHeaderSize> bytes) {
   std::swap(bytes[0], bytes[1]);
-  std::swap_ranges(bytes.begin() + kStackSegmentAt, bytes.begin() + kStackPointerAt,
-                   bytes.begin() + kStackPointerAt);
+  std::swap_ranges(bytes.begin() + kStackSegmentAt, bytes.begin() + kStackPointerAt, bytes.begin() + kStackPointerAt);
 }
 
 ExeHeader HeaderFromFile(std::span<const std::uint8_t, kHeaderSize> bytes) {
@@ -71,8 +70,7 @@ std::string_view HeaderMessage(HeaderStatus status) {
 }
 
 HeaderStatus CheckHeaderRoom(std::uint32_t position, std::uint32_t file_length) {
-  return std::uint64_t{position} + kHeaderSize > file_length ? HeaderStatus::kEndOfFile
-                                                            : HeaderStatus::kDone;
+  return std::uint64_t{position} + kHeaderSize > file_length ? HeaderStatus::kEndOfFile : HeaderStatus::kDone;
 }
 
 std::uint32_t EntryPoint(const ExeHeader& header) {
@@ -80,9 +78,7 @@ std::uint32_t EntryPoint(const ExeHeader& header) {
   return (segment * 16 + header[kInstructionPointer]) & kRealModeMask;
 }
 
-std::uint32_t ImageStart(const ExeHeader& header) {
-  return (std::uint32_t{header[kParagraphsInHeader]} * 16) & 0xFFFF;
-}
+std::uint32_t ImageStart(const ExeHeader& header) { return (std::uint32_t{header[kParagraphsInHeader]} * 16) & 0xFFFF; }
 
 std::uint32_t ImageTarget(const ExeHeader& header, std::uint32_t position, std::uint32_t file_length) {
   return Target(position, ImageStart(header), file_length);

@@ -29,8 +29,8 @@ enum HeaderField : std::uint8_t {
   kParagraphsInHeader,
   kMinimumMemory,
   kMaximumMemory,
-  kStackPointer,   // file offset 16
-  kStackSegment,   // file offset 14
+  kStackPointer,  // file offset 16
+  kStackSegment,  // file offset 14
   kChecksum,
   kInstructionPointer,
   kCodeSegment,

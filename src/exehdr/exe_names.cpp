@@ -21,19 +21,23 @@ std::string_view Find(const std::array<Named, N>& table, std::uint32_t value) {
 
 // p_type
 constexpr std::array<Named, 12> kSegmentTypes{{
+    // clang-format off
     {0, "NULL"},          {1, "LOAD"},         {2, "DYNAMIC"},           {3, "INTERP"},
     {4, "NOTE"},          {5, "SHLIB"},        {6, "PHDR"},              {7, "TLS"},
     {0x6474E550, "GNU_EH_FRAME"}, {0x6474E551, "GNU_STACK"}, {0x6474E552, "GNU_RELRO"},
+    // clang-format on
     {0x6474E553, "GNU_PROPERTY"},
 }};
 
 // sh_type
 constexpr std::array<Named, 21> kSectionTypes{{
+    // clang-format off
     {0, "NULL"},           {1, "PROGBITS"},     {2, "SYMTAB"},         {3, "STRTAB"},
     {4, "RELA"},           {5, "HASH"},         {6, "DYNAMIC"},        {7, "NOTE"},
     {8, "NOBITS"},         {9, "REL"},          {10, "SHLIB"},         {11, "DYNSYM"},
     {14, "INIT_ARRAY"},    {15, "FINI_ARRAY"},  {16, "PREINIT_ARRAY"}, {17, "GROUP"},
     {18, "SYMTAB_SHNDX"},  {0x6FFFFFF6, "GNU_HASH"}, {0x6FFFFFFD, "VERDEF"}, {0x6FFFFFFE, "VERNEED"},
+    // clang-format on
     {0x6FFFFFFF, "VERSYM"},
 }};
 
@@ -42,8 +46,10 @@ constexpr std::array<Named, 2> kData{{{1, "LSB"}, {2, "MSB"}}};
 
 // EI_OSABI
 constexpr std::array<Named, 10> kOsAbis{{
+    // clang-format off
     {0, "SYSV"},    {1, "HPUX"},    {2, "NETBSD"}, {3, "GNU"},    {6, "SOLARIS"},
     {7, "AIX"},     {9, "FREEBSD"}, {12, "OPENBSD"}, {97, "ARM"}, {255, "STANDALONE"},
+    // clang-format on
 }};
 
 // e_type
@@ -51,22 +57,28 @@ constexpr std::array<Named, 5> kTypes{{{0, "NONE"}, {1, "REL"}, {2, "EXEC"}, {3,
 
 // e_machine
 constexpr std::array<Named, 14> kElfMachines{{
+    // clang-format off
     {2, "SPARC"},  {3, "386"},     {8, "MIPS"},     {20, "PPC"},    {21, "PPC64"},  {22, "S390"},
     {40, "ARM"},   {42, "SH"},     {43, "SPARCV9"}, {50, "IA_64"},  {62, "X86_64"}, {183, "AARCH64"},
     {243, "RISCV"}, {258, "LOONGARCH"},
+    // clang-format on
 }};
 
 // Machine of the COFF header
 constexpr std::array<Named, 8> kPeMachines{{
+    // clang-format off
     {0x014C, "I386"},  {0x0200, "IA64"},  {0x8664, "AMD64"}, {0x01C0, "ARM"},
     {0x01C4, "ARMNT"}, {0xAA64, "ARM64"}, {0x5032, "RISCV32"}, {0x5064, "RISCV64"},
+    // clang-format on
 }};
 
 // Subsystem of the optional header
 constexpr std::array<Named, 12> kSubsystems{{
+    // clang-format off
     {0, "UNKNOWN"},     {1, "NATIVE"},      {2, "WINDOWS_GUI"},  {3, "WINDOWS_CUI"},
     {5, "OS2_CUI"},     {7, "POSIX_CUI"},   {9, "WINDOWS_CE_GUI"}, {10, "EFI_APPLICATION"},
     {11, "EFI_BOOT_SERVICE_DRIVER"}, {12, "EFI_RUNTIME_DRIVER"}, {13, "EFI_ROM"}, {14, "XBOX"},
+    // clang-format on
 }};
 
 }  // namespace
@@ -98,8 +110,8 @@ std::string TimeStampText(std::uint32_t seconds) {
   const std::uint32_t month = month_index < 10 ? month_index + 3 : month_index - 9;
   const std::uint32_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
   char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", year, month, day, in_day / 3600,
-                in_day / 60 % 60, in_day % 60);
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", year, month, day, in_day / 3600, in_day / 60 % 60,
+                in_day % 60);
   return text;
 }
 

@@ -24,7 +24,7 @@ std::string FieldText(const EditField& field) {
 }
 
 std::optional<FieldWrite> ChangedFieldsWrite(std::span<const EditField> fields, std::span<const EditField> original,
-                                            std::span<const std::uint8_t> file) {
+                                             std::span<const std::uint8_t> file) {
   const ImageBytes in(file);
   std::uint64_t low = UINT64_MAX, high = 0;
   for (std::size_t i = 0; i < fields.size() && i < original.size(); ++i) {

@@ -42,6 +42,6 @@ struct FieldWrite {
 // the others taken from file. None when nothing changed or a field lies
 // outside file.
 std::optional<FieldWrite> ChangedFieldsWrite(std::span<const EditField> fields, std::span<const EditField> original,
-                                            std::span<const std::uint8_t> file);
+                                             std::span<const std::uint8_t> file);
 
 }  // namespace vorn::exehdr

@@ -40,8 +40,10 @@ struct HeaderPlace {
 // Where each field's four digits start, by field (screen order: SP at
 // column 24 and SS at 19 on row 7, IP at 24 and CS at 19 on row 9).
 inline constexpr std::array<HeaderPlace, kHeaderFieldCount> kFieldPlaces{{
+    // clang-format off
     {0, 24}, {1, 24}, {2, 24}, {3, 24}, {4, 24}, {5, 24}, {6, 24},
     {7, 24}, {7, 19}, {8, 24}, {9, 24}, {9, 19}, {10, 24}, {11, 24},
+    // clang-format on
 }};
 
 inline constexpr HeaderPlace kEntryPointPlace{12, 20};

@@ -16,7 +16,9 @@ constexpr std::uint64_t kOptional32Size = 96;
 constexpr std::uint64_t kOptional64Size = 112;
 constexpr std::uint64_t kExportDirectorySize = 40;
 
-std::uint64_t OptionalStart(const PeImage& image) { return std::uint64_t{image.header_offset} + kSignatureSize + kCoffSize; }
+std::uint64_t OptionalStart(const PeImage& image) {
+  return std::uint64_t{image.header_offset} + kSignatureSize + kCoffSize;
+}
 
 void ReadCoff(const ImageBytes& in, PeImage& image) {
   const std::uint64_t at = std::uint64_t{image.header_offset} + kSignatureSize;

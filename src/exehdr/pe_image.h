@@ -57,7 +57,7 @@ struct PeImage {
   std::uint32_t size_of_headers = 0;
   std::uint16_t subsystem = 0;
   std::uint16_t dll_characteristics = 0;
-  std::uint32_t directory_count = 0;  // NumberOfRvaAndSizes as the file holds it
+  std::uint32_t directory_count = 0;                         // NumberOfRvaAndSizes as the file holds it
   std::array<PeDirectory, kPeDirectoryCount> directories{};  // those past the count or the header are zero
   std::vector<PeSection> sections;
   std::uint8_t problems = 0;

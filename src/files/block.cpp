@@ -15,9 +15,7 @@ void MarkBlock(Block& block, std::uint32_t current_offset, std::uint32_t length)
       block.state = BlockState::kMarked;
       if (block.top > block.bottom) std::swap(block.top, block.bottom);
       break;
-    case BlockState::kMarked:
-      block.state = BlockState::kNone;
-      break;
+    case BlockState::kMarked: block.state = BlockState::kNone; break;
   }
 }
 

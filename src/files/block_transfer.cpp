@@ -16,7 +16,8 @@ namespace vorn {
 namespace {
 
 bool IsExaminedName(const std::string& name, int examined_handle) {
-  struct stat named {}, examined {};
+  struct stat named {
+  }, examined{};
   return stat(name.c_str(), &named) == 0 && fstat(examined_handle, &examined) == 0 && SameFile(named, examined);
 }
 
@@ -41,9 +42,8 @@ BlockFile OpenBlockFile(const std::string& name, BlockFileUse use, int examined_
     block_file.is_examined = true;
     return block_file;
   }
-  const OpenedFile opened = use == BlockFileUse::kWrite
-                                ? OpenChecked(name, O_RDWR | O_CREAT, FileKind::kRegular, 0666)
-                                : OpenChecked(name, O_RDONLY, FileKind::kRegular);
+  const OpenedFile opened = use == BlockFileUse::kWrite ? OpenChecked(name, O_RDWR | O_CREAT, FileKind::kRegular, 0666)
+                                                        : OpenChecked(name, O_RDONLY, FileKind::kRegular);
   if (opened.status != FileStatus::kOk) return block_file;  // kCantOpen, also for a missing file
   block_file.status = FileStatus::kOk;
   block_file.is_examined = SameFile(opened.handle, examined_handle);
@@ -64,8 +64,7 @@ bool FileEnd(int handle, std::uint64_t& end) {
 }
 
 WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offset, std::uint32_t destination_offset,
-                          std::uint32_t count, std::span<std::uint8_t> scratch,
-                          const std::function<bool()>& stop) {
+                          std::uint32_t count, std::span<std::uint8_t> scratch, const std::function<bool()>& stop) {
   assert(!scratch.empty());
   std::uint64_t source_end = 0;
   if (!FileEnd(source, source_end)) return {FileStatus::kReadError, errno, false};
@@ -74,8 +73,8 @@ WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offs
   if (total == 0) return {FileStatus::kEndOfInput, 0, false};
   if (!EndsInRange(destination_offset, total)) return {FileStatus::kWriteError, EFBIG, false};
 
-  const bool from_end = destination_offset > source_offset && destination_offset - source_offset < total &&
-                        SameFile(source, destination);
+  const bool from_end =
+      destination_offset > source_offset && destination_offset - source_offset < total && SameFile(source, destination);
   const auto scratch_size = static_cast<std::uint32_t>(std::min<std::size_t>(scratch.size(), 0xFFFFFFFF));
   WriteResult result;
   for (std::uint32_t done = 0; done < total && result.ok();) {
@@ -105,8 +104,8 @@ WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offs
     }
     done += chunk.size;
   }
-  if (result.touched && (result.ok() || result.status == FileStatus::kEndOfInput ||
-                         result.status == FileStatus::kStopped)) {
+  if (result.touched &&
+      (result.ok() || result.status == FileStatus::kEndOfInput || result.status == FileStatus::kStopped)) {
     const WriteResult flushed = FlushFile(destination);
     if (!flushed.ok()) {
       result.status = flushed.status;

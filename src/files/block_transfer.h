@@ -50,7 +50,6 @@ bool FileEnd(int handle, std::uint64_t& end);
 // ends otherwise than whole (but for kEndOfInput) says in its trace how many
 // bytes were written.
 WriteResult CopyFileRange(int source, int destination, std::uint32_t source_offset, std::uint32_t destination_offset,
-                          std::uint32_t count, std::span<std::uint8_t> scratch,
-                          const std::function<bool()>& stop = {});
+                          std::uint32_t count, std::span<std::uint8_t> scratch, const std::function<bool()>& stop = {});
 
 }  // namespace vorn

@@ -26,8 +26,7 @@ std::uint32_t WindowTop(std::uint32_t position, std::uint32_t length) {
 
 // True when the window holds the file bytes first .. end - 1 (those that
 // exist) and position lies in the storage.
-bool Holds(const FileBuffer& buffer, std::uint32_t first, std::uint32_t position,
-           std::uint64_t end) {
+bool Holds(const FileBuffer& buffer, std::uint32_t first, std::uint32_t position, std::uint64_t end) {
   if (first < buffer.top || position - buffer.top > kBufferSize) return false;
   return std::min<std::uint64_t>(end, buffer.length) <= buffer.bottom;
 }
@@ -60,8 +59,7 @@ FileStatus FillBuffer(FileBuffer& buffer, int handle) {
   return FileStatus::kOk;
 }
 
-FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span,
-                       std::uint32_t frame) {
+FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span, std::uint32_t frame) {
   const std::uint32_t n = std::min<std::uint32_t>(span, kBackStep);
   const std::uint32_t before = std::min(offset, n);
   // Unsigned: a frame behind the end gives the whole span.

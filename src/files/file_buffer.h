@@ -16,8 +16,7 @@ inline constexpr std::uint32_t kBufferSize = 49152;  // bytes read at each fill
 inline constexpr std::uint32_t kBackStep = 24576;    // a refill starts this far before the position
 inline constexpr std::uint32_t kGuardBytes = 16;     // 0xFF behind the window, never written
 inline constexpr std::uint32_t kStorageSize = kBufferSize + kGuardBytes;
-static_assert(kBackStep * 2 == kBufferSize,
-              "a refill puts the position in the middle of the window");
+static_assert(kBackStep * 2 == kBufferSize, "a refill puts the position in the middle of the window");
 
 struct FileBuffer {
   // kBufferSize window bytes followed by kGuardBytes of 0xFF.
@@ -43,8 +42,7 @@ FileStatus FillBuffer(FileBuffer& buffer, int handle);
 // most kBackStep bytes on either side (larger ones are cut to it). On return
 // the window holds every file byte of that range, and offset itself lies in
 // the storage even when it is past the end of a file that shrank.
-FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span,
-                       std::uint32_t frame);
+FileStatus EnsureRange(FileBuffer& buffer, int handle, std::uint32_t offset, std::uint16_t span, std::uint32_t frame);
 
 // Reads the window around frame again, with the file's length as it is now:
 // what other programs changed becomes visible. kTooLarge when the file grew

@@ -14,7 +14,6 @@ int ReadFully(int handle, std::uint8_t* into, std::uint32_t count, std::uint64_t
 // Writes count bytes at offset; written says how many reached the file,
 // also when a later part failed. 0, or the errno of the write that failed
 // (a file size limit gives EFBIG once the bytes below the limit are written).
-int WriteFully(int handle, const std::uint8_t* from, std::uint32_t count, std::uint64_t offset,
-               std::uint32_t& written);
+int WriteFully(int handle, const std::uint8_t* from, std::uint32_t count, std::uint64_t offset, std::uint32_t& written);
 
 }  // namespace vorn

@@ -8,9 +8,7 @@
 namespace vorn {
 namespace {
 
-bool HasWildCard(const std::string& argument) {
-  return argument.find_first_of("*?") != std::string::npos;
-}
+bool HasWildCard(const std::string& argument) { return argument.find_first_of("*?") != std::string::npos; }
 
 // Wraps an entry stepped past either end: below the first comes the last,
 // shown at the bottom of the list; past the last comes the first.

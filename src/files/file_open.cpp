@@ -16,9 +16,7 @@ constexpr mode_t kPermissionBits = 07777;
 
 // A regular file or a block device; a directory, FIFO, socket or character
 // device is no file to examine.
-bool IsExaminable(const struct stat& info) {
-  return S_ISREG(info.st_mode) || S_ISBLK(info.st_mode);
-}
+bool IsExaminable(const struct stat& info) { return S_ISREG(info.st_mode) || S_ISBLK(info.st_mode); }
 
 FileStatus LengthOf(int handle, const struct stat& info, std::uint64_t& length) {
   if (S_ISBLK(info.st_mode)) {
@@ -79,7 +77,8 @@ OpenedFile OpenChecked(const std::string& name, int flags, FileKind kind, mode_t
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool SameFile(int a, int b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return fstat(a, &first) == 0 && fstat(b, &second) == 0 && SameFile(first, second);
 }
 
@@ -152,8 +151,7 @@ FileStatus CloseFile(CurrentFile& file, Block& block) {
   }
   if (file.mode_changed) {
     // Changing the mode leaves the access and modification times alone.
-    if (fchmod(file.handle, file.saved.mode & kPermissionBits) != 0)
-      status = FileStatus::kCantRestore;
+    if (fchmod(file.handle, file.saved.mode & kPermissionBits) != 0) status = FileStatus::kCantRestore;
     file.mode_changed = false;
   }
   close(file.handle);

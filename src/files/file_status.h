@@ -2,8 +2,8 @@
 // these; the dialogs turn it into the message the user sees.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

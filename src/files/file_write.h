@@ -29,8 +29,6 @@ WriteResult TruncateFile(int handle, std::uint32_t length);
 WriteResult CloseWritten(int handle);
 
 // True when a write of count bytes at offset ends no later than 4 GiB - 1.
-constexpr bool EndsInRange(std::uint64_t offset, std::uint64_t count) {
-  return offset + count <= 0xFFFFFFFFull;
-}
+constexpr bool EndsInRange(std::uint64_t offset, std::uint64_t count) { return offset + count <= 0xFFFFFFFFull; }
 
 }  // namespace vorn

@@ -38,8 +38,7 @@ bool HasHeader(std::string_view text) {
 // The lines up to the first line feed that is followed by the end mark.
 bool SplitBeforeEndMark(std::string_view text, std::vector<std::string>& lines) {
   std::size_t start = 0;
-  for (std::size_t feed = text.find('\n'); feed != std::string_view::npos;
-       feed = text.find('\n', feed + 1)) {
+  for (std::size_t feed = text.find('\n'); feed != std::string_view::npos; feed = text.find('\n', feed + 1)) {
     lines.emplace_back(text.substr(start, feed - start));
     start = feed + 1;
     if (StartsWithFolded(text.substr(start), kHelpEndMark)) return true;

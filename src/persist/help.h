@@ -38,9 +38,11 @@ inline constexpr std::string_view kTooManyHelpLines = "Too many lines in help se
 
 // The sections the program asks for, one per view, editor and input line.
 inline constexpr std::array<std::string_view, 13> kHelpSections = {
+    // clang-format off
     "[Text]",  "[Hex]",      "[Code]",     "[HexEdit]", "[BitsEdit]", "[CodeEdit]",
     "[Crypt]", "[FindEdit]", "[Header]", "[HeaderEdit]", "[StringEdit]", "[Base]",
     "[Assembler]",
+    // clang-format on
 };
 
 // The message of a failed load; empty for kNotLoaded and kLoaded.
@@ -59,7 +61,7 @@ HelpText LoadHelp(std::string_view file_bytes);
 
 struct HelpSection {
   bool found = false;
-  bool too_many_lines = false;  // more than 63 lines: the first 63 are kept
+  bool too_many_lines = false;          // more than 63 lines: the first 63 are kept
   std::vector<std::string_view> lines;  // views into the HelpText's lines
 };
 

@@ -10,9 +10,8 @@ bool EndsWithExe(std::string_view path) {
   constexpr std::string_view kExe = ".EXE";
   if (path.size() < kExe.size()) return false;
   const std::string_view tail = path.substr(path.size() - kExe.size());
-  return std::equal(tail.begin(), tail.end(), kExe.begin(), [](char a, char b) {
-    return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-  });
+  return std::equal(tail.begin(), tail.end(), kExe.begin(),
+                    [](char a, char b) { return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b; });
 }
 
 bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
@@ -53,12 +52,9 @@ std::string SettingsFileName(std::string_view program_path) {
   return FileBesideProgram(program_path, kSettingsExtension);
 }
 
-std::string HelpFileName(std::string_view program_path) {
-  return FileBesideProgram(program_path, kHelpExtension);
-}
+std::string HelpFileName(std::string_view program_path) { return FileBesideProgram(program_path, kHelpExtension); }
 
-std::vector<std::string> ProgramFileCandidates(const ProgramFileEnvironment& environment,
-                                               std::string_view extension) {
+std::vector<std::string> ProgramFileCandidates(const ProgramFileEnvironment& environment, std::string_view extension) {
   std::vector<std::string> candidates;
   auto add = [&](std::string name) {
     if (!name.empty() && std::find(candidates.begin(), candidates.end(), name) == candidates.end())

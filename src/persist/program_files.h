@@ -45,8 +45,7 @@ std::string HelpFileName(std::string_view program_path);
 // path that is not absolute for the installed layout) is skipped: it would
 // name a different file in every current directory. A name the list already
 // holds is not repeated.
-std::vector<std::string> ProgramFileCandidates(const ProgramFileEnvironment& environment,
-                                               std::string_view extension);
+std::vector<std::string> ProgramFileCandidates(const ProgramFileEnvironment& environment, std::string_view extension);
 
 // The first candidate for which exists() holds, or empty when none does.
 std::string FindProgramFile(const ProgramFileEnvironment& environment, std::string_view extension,

@@ -139,16 +139,20 @@ void GetStateBlock(ConstBytes block, SavedState& state) {
 }
 
 void PutPositionBlock(Bytes block, const SavedState& state) {
+  // clang-format off
   const std::array<std::uint32_t, 8> positions{state.top,      state.bottom,         state.frame,
                                                state.second_line, state.page_end, state.current_offset,
                                                state.block_top,   state.block_bottom};
+  // clang-format on
   for (std::size_t i = 0; i < positions.size(); ++i) Put32(block, 4 * i, positions[i]);
 }
 
 void GetPositionBlock(ConstBytes block, SavedState& state) {
+  // clang-format off
   std::uint32_t* const positions[] = {&state.top,      &state.bottom,         &state.frame,
                                       &state.second_line, &state.page_end, &state.current_offset,
                                       &state.block_top,   &state.block_bottom};
+  // clang-format on
   for (std::size_t i = 0; i < std::size(positions); ++i) *positions[i] = Get32(block, 4 * i);
 }
 
@@ -217,8 +221,7 @@ SaveStateStatus ReadSaveState(std::span<const std::uint8_t> bytes, SavedState& s
   GetStateBlock(state_block, read);
   GetPositionBlock(all.subspan(kPositionBlockAt, kPositionBlockSize), read);
   if (const SaveStateStatus fields = CheckFields(read); fields != SaveStateStatus::kOk) return fields;
-  if (ReadSearchState(all.subspan<kSearchBlockAt, kSearchStateRecordSize>(), read.search) !=
-      SearchStateStatus::kOk) {
+  if (ReadSearchState(all.subspan<kSearchBlockAt, kSearchStateRecordSize>(), read.search) != SearchStateStatus::kOk) {
     return SaveStateStatus::kSearchState;
   }
   FoldPattern(read.search, read.search.pattern_length);

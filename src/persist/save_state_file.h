@@ -63,11 +63,11 @@ struct SavedState {
   std::string block_file_name;  // 0..254 bytes, no zero byte
   std::array<std::int32_t, kSavedBaseEntries> base_table{};
   std::int32_t base_offset = 0;
-  std::uint16_t base_index = 0;       // 0..7
-  std::uint16_t line_end_length = 2;  // 2 for CR/LF, else 1
-  std::uint16_t line_feed_kind = 0;   // 0 CR/LF, 1 CR, 2 LF, 3 NUL
-  std::uint16_t default_size = 16;    // 16, 32 or 64
-  std::uint16_t other_size = 32;      // the other one of 16 and 32; 32 with 64
+  std::uint16_t base_index = 0;                                        // 0..7
+  std::uint16_t line_end_length = 2;                                   // 2 for CR/LF, else 1
+  std::uint16_t line_feed_kind = 0;                                    // 0 CR/LF, 1 CR, 2 LF, 3 NUL
+  std::uint16_t default_size = 16;                                     // 16, 32 or 64
+  std::uint16_t other_size = 32;                                       // the other one of 16 and 32; 32 with 64
   std::array<std::int16_t, kSavedViews> current_bookmark{-1, -1, -1};  // -1..7
   std::array<std::array<SavedBookmark, kSavedBookmarkSlots>, kSavedViews> bookmarks{};
   char wrap = 'N';  // "Y" or "N"
@@ -101,19 +101,19 @@ SaveStateBytes BuildSaveState(const SavedState& state);
 // Why bytes were refused; all of them mean "Invalid data in savefile".
 enum class SaveStateStatus : std::uint8_t {
   kOk,
-  kShort,          // fewer than 1,014 bytes
+  kShort,  // fewer than 1,014 bytes
   kSignature,
   kCheckSum,
   kFileName,       // no terminator, or empty
   kBlockFileName,  // no terminator
   kBaseIndex,
-  kLineEnd,        // an unknown kind, or a length that is not the kind's
+  kLineEnd,  // an unknown kind, or a length that is not the kind's
   kCodeSize,
-  kBookmark,       // a current bookmark outside -1..7
-  kTextFlag,       // wrap or tabs neither "Y" nor "N"
+  kBookmark,  // a current bookmark outside -1..7
+  kTextFlag,  // wrap or tabs neither "Y" nor "N"
   kViewMode,
-  kBlock,          // an unknown state, or a marked block whose ends are out of order
-  kSearchState,    // the search record's own checks
+  kBlock,        // an unknown state, or a marked block whose ends are out of order
+  kSearchState,  // the search record's own checks
 };
 
 // Reads the first 1,014 bytes (more are ignored); state is changed only on

@@ -28,8 +28,7 @@ constexpr std::uint16_t WordHash(std::string_view word) {
   std::uint16_t hash = 0;
   for (std::size_t i = 0; i < units; ++i) {
     const unsigned low = kUpperCaseTable[static_cast<std::uint8_t>(word[2 * i])];
-    const unsigned high =
-        2 * i + 1 < word.size() ? kUpperCaseTable[static_cast<std::uint8_t>(word[2 * i + 1])] : 0;
+    const unsigned high = 2 * i + 1 < word.size() ? kUpperCaseTable[static_cast<std::uint8_t>(word[2 * i + 1])] : 0;
     const unsigned unit = low | high << 8;
     const unsigned shift = static_cast<unsigned>((units - 1 - i) % 16);
     hash ^= static_cast<std::uint16_t>((unit >> shift | unit << (16 - shift)) & 0xFFFF);

@@ -51,7 +51,7 @@ bool NextSettingLine(LineReader& lines, std::string& text) {
 
 const SettingEntry* FindEntry(std::uint16_t hash) {
   const auto entry = std::find_if(kSettingEntries.begin(), kSettingEntries.end(),
-                                   [hash](const SettingEntry& e) { return e.hash == hash; });
+                                  [hash](const SettingEntry& e) { return e.hash == hash; });
   return entry == kSettingEntries.end() ? nullptr : &*entry;
 }
 
@@ -114,8 +114,7 @@ Failure ReadNumberValue(Settings& settings, const SettingEntry& entry, std::stri
   // No digit at all is no number, not a zero: "ColorMain =" changes nothing,
   // and neither does a step without one, whose range would refuse a zero.
   if (number.digits == 0) return SettingsMessage::kSyntaxError;
-  if (number.value < static_cast<std::uint32_t>(entry.low) ||
-      number.value > static_cast<std::uint32_t>(entry.high)) {
+  if (number.value < static_cast<std::uint32_t>(entry.low) || number.value > static_cast<std::uint32_t>(entry.high)) {
     return SettingsMessage::kIllegalValue;
   }
   const std::string_view rest = SkipBlanks(value.substr(number.next));
@@ -131,8 +130,8 @@ Failure ReadNumberValue(Settings& settings, const SettingEntry& entry, std::stri
 
 Failure ReadWordValue(Settings& settings, const SettingEntry& entry, std::string_view value) {
   const std::uint16_t hash = SettingsHash(value).hash;
-  const auto word = std::find_if(entry.words.begin(), entry.words.end(),
-                                  [hash](const ValueWord& w) { return w.hash == hash; });
+  const auto word =
+      std::find_if(entry.words.begin(), entry.words.end(), [hash](const ValueWord& w) { return w.hash == hash; });
   if (word == entry.words.end()) return SettingsMessage::kIllegalValue;
   StoreLetter(settings, entry.target, word->letter);
   return std::nullopt;

@@ -80,7 +80,7 @@ struct SettingEntry {
   std::string_view keyword;
   std::uint16_t hash;
   SettingKind kind;
-  int low, high;  // length range (kString) or value range (kNumber)
+  int low, high;                     // length range (kString) or value range (kNumber)
   std::span<const ValueWord> words;  // kWord only
   SettingTarget target;
   int color = 0;  // ColorTable entry of a kColor target
@@ -88,6 +88,7 @@ struct SettingEntry {
 
 // Searched in this order; the first entry with the keyword's hash is used.
 inline constexpr std::array<SettingEntry, 32> kSettingEntries = {{
+    // clang-format off
     // keyword               hash    kind                   range    words             target
     {"JumpTable",           0x396C, SettingKind::kString, 3, 47,   {},               SettingTarget::kReferenceAlphabet},
     {"Beep",                0x72E4, SettingKind::kWord,   0, 0,    kYesNoWords,      SettingTarget::kBeep},
@@ -121,6 +122,7 @@ inline constexpr std::array<SettingEntry, 32> kSettingEntries = {{
     {"ColorHelp",           0x897B, SettingKind::kNumber, 0, 255,  {},               SettingTarget::kColor, 18},
     {"ColorHelpText",       0x5B28, SettingKind::kNumber, 0, 255,  {},               SettingTarget::kColor, 19},
     {"ColorHelpBold",       0x54BD, SettingKind::kNumber, 0, 255,  {},               SettingTarget::kColor, 20},
+    // clang-format on
 }};
 
 constexpr bool WordsMatchHashes(std::span<const ValueWord> words) {

@@ -20,8 +20,7 @@ bool ProbesAgree(const ScanPattern& pattern, const std::uint8_t* at) {
          (second == pattern.second.values[0] || second == pattern.second.values[1]);
 }
 
-std::size_t PortableFind(const ScanPattern& pattern, const std::uint8_t* data,
-                         std::size_t starts, bool backward) {
+std::size_t PortableFind(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts, bool backward) {
   for (std::size_t n = 0; n < starts; ++n) {
     const std::size_t i = backward ? starts - 1 - n : n;
     if (ProbesAgree(pattern, data + i) && MatchesAt(pattern, data + i)) return i;
@@ -33,9 +32,7 @@ std::size_t PortableFind(const ScanPattern& pattern, const std::uint8_t* data,
 struct Sse2 {
   using Reg = __m128i;
   static constexpr std::size_t kWidth = 16;
-  static Reg Load(const std::uint8_t* at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  }
+  static Reg Load(const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
   static Reg Splat(std::uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); }
   static Reg Equal(Reg a, Reg b) { return _mm_cmpeq_epi8(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
@@ -82,8 +79,7 @@ std::size_t StartsIn(const ScanPattern& pattern, std::span<const std::uint8_t> d
   return data.size() - length + 1;
 }
 
-std::size_t Find(const ScanPattern& pattern, std::span<const std::uint8_t> data,
-                 ScanKernel kernel, bool backward) {
+std::size_t Find(const ScanPattern& pattern, std::span<const std::uint8_t> data, ScanKernel kernel, bool backward) {
   const std::size_t starts = StartsIn(pattern, data);
   if (starts == 0) return kNoMatch;
 #if defined(__x86_64__)
@@ -112,13 +108,11 @@ bool KernelAvailable(ScanKernel kernel) {
   return false;
 }
 
-std::size_t FindForward(const ScanPattern& pattern, std::span<const std::uint8_t> data,
-                        ScanKernel kernel) {
+std::size_t FindForward(const ScanPattern& pattern, std::span<const std::uint8_t> data, ScanKernel kernel) {
   return Find(pattern, data, kernel, false);
 }
 
-std::size_t FindBackward(const ScanPattern& pattern, std::span<const std::uint8_t> data,
-                         ScanKernel kernel) {
+std::size_t FindBackward(const ScanPattern& pattern, std::span<const std::uint8_t> data, ScanKernel kernel) {
   return Find(pattern, data, kernel, true);
 }
 

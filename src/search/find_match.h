@@ -23,9 +23,7 @@ std::size_t FindBackward(const ScanPattern& pattern, std::span<const std::uint8_
 // the widest the processor has. Tests and benchmarks name one.
 enum class ScanKernel { kPortable, kSse2, kAvx2 };
 bool KernelAvailable(ScanKernel kernel);
-std::size_t FindForward(const ScanPattern& pattern, std::span<const std::uint8_t> data,
-                        ScanKernel kernel);
-std::size_t FindBackward(const ScanPattern& pattern, std::span<const std::uint8_t> data,
-                         ScanKernel kernel);
+std::size_t FindForward(const ScanPattern& pattern, std::span<const std::uint8_t> data, ScanKernel kernel);
+std::size_t FindBackward(const ScanPattern& pattern, std::span<const std::uint8_t> data, ScanKernel kernel);
 
 }  // namespace vorn

@@ -29,9 +29,7 @@ namespace {
 struct Avx2 {
   using Reg = __m256i;
   static constexpr std::size_t kWidth = kAvx2Width;
-  static Reg Load(const std::uint8_t* at) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  }
+  static Reg Load(const std::uint8_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
   static Reg Splat(std::uint8_t byte) { return _mm256_set1_epi8(static_cast<char>(byte)); }
   static Reg Equal(Reg a, Reg b) { return _mm256_cmpeq_epi8(a, b); }
   static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
@@ -41,8 +39,7 @@ struct Avx2 {
 
 }  // namespace
 
-std::size_t Avx2Find(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts,
-                     bool backward) {
+std::size_t Avx2Find(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts, bool backward) {
   return VectorFind<Avx2>(pattern, data, starts, backward);
 }
 

@@ -12,8 +12,7 @@ namespace vorn {
 
 #if defined(__x86_64__)
 inline constexpr std::size_t kAvx2Width = 32;
-std::size_t Avx2Find(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts,
-                     bool backward);
+std::size_t Avx2Find(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts, bool backward);
 #endif
 
 }  // namespace vorn

@@ -61,8 +61,8 @@ struct Probes {
 };
 
 // The lowest start among the bits (starts base + bit) that really matches.
-inline std::size_t LowestMatch(const ScanPattern& pattern, const std::uint8_t* data,
-                               std::size_t base, std::uint32_t bits) {
+inline std::size_t LowestMatch(const ScanPattern& pattern, const std::uint8_t* data, std::size_t base,
+                               std::uint32_t bits) {
   for (; bits != 0; bits &= bits - 1) {
     const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(bits));
     if (MatchesAt(pattern, data + at)) return at;
@@ -70,8 +70,8 @@ inline std::size_t LowestMatch(const ScanPattern& pattern, const std::uint8_t* d
   return kNoMatch;
 }
 
-inline std::size_t HighestMatch(const ScanPattern& pattern, const std::uint8_t* data,
-                                std::size_t base, std::uint32_t bits) {
+inline std::size_t HighestMatch(const ScanPattern& pattern, const std::uint8_t* data, std::size_t base,
+                                std::uint32_t bits) {
   while (bits != 0) {
     const int lane = std::bit_width(bits) - 1;
     const std::size_t at = base + static_cast<std::size_t>(lane);
@@ -85,8 +85,7 @@ inline std::size_t HighestMatch(const ScanPattern& pattern, const std::uint8_t* 
 // - 1 bytes); at least V::kWidth. Two registers per step, tested together,
 // keep the loop on the filter alone while nothing agrees.
 template <class V, ProbeTest kTest>
-std::size_t VectorForward(const ScanPattern& pattern, const std::uint8_t* data,
-                          std::size_t starts) {
+std::size_t VectorForward(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts) {
   constexpr std::size_t kWidth = V::kWidth;
   const Probes<V, kTest> probes(pattern, data);
   std::size_t i = 0;
@@ -110,8 +109,7 @@ std::size_t VectorForward(const ScanPattern& pattern, const std::uint8_t* data,
 }
 
 template <class V, ProbeTest kTest>
-std::size_t VectorBackward(const ScanPattern& pattern, const std::uint8_t* data,
-                           std::size_t starts) {
+std::size_t VectorBackward(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts) {
   constexpr std::size_t kWidth = V::kWidth;
   const Probes<V, kTest> probes(pattern, data);
   std::size_t i = starts;  // starts i and above are tested
@@ -143,9 +141,7 @@ namespace {
 
 // The cheapest test that holds for both probes.
 inline ProbeTest TestFor(const ScanPattern& pattern) {
-  const auto differ = [](const ProbeByte& probe) {
-    return static_cast<unsigned>(probe.values[0] ^ probe.values[1]);
-  };
+  const auto differ = [](const ProbeByte& probe) { return static_cast<unsigned>(probe.values[0] ^ probe.values[1]); };
   const unsigned rare = differ(pattern.rare);
   const unsigned second = differ(pattern.second);
   if (rare == 0 && second == 0) return ProbeTest::kOne;
@@ -154,16 +150,13 @@ inline ProbeTest TestFor(const ScanPattern& pattern) {
 }
 
 template <class V, ProbeTest kTest>
-std::size_t VectorFind(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts,
-                       bool backward) {
-  return backward ? VectorBackward<V, kTest>(pattern, data, starts)
-                  : VectorForward<V, kTest>(pattern, data, starts);
+std::size_t VectorFind(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts, bool backward) {
+  return backward ? VectorBackward<V, kTest>(pattern, data, starts) : VectorForward<V, kTest>(pattern, data, starts);
 }
 
 // The first match in the direction asked, with the probe test the pattern needs.
 template <class V>
-std::size_t VectorFind(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts,
-                       bool backward) {
+std::size_t VectorFind(const ScanPattern& pattern, const std::uint8_t* data, std::size_t starts, bool backward) {
   switch (TestFor(pattern)) {
     case ProbeTest::kOne: return VectorFind<V, ProbeTest::kOne>(pattern, data, starts, backward);
     case ProbeTest::kCase: return VectorFind<V, ProbeTest::kCase>(pattern, data, starts, backward);

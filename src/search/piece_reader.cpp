@@ -8,11 +8,9 @@ namespace vorn {
 
 // A piece must hold a whole pattern with room to move on.
 PieceReader::PieceReader(ByteSource& source)
-    : source_(source),
-      size_(std::max(source.ReadSize(), std::size_t{2 * kMaxPatternLength})) {}
+    : source_(source), size_(std::max(source.ReadSize(), std::size_t{2 * kMaxPatternLength})) {}
 
-bool PieceReader::Fetch(std::int64_t offset, std::size_t count,
-                        std::span<const std::uint8_t>& bytes) {
+bool PieceReader::Fetch(std::int64_t offset, std::size_t count, std::span<const std::uint8_t>& bytes) {
   count = std::min(count, size_);
   const auto held_end = held_offset_ + static_cast<std::int64_t>(held_count_);
   if (offset >= held_offset_ && offset + static_cast<std::int64_t>(count) <= held_end) {

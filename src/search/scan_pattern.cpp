@@ -22,21 +22,23 @@ constexpr ByteMap kIdentityMap = [] {
 constexpr std::array<std::uint8_t, 256> kShare = [] {
   std::array<std::uint8_t, 256> share{};
   for (int byte = 0; byte < 256; ++byte) {
-    std::uint8_t s = 2;                          // most bytes of code and data
+    std::uint8_t s = 2;  // most bytes of code and data
     if (byte >= 'A' && byte <= 'Z') s = 3;
     if (byte >= '0' && byte <= '9') s = 5;
     share[byte] = s;
   }
   // Lower-case letters of English text.
+  // clang-format off
   constexpr struct { char letter; std::uint8_t share; } kLetters[] = {
       {'e', 60}, {'t', 45}, {'a', 40}, {'o', 38}, {'i', 36}, {'n', 35}, {'s', 33}, {'r', 30},
       {'h', 28}, {'d', 20}, {'l', 20}, {'c', 15}, {'u', 14}, {'m', 12}, {'p', 10}, {'f', 10},
       {'g', 10}, {'w', 10}, {'y', 9},  {'b', 7},  {'v', 5},  {'k', 4},  {'j', 1},  {'x', 1},
       {'q', 1},  {'z', 1}};
+  // clang-format on
   for (const auto& [letter, s] : kLetters) share[static_cast<std::uint8_t>(letter)] = s;
   // Padding, blanks, line ends, punctuation, and frequent bytes of x86 code.
-  for (const int byte : {0x01, 0x02, 0x04, 0x08, 0x0F, 0x10, 0x24, 0x44, 0x48, 0x89, 0x8B,
-                         0x83, 0xC3, 0xE8, 0xCC, 0x90}) {
+  for (const int byte :
+       {0x01, 0x02, 0x04, 0x08, 0x0F, 0x10, 0x24, 0x44, 0x48, 0x89, 0x8B, 0x83, 0xC3, 0xE8, 0xCC, 0x90}) {
     share[byte] = 6;
   }
   share['.'] = share[','] = 8;

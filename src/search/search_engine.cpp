@@ -49,9 +49,8 @@ class PieceSizes {
 // always reported, and never before the first piece: a search that goes on
 // just behind the window (its bytes scanned in place) reads one piece before
 // it asks, as one that read the window as part of its first piece does.
-SearchResult FirstMatchForward(const ScanPattern& pattern, PieceReader& reader,
-                               ByteSource& source, std::int64_t start, std::int64_t upper,
-                               std::int64_t last_in_first_window, std::int64_t& found) {
+SearchResult FirstMatchForward(const ScanPattern& pattern, PieceReader& reader, ByteSource& source, std::int64_t start,
+                               std::int64_t upper, std::int64_t last_in_first_window, std::int64_t& found) {
   const std::int64_t length = pattern.length;
   PieceSizes sizes(reader);
   for (std::int64_t from = start, pieces = 0; from + length <= upper; ++pieces) {
@@ -70,9 +69,8 @@ SearchResult FirstMatchForward(const ScanPattern& pattern, PieceReader& reader,
   return SearchResult::kNotFound;
 }
 
-SearchResult FirstMatchBackward(const ScanPattern& pattern, PieceReader& reader,
-                                ByteSource& source, std::int64_t start, std::int64_t lower,
-                                std::int64_t first_window_base, std::int64_t& found) {
+SearchResult FirstMatchBackward(const ScanPattern& pattern, PieceReader& reader, ByteSource& source, std::int64_t start,
+                                std::int64_t lower, std::int64_t first_window_base, std::int64_t& found) {
   const std::int64_t length = pattern.length;
   PieceSizes sizes(reader);
   for (std::int64_t to = start, pieces = 0; to >= lower; ++pieces) {  // the starts lower .. to are left
@@ -94,11 +92,9 @@ SearchResult FirstMatchBackward(const ScanPattern& pattern, PieceReader& reader,
 
 // A match past the first window gets the window the viewer itself would
 // fill around it, half a window before the match.
-ScanOutcome FoundFar(SearchState& state, ByteSource& source, std::int64_t found,
-                     std::int64_t length) {
+ScanOutcome FoundFar(SearchState& state, ByteSource& source, std::int64_t found, std::int64_t length) {
   ViewerWindow window;
-  if (!source.EnsureRange(static_cast<std::uint32_t>(found), static_cast<std::uint16_t>(length),
-                          window)) {
+  if (!source.EnsureRange(static_cast<std::uint32_t>(found), static_cast<std::uint16_t>(length), window)) {
     return Outcome(SearchResult::kReadError);
   }
   return Found(state, found, window.top);
@@ -111,8 +107,7 @@ SearchLimits LimitsOf(const SearchState& state, const MarkedBlock& block, std::u
   return {block.top, std::int64_t{block.bottom} + 1};
 }
 
-ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int64_t start,
-                        ByteSource& source) {
+ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int64_t start, ByteSource& source) {
   if (!PatternUsable(state)) return Outcome(SearchResult::kNothingDone);
   const ScanPattern pattern = PrepareScan(state);
   const std::int64_t length = pattern.length;
@@ -120,8 +115,7 @@ ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int
   if (start + length > limits.upper) return Outcome(SearchResult::kNotFound);
 
   ViewerWindow window;
-  if (!source.EnsureRange(static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(length),
-                          window)) {
+  if (!source.EnsureRange(static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(length), window)) {
     return Outcome(SearchResult::kReadError);
   }
   const std::int64_t first_end = std::min<std::int64_t>(window.bottom, limits.upper);
@@ -137,15 +131,14 @@ ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int
     from = last_in_first_window + 1;
   }
   PieceReader reader(source);
-  const SearchResult result = FirstMatchForward(pattern, reader, source, from, limits.upper,
-                                          last_in_first_window, found);
+  const SearchResult result =
+      FirstMatchForward(pattern, reader, source, from, limits.upper, last_in_first_window, found);
   if (result != SearchResult::kFound) return Outcome(result);
   if (found <= last_in_first_window) return Found(state, found, window.top);
   return FoundFar(state, source, found, length);
 }
 
-ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::int64_t start,
-                         ByteSource& source) {
+ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::int64_t start, ByteSource& source) {
   if (!PatternUsable(state)) return Outcome(SearchResult::kNothingDone);
   const ScanPattern pattern = PrepareScan(state);
   const std::int64_t length = pattern.length;
@@ -156,8 +149,7 @@ ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::in
   if (start < limits.lower) return Outcome(SearchResult::kNotFound);
 
   ViewerWindow window;
-  if (!source.EnsureRange(static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(length),
-                          window)) {
+  if (!source.EnsureRange(static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(length), window)) {
     return Outcome(SearchResult::kReadError);
   }
   const std::int64_t first_base = std::max<std::int64_t>(window.top, limits.lower);
@@ -172,8 +164,7 @@ ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::in
     to = first_base - 1;
   }
   PieceReader reader(source);
-  const SearchResult result =
-      FirstMatchBackward(pattern, reader, source, to, limits.lower, first_base, found);
+  const SearchResult result = FirstMatchBackward(pattern, reader, source, to, limits.lower, first_base, found);
   if (result != SearchResult::kFound) return Outcome(result);
   if (found >= first_base) return Found(state, found, window.top);
   return FoundFar(state, source, found, length);
@@ -189,14 +180,12 @@ ScanOutcome SearchFrom(SearchState& state, const SearchPlace& place, ByteSource&
     start = inside ? place.current_offset : state.backward ? block.bottom : block.top;
   }
   const SearchLimits limits = LimitsOf(state, place.block, source.Length());
-  return state.backward ? ScanBackward(state, limits, start, source)
-                        : ScanForward(state, limits, start, source);
+  return state.backward ? ScanBackward(state, limits, start, source) : ScanForward(state, limits, start, source);
 }
 
 ScanOutcome ScanNext(SearchState& state, const MarkedBlock& block, ByteSource& source) {
   if (state.pattern_length == 0) return Outcome(SearchResult::kNothingDone);
-  if (state.block_only &&
-      (!block.marked || state.found_offset < block.top || state.found_offset > block.bottom)) {
+  if (state.block_only && (!block.marked || state.found_offset < block.top || state.found_offset > block.bottom)) {
     return Outcome(SearchResult::kOutOfBlock);
   }
   const SearchLimits limits = LimitsOf(state, block, source.Length());

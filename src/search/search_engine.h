@@ -68,14 +68,12 @@ SearchLimits LimitsOf(const SearchState& state, const MarkedBlock& block, std::u
 // pattern_length is not 1 .. 20.
 //
 // The first match at or after start (start below the lower limit begins at it).
-ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int64_t start,
-                        ByteSource& source);
+ScanOutcome ScanForward(SearchState& state, const SearchLimits& limits, std::int64_t start, ByteSource& source);
 // The last match at or before start. A start whose match would run past the
 // upper limit is brought down to the last start that fits; a start below the
 // lower limit (a repeated search after a match at the block's top or at 0)
 // finds nothing.
-ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::int64_t start,
-                         ByteSource& source);
+ScanOutcome ScanBackward(SearchState& state, const SearchLimits& limits, std::int64_t start, ByteSource& source);
 
 // The first search from the place the view gives: in block mode from the
 // current offset when it lies in the block, else from the block's top

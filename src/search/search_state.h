@@ -24,9 +24,9 @@ struct SearchState {
   std::int16_t text_found_length = 0;          // length of the instruction the text search found
   std::int16_t replace_length = 0;             // 0..20
   bool backward = false;
-  bool block_only = false;                     // search inside the marked block only
-  bool exact_match = false;                    // compare exactly; false: through the upper-case table
-  std::int16_t found_column = 0;               // screen column of found_offset in the Text view, -1 off screen
+  bool block_only = false;        // search inside the marked block only
+  bool exact_match = false;       // compare exactly; false: through the upper-case table
+  std::int16_t found_column = 0;  // screen column of found_offset in the Text view, -1 off screen
   std::array<std::uint8_t, kPatternBufferSize> pattern{};
   std::array<std::uint8_t, kPatternBufferSize> folded_pattern{};
   std::array<std::uint8_t, kPatternBufferSize> replacement{};

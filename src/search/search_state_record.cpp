@@ -54,8 +54,7 @@ bool LengthInRange(std::int16_t length) { return length >= 0 && length <= kMaxPa
 
 }  // namespace
 
-void WriteSearchState(const SearchState& state,
-                      std::span<std::uint8_t, kSearchStateRecordSize> record) {
+void WriteSearchState(const SearchState& state, std::span<std::uint8_t, kSearchStateRecordSize> record) {
   std::uint8_t* at = record.data();
   Put32(record, kReferenceTarget, state.reference_target);
   Put32(record, kTextFound, state.text_found);
@@ -74,8 +73,7 @@ void WriteSearchState(const SearchState& state,
   PutBytes(at + kTextPattern, state.text_pattern);
 }
 
-SearchStateStatus ReadSearchState(std::span<const std::uint8_t, kSearchStateRecordSize> record,
-                                  SearchState& state) {
+SearchStateStatus ReadSearchState(std::span<const std::uint8_t, kSearchStateRecordSize> record, SearchState& state) {
   const std::uint8_t* at = record.data();
   SearchState read;
   read.reference_target = Get32(record, kReferenceTarget);

@@ -27,22 +27,20 @@ inline constexpr std::size_t kSearchStateRecordSize = 158;
 // its invalid-data message.
 enum class SearchStateStatus {
   kOk,
-  kPatternLength,      // pattern_length outside 0..20
-  kReplaceLength,      // replace_length outside 0..20
-  kFlag,               // a switch holding a value the pattern editor never stores
-  kTextPatternNoEnd,   // no NUL in the 65 bytes of text_pattern
+  kPatternLength,     // pattern_length outside 0..20
+  kReplaceLength,     // replace_length outside 0..20
+  kFlag,              // a switch holding a value the pattern editor never stores
+  kTextPatternNoEnd,  // no NUL in the 65 bytes of text_pattern
 };
 
 // Writes the record; every byte of the buffers is written as it is held,
 // also those behind the lengths and behind the text's terminator.
-void WriteSearchState(const SearchState& state,
-                      std::span<std::uint8_t, kSearchStateRecordSize> record);
+void WriteSearchState(const SearchState& state, std::span<std::uint8_t, kSearchStateRecordSize> record);
 
 // Reads a record written by WriteSearchState; state is changed only when the
 // record is sound (kOk). The switches are taken only as the program stores
 // them (backward and exact_match 0 or FFFF, block_only 0 or 1), so a record
 // read and written again gives the same bytes.
-SearchStateStatus ReadSearchState(std::span<const std::uint8_t, kSearchStateRecordSize> record,
-                                  SearchState& state);
+SearchStateStatus ReadSearchState(std::span<const std::uint8_t, kSearchStateRecordSize> record, SearchState& state);
 
 }  // namespace vorn

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "base/printable.h"
-#include "console/exit.h"
 #include "batch/asm_command.h"
-#include "shell/command_line.h"
 #include "batch/dump.h"
+#include "console/exit.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 #include "term/terminal_family.h"
 #include "term/tty_terminal.h"

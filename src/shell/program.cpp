@@ -6,13 +6,13 @@
 #include <string>
 
 #include "base/version.h"
+#include "commands/save_state.h"
 #include "console/exit.h"
 #include "console/messages.h"
-#include "disasm/decoder.h"
 #include "dialogs/exe_file.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/help_window.h"
-#include "commands/save_state.h"
+#include "disasm/decoder.h"
 #include "files/file_open.h"
 #include "persist/program_files.h"
 #include "shell/start_settings.h"
@@ -102,10 +102,13 @@ void Program::Run() {
       const std::string& name =
           resumed_ ? resumed_file_ : state_.files.list.names[static_cast<size_t>(file_number - 1)];
       OpenFile(console_, state_.files, state_.positions, state_.block, state_.search, name);
-      FollowHeaderCodeSize(state_.decoder, state_.files.file.header_code_size);
       LoadExeImage(console_, state_.files, state_.exe_image);
-      // A resumed state keeps the Text view's settings it saved.
-      if (!resumed_) ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
+      // A resumed state keeps the code size and the Text view's settings it
+      // saved.
+      if (!resumed_) {
+        FollowHeaderCodeSize(state_.decoder, state_.files.file.header_code_size);
+        ApplyTextDefaults(state_.text, state_.files.buffer, console_.content_width());
+      }
       RunModes();
       ExitProgram();
     } catch (const FileSwitch& request) {

@@ -35,9 +35,7 @@ struct Bookmarks {
   const BookmarkSet& For(ViewMode mode) const { return sets[Index(mode)]; }
 
  private:
-  static std::size_t Index(ViewMode mode) {
-    return mode == ViewMode::kHex ? 1 : mode == ViewMode::kCode ? 2 : 0;
-  }
+  static std::size_t Index(ViewMode mode) { return mode == ViewMode::kHex ? 1 : mode == ViewMode::kCode ? 2 : 0; }
 };
 
 // The lowest empty slot, or -1 when all eight are used.

@@ -45,9 +45,9 @@ struct CodeViewState {
 
   // The places the marker keys jumped from, for "0" to walk back through.
   std::array<CodePosition, kHistorySize> ring{};
-  int ring_index = 0;     // next slot to write
-  int newest_slot = -1;   // slot of the latest jump; -1 before the first
-  int slots_filled = 0;   // slots 0 .. slots_filled - 1 hold a place
+  int ring_index = 0;    // next slot to write
+  int newest_slot = -1;  // slot of the latest jump; -1 before the first
+  int slots_filled = 0;  // slots 0 .. slots_filled - 1 hold a place
   // The file the places lie in, as its entry in the file list; -1 before
   // the Code view first shows a file.
   int ring_file = -1;

@@ -80,9 +80,11 @@ struct ViewParts {
 };
 
 inline ViewParts ViewPartsOf(ProgramState& state) {
+  // clang-format off
   return {state.files,  state.positions,   state.block, state.block_file_name, state.crypt, state.search,
           state.pages,  state.base_offset, state.bases, state.bookmarks,       state.text,  state.save_state,
           state.decoder};
+  // clang-format on
 }
 
 // The Code view also decodes, and keeps its page layout and jump history.

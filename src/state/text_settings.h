@@ -31,8 +31,8 @@ inline constexpr int kUnwrappedLineWidth = 296;
 inline constexpr std::uint8_t kDefaultHorizontalStep = 20;
 
 struct TextSettings {
-  bool wrap = false;  // lines wrap at the content width
-  bool tabs = false;  // a tab advances to the next multiple of 8 columns
+  bool wrap = false;                     // lines wrap at the content width
+  bool tabs = false;                     // a tab advances to the next multiple of 8 columns
   int line_width = kUnwrappedLineWidth;  // most characters one screen line takes
   LineFeedKind line_feed = LineFeedKind::kCrLf;
   std::uint8_t horizontal_step = kDefaultHorizontalStep;  // 1..128, Ctrl-Left / Ctrl-Right

@@ -29,8 +29,8 @@ constexpr std::array<Reverse, 128> kReverse = [] {
 
 int Cp437FromUnicode(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  auto it = std::lower_bound(kReverse.begin(), kReverse.end(), cp,
-                             [](const Reverse& r, char32_t v) { return r.cp < v; });
+  auto it =
+      std::lower_bound(kReverse.begin(), kReverse.end(), cp, [](const Reverse& r, char32_t v) { return r.cp < v; });
   if (it != kReverse.end() && it->cp == cp) return it->byte;
   return -1;
 }

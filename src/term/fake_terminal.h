@@ -151,8 +151,7 @@ class FakeTerminal : public Terminal {
   WaitResult Advance() {
     const Event e = script_.front();
     switch (e.kind) {
-      case Event::kKey:
-        return WaitResult::kKey;
+      case Event::kKey: return WaitResult::kKey;
       case Event::kCtrlDown:
       case Event::kCtrlUp:
         ctrl_held_ = e.kind == Event::kCtrlDown;

@@ -26,12 +26,12 @@ struct CsiParam {
 
 struct InputToken {
   enum class Kind : std::uint8_t {
-    kByte,        // a byte below 0x80: ASCII or C0 control
-    kCodePoint,   // a UTF-8 encoded character
-    kCsi,         // ESC [ [marker] params [intermediate] final
-    kSs3,         // ESC O [params] final
-    kLinuxFkey,   // ESC [ [ letter
-    kDcs,         // ESC P ... ESC \ (only while replies are expected)
+    kByte,       // a byte below 0x80: ASCII or C0 control
+    kCodePoint,  // a UTF-8 encoded character
+    kCsi,        // ESC [ [marker] params [intermediate] final
+    kSs3,        // ESC O [params] final
+    kLinuxFkey,  // ESC [ [ letter
+    kDcs,        // ESC P ... ESC \ (only while replies are expected)
   };
   Kind kind = Kind::kByte;
   bool alt = false;  // preceded by an ESC of its own

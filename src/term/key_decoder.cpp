@@ -150,13 +150,13 @@ void KeyDecoder::ApplyPasted(const InputToken& token) {
       if (token.byte >= 0x20 && token.byte < 0x7F) PushKey({token.byte, true, {}});
       break;
     case TokenKind::kCodePoint:
-      if (const int byte = Cp437FromUnicode(token.code_point); byte > 0) PushKey({static_cast<KeyCode>(byte), true, {}});
+      if (const int byte = Cp437FromUnicode(token.code_point); byte > 0)
+        PushKey({static_cast<KeyCode>(byte), true, {}});
       break;
     case TokenKind::kCsi:
       if (IsPasteEnd(token)) pasting_ = false;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

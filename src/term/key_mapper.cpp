@@ -34,16 +34,17 @@ InputEvent Simple(Kind kind, int value = 0, int state = 0) {
 // The Linux console's shift state as modifier bits: its Shift (bit 0) and
 // Ctrl (bit 2) are where terminals put them. Its Alt is left out: Alt with a
 // function or cursor key switches consoles and never reaches us.
-int ShiftStateMods(int shift_state) {
-  return shift_state == kNoShiftState ? 0 : shift_state & (kModShift | kModCtrl);
-}
+int ShiftStateMods(int shift_state) { return shift_state == kNoShiftState ? 0 : shift_state & (kModShift | kModCtrl); }
 
 // --- plain bytes -------------------------------------------------------------------
 
 KeyCode ByteKey(std::uint8_t b, int shift_state) {
   switch (b) {
-    case 0x00: return CtrlCharKey('@');  // Ctrl-Space, Ctrl-2, Ctrl-@
+    case 0x00:
+      return CtrlCharKey('@');  // Ctrl-Space, Ctrl-2, Ctrl-@
+    // clang-format off
     case 0x08: case 0x7F: return PcKeyCode(K::kBackspace, 0);
+    // clang-format on
     case 0x09: return PcKeyCode(K::kTab, ShiftStateMods(shift_state));
     case 0x0D: return PcKeyCode(K::kEnter, ShiftStateMods(shift_state));
     default: return b;  // LF is 10, the PC's Ctrl-Enter, as Ctrl-J is there
@@ -57,7 +58,9 @@ KeyCode AltByteKey(std::uint8_t b) {
     // The Linux console's back-tab, and what urxvt sends for Alt-Tab, which
     // window managers take anyway.
     case 0x09: return PcKeyCode(K::kTab, kModShift);
+    // clang-format off
     case 0x08: case 0x7F: return PcKeyCode(K::kBackspace, kModAlt);
+    // clang-format on
     default: break;
   }
   if (b >= 1 && b <= 26) return AltCharKey(static_cast<char32_t>(b + 'a' - 1));  // Ctrl-Alt-letter
@@ -93,8 +96,7 @@ ReportedMods ModsOf(const InputToken& t) {
   return m;
 }
 
-InputEvent NamedKeyEvent(const LegacyKey& key, const ReportedMods& reported, int shift_state,
-                         bool alt_prefix) {
+InputEvent NamedKeyEvent(const LegacyKey& key, const ReportedMods& reported, int shift_state, bool alt_prefix) {
   int mods = key.implied_mods | reported.mods;
   // Only a sequence that carries no modifiers of its own takes them from the
   // console's shift state.
@@ -168,7 +170,9 @@ InputEvent MapCsi(const InputToken& t, int shift_state) {
   if (t.intermediate != 0) return {};
   switch (t.final) {
     case 'u': return t.alt ? InputEvent{} : MapCsiU(t);
+    // clang-format off
     case '~': case '^': case '$': case '@': return MapTilde(t, shift_state);
+    // clang-format on
     case 'I': return t.param_count == 0 ? Simple(Kind::kFocusIn) : InputEvent{};
     case 'O': return t.param_count == 0 ? Simple(Kind::kFocusOut) : InputEvent{};
     default: break;
@@ -195,8 +199,7 @@ InputEvent MapSs3(const InputToken& t, int shift_state) {
 // DECRQSS answer "1 $ r Ps SP q": the cursor style in force. "0 $ r" means
 // the request was not understood.
 InputEvent MapDcs(const InputToken& t, std::span<const std::uint8_t> input) {
-  const std::string_view body(reinterpret_cast<const char*>(input.data()) + t.string_start,
-                              t.string_length);
+  const std::string_view body(reinterpret_cast<const char*>(input.data()) + t.string_start, t.string_length);
   constexpr std::string_view kValid = "1$r";
   if (body.size() < kValid.size() + 2 || body.substr(0, kValid.size()) != kValid) return {};
   if (body.substr(body.size() - 2) != " q") return {};

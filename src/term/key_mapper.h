@@ -14,9 +14,9 @@ namespace vorn {
 
 struct InputEvent {
   enum class Kind : std::uint8_t {
-    kNone,              // consumed with no effect: a key release, an unknown key
-    kKey,               // key
-    kCtrlKey,           // a Ctrl key itself went down (pressed) or up
+    kNone,     // consumed with no effect: a key release, an unknown key
+    kKey,      // key
+    kCtrlKey,  // a Ctrl key itself went down (pressed) or up
     kFocusIn,
     kFocusOut,
     kKittyFlags,        // answer to the kitty protocol query: value = flags
@@ -50,7 +50,6 @@ inline constexpr int kNoShiftState = -1;
 bool IsPasteEnd(const InputToken& token);
 
 // input is the whole unit the token was scanned from (for DCS bodies).
-InputEvent MapToken(const InputToken& token, std::span<const std::uint8_t> input,
-                    int shift_state = kNoShiftState);
+InputEvent MapToken(const InputToken& token, std::span<const std::uint8_t> input, int shift_state = kNoShiftState);
 
 }  // namespace vorn

@@ -19,6 +19,7 @@ struct NumberRow {
 // Shift-F1..F10 as 23-34 ("F11".."F20"); 23 and 24 are read as F11 and F12,
 // which the other terminals mean by them.
 constexpr std::array<NumberRow, 28> kTildeNumbers = {{
+    // clang-format off
     {1, {K::kHome}},   {2, {K::kIns}},    {3, {K::kDel}},      {4, {K::kEnd}},
     {5, {K::kPgUp}},   {6, {K::kPgDn}},   {7, {K::kHome}},     {8, {K::kEnd}},
     {11, {K::kF1}},    {12, {K::kF2}},    {13, {K::kF3}},      {14, {K::kF4}},
@@ -26,6 +27,7 @@ constexpr std::array<NumberRow, 28> kTildeNumbers = {{
     {20, {K::kF9}},    {21, {K::kF10}},   {23, {K::kF11}},     {24, {K::kF12}},
     {25, {K::kF3, S}}, {26, {K::kF4, S}}, {28, {K::kF5, S}},   {29, {K::kF6, S}},
     {31, {K::kF7, S}}, {32, {K::kF8, S}}, {33, {K::kF9, S}},   {34, {K::kF10, S}},
+    // clang-format on
 }};
 
 struct FinalRow {
@@ -36,20 +38,24 @@ struct FinalRow {
 // Final letters of "CSI [1;m] X". xterm's keypad 5 is E, the Linux
 // console's G. rxvt sends Shift + arrow as lower-case a-d.
 constexpr std::array<FinalRow, 17> kCsiFinals = {{
+    // clang-format off
     {'A', {K::kUp}},       {'B', {K::kDown}},     {'C', {K::kRight}},    {'D', {K::kLeft}},
     {'E', {K::kCenter}},   {'F', {K::kEnd}},      {'G', {K::kCenter}},   {'H', {K::kHome}},
     {'P', {K::kF1}},       {'Q', {K::kF2}},       {'R', {K::kF3}},       {'S', {K::kF4}},
     {'Z', {K::kTab, S}},   {'a', {K::kUp, S}},    {'b', {K::kDown, S}},  {'c', {K::kRight, S}},
+    // clang-format on
     {'d', {K::kLeft, S}},
 }};
 
 // Final letters of "SS3 X": the application cursor keys, F1-F4, and rxvt's
 // Ctrl + arrow as lower-case a-d.
 constexpr std::array<FinalRow, 16> kSs3Finals = {{
+    // clang-format off
     {'A', {K::kUp}},       {'B', {K::kDown}},     {'C', {K::kRight}},    {'D', {K::kLeft}},
     {'E', {K::kCenter}},   {'F', {K::kEnd}},      {'H', {K::kHome}},     {'M', {K::kEnter}},
     {'P', {K::kF1}},       {'Q', {K::kF2}},       {'R', {K::kF3}},       {'S', {K::kF4}},
     {'a', {K::kUp, C}},    {'b', {K::kDown, C}},  {'c', {K::kRight, C}},  {'d', {K::kLeft, C}},
+    // clang-format on
 }};
 
 template <size_t N>

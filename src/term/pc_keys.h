@@ -14,9 +14,11 @@ constexpr KeyCode ExtendedKey(std::uint8_t scan) { return static_cast<KeyCode>(0
 
 // Keys with a code of their own for each modifier.
 enum class NamedKey : std::uint8_t {
+  // clang-format off
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
   kHome, kUp, kPgUp, kLeft, kCenter, kRight, kEnd, kDown, kPgDn, kIns, kDel,
   kTab, kEnter, kEsc, kBackspace,
+  // clang-format on
   kCount
 };
 
@@ -57,10 +59,12 @@ inline constexpr std::array<PcKeyRow, static_cast<size_t>(NamedKey::kCount)> kPc
       {X(0x51), X(0x51), X(0x76), X(0xA1)},  // PgDn
       {X(0x52), X(0x52), X(0x92), X(0xA2)},  // Ins
       {X(0x53), X(0x53), X(0x93), X(0xA3)},  // Del
+                                             // clang-format off
       {9,       X(0x0F), X(0x94), X(0xA5)},  // Tab
       {13,      13,      10,      X(0x1C)},  // Enter
       {27,      27,      27,      X(0x01)},  // Esc
       {8,       8,       127,     X(0x0E)},  // Backspace
+                                             // clang-format on
   }};
 }();
 static_assert(kPcKeys.size() == 27);
@@ -115,9 +119,11 @@ constexpr KeyCode CtrlCharKey(char32_t c) {
     case '[': return 27;
     case '\\': return 28;
     case ']': return 29;
+    // clang-format off
     case '6': case '^': return 30;
     case '-': case '_': return 31;
     case '2': case '@': return ExtendedKey(0x03);
+    // clang-format on
     case ' ': return ' ';
     default: return 0;
   }

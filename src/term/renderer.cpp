@@ -132,7 +132,9 @@ int BridgeBytes(const Emitter& e, int row, int from, int to, int attr) {
   return bytes;
 }
 
-ShortSequence Move(const Emitter& e, int row, int col) { return CursorMove(e.pen.row, e.pen.col, row, col, e.pen.margins); }
+ShortSequence Move(const Emitter& e, int row, int col) {
+  return CursorMove(e.pen.row, e.pen.col, row, col, e.pen.margins);
+}
 
 // Bytes to get the pen to (row, col): a cursor move, or on the same row
 // rewriting the cells in between when that is shorter.
@@ -294,9 +296,11 @@ void DrawByPen(Emitter& e) {
 void ShiftRows(Frame& shown, const RowShift& s) {
   const auto row_begin = [&](int r) { return shown.cells.begin() + static_cast<long>(r) * shown.cols; };
   if (s.shift > 0) {
-    for (int r = s.top; r + s.shift <= s.bottom; ++r) std::copy(row_begin(r + s.shift), row_begin(r + s.shift + 1), row_begin(r));
+    for (int r = s.top; r + s.shift <= s.bottom; ++r)
+      std::copy(row_begin(r + s.shift), row_begin(r + s.shift + 1), row_begin(r));
   } else {
-    for (int r = s.bottom; r + s.shift >= s.top; --r) std::copy(row_begin(r + s.shift), row_begin(r + s.shift + 1), row_begin(r));
+    for (int r = s.bottom; r + s.shift >= s.top; --r)
+      std::copy(row_begin(r + s.shift), row_begin(r + s.shift + 1), row_begin(r));
   }
 }
 
@@ -435,8 +439,7 @@ Emitter DrawChanges(const Emitter& start, const RowShift& shift) {
 
 }  // namespace
 
-void RenderFrame(const Frame& target, Frame& shown, RepaintMode mode, const RenderOptions& options,
-                 std::string& out) {
+void RenderFrame(const Frame& target, Frame& shown, RepaintMode mode, const RenderOptions& options, std::string& out) {
   const bool full = mode == RepaintMode::kFull;
   const CursorState want = target.cursor;
   const CursorState had = shown.cursor;
@@ -447,11 +450,17 @@ void RenderFrame(const Frame& target, Frame& shown, RepaintMode mode, const Rend
   if (full || want.shape != had.shape) AppendShape(out, want.shape, options.linux_console);
   RowShift shift;
   if (!full && options.visible_cols <= target.cols) {
-    shift = FindRowShift(target, shown, std::min(target.rows, options.visible_rows), std::min(target.cols, options.visible_cols));
+    shift = FindRowShift(target, shown, std::min(target.rows, options.visible_rows),
+                         std::min(target.cols, options.visible_cols));
     if (shift.found()) ShiftRows(shown, shift);
   }
-  Emitter first{target, shown, options, std::min(target.rows, options.visible_rows),
-                std::min(target.cols, options.visible_cols), full, StartingPen(shown, full, options)};
+  Emitter first{target,
+                shown,
+                options,
+                std::min(target.rows, options.visible_rows),
+                std::min(target.cols, options.visible_cols),
+                full,
+                StartingPen(shown, full, options)};
   if (full) {
     // Whatever region the terminal had (a resize or a resume may come
     // after one) is reset, which also lets rows be reached by line feeds.

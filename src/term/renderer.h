@@ -79,7 +79,6 @@ struct RenderOptions {
 // to send them (row by row, or one rendition after another) the shortest is
 // taken. On return shown is what the terminal shows: target's cells and
 // cursor, and the pen and region where the bytes left them.
-void RenderFrame(const Frame& target, Frame& shown, RepaintMode mode, const RenderOptions& options,
-                 std::string& out);
+void RenderFrame(const Frame& target, Frame& shown, RepaintMode mode, const RenderOptions& options, std::string& out);
 
 }  // namespace vorn

@@ -57,7 +57,7 @@ enum class WaitResult : std::uint8_t {
   kCtrlChanged,  // the Ctrl-held state changed
   kSignal,       // a signal asked the program to end (see TakeExitSignal)
   kTimeout,
-  kResized,      // the terminal's size changed: Size() has the new one
+  kResized,  // the terminal's size changed: Size() has the new one
 
 };
 

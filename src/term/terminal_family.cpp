@@ -20,15 +20,15 @@ TermCapabilities Of(TermFamily family) {
   c.family = family;
   switch (family) {
     case TermFamily::kNone:
-    case TermFamily::kNoCursor:
-      c = {family, false, false, false, false, false};
-      break;
+    case TermFamily::kNoCursor: c = {family, false, false, false, false, false, false}; break;
     // Linux 6.18 and later take the alternate screen, older ones ignore it;
-    // paste, meta mode and every query are unknown to the console.
-    case TermFamily::kLinuxConsole: c = {family, true, true, false, false, false}; break;
-    // A VT100 or VT220 knows none of the private modes above 1000 and no
-    // kitty or DECRQM query; its picture stays after exit and is cleared.
-    case TermFamily::kDecVt: c = {family, true, false, false, false, false}; break;
+    // paste, meta mode, every query and xterm's mouse reports are unknown to
+    // the console.
+    case TermFamily::kLinuxConsole: c = {family, true, true, false, false, false, false}; break;
+    // A VT100 or VT220 knows none of the private modes from 1000 on (mouse
+    // reports among them) and no kitty or DECRQM query; its picture stays
+    // after exit and is cleared.
+    case TermFamily::kDecVt: c = {family, true, false, false, false, false, false}; break;
     case TermFamily::kXtermLike: break;
   }
   return c;

@@ -23,6 +23,7 @@ struct TermCapabilities {
   bool bracketed_paste = true;   // CSI ?2004h/l
   bool meta_escape = true;       // xterm's CSI ?1036 with XTSAVE/XTRESTORE
   bool queries = true;           // kitty flags, DECRQM 2026, DECRQSS, DA1
+  bool mouse = true;             // CSI ?1000h with SGR reports, CSI ?1006h
 };
 
 // term is TERM's value; set is false when TERM is not in the environment.

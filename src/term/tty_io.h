@@ -15,9 +15,9 @@
 namespace vorn::tty_io {
 
 enum class WriteStatus : std::uint8_t {
-  kDone,      // every byte written
-  kGaveWay,   // stopped for a pending exit signal, or the time allowed ran out
-  kGone,      // the terminal is gone (EIO after a hangup, ...)
+  kDone,     // every byte written
+  kGaveWay,  // stopped for a pending exit signal, or the time allowed ran out
+  kGone,     // the terminal is gone (EIO after a hangup, ...)
 };
 
 // Writes all of data with as few write() calls as the kernel allows (one,
@@ -53,8 +53,7 @@ int LinuxShiftState(int fd);
 bool WaitWritable(int fd, int wake_fd, int timeout_ms);
 
 template <typename GiveWay>
-WriteStatus WriteAll(int fd, std::string_view data, int wake_fd, int wait_limit_ms, GiveWay give_way,
-                     size_t* written) {
+WriteStatus WriteAll(int fd, std::string_view data, int wake_fd, int wait_limit_ms, GiveWay give_way, size_t* written) {
   size_t done = 0;
   WriteStatus status = WriteStatus::kDone;
   const std::int64_t deadline = wait_limit_ms < 0 ? -1 : MonotonicMs() + wait_limit_ms;

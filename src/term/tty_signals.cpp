@@ -16,8 +16,10 @@ namespace {
 // Every signal whose default action ends the process, but the crashes: the
 // program leaves through its orderly exit with status 128 + the signal.
 constexpr std::array kNamedExitSignals = {
+    // clang-format off
     SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,  SIGVTALRM,
     SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
+// clang-format on
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif

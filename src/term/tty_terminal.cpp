@@ -147,8 +147,7 @@ bool TtyTerminal::Start(std::string* error) {
 // off, so Enter (CR, 13) and Ctrl-J (LF, 10, the PC's Ctrl-Enter) differ.
 bool TtyTerminal::EnterRawMode() {
   raw_ = saved_;
-  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                         IXON | IXOFF);
+  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -188,7 +187,7 @@ void TtyTerminal::EnterModes() {
 }
 
 void TtyTerminal::SetMouseReporting(bool on) {
-  if (!on || mouse_on_ || !open_) return;
+  if (!on || mouse_on_ || !open_ || !capabilities_.mouse) return;
   mouse_on_ = true;
   PushMode(seq::kMouseOn, seq::kMouseOff);
   WriteOut();
@@ -245,8 +244,8 @@ void TtyTerminal::UpdateRestore() {
 // keep the program from ending.
 bool TtyTerminal::WriteRestore() {
   size_t written = 0;
-  const tty_io::WriteStatus status =
-      tty_io::WriteAll(write_fd_, restore_, -1, kRestoreWaitMs, [] { return false; }, &written);
+  const tty_io::WriteStatus status = tty_io::WriteAll(
+      write_fd_, restore_, -1, kRestoreWaitMs, [] { return false; }, &written);
   bytes_written_ += written;
   return status == tty_io::WriteStatus::kDone;
 }

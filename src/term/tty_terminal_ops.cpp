@@ -76,9 +76,7 @@ void TtyTerminal::WriteOut() {
 
 // --- input -----------------------------------------------------------------------
 
-int TtyTerminal::SampleShiftState() const {
-  return std::max(tty_io::LinuxShiftState(in_fd_), 0);
-}
+int TtyTerminal::SampleShiftState() const { return std::max(tty_io::LinuxShiftState(in_fd_), 0); }
 
 // Waits up to timeout_ms for input or a signal, decodes what came, and lets
 // the decoder settle a pending ESC whose time is up.
@@ -92,8 +90,7 @@ void TtyTerminal::ReadInput(int timeout_ms) {
     const ssize_t n = read(in_fd_, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.SetShiftState(ctrl_polled_ ? SampleShiftState() : kNoShiftState);
-      decoder_.Feed(std::span<const std::uint8_t>(buffer, static_cast<size_t>(n)),
-                    tty_io::MonotonicMs());
+      decoder_.Feed(std::span<const std::uint8_t>(buffer, static_cast<size_t>(n)), tty_io::MonotonicMs());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       hung_up_ = true;  // end of file on a tty: it hung up
     }

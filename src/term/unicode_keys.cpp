@@ -29,7 +29,9 @@ std::optional<NamedKey> ControlCodeKey(int code) {
     case 27: return K::kEsc;
     case 13: return K::kEnter;
     case 9: return K::kTab;
+    // clang-format off
     case 127: case 8: return K::kBackspace;
+    // clang-format on
     default: return std::nullopt;
   }
 }
@@ -38,11 +40,12 @@ std::optional<NamedKey> ControlCodeKey(int code) {
 // and the navigation keys of the keypad with Num Lock off.
 constexpr std::string_view kKeypadChars = "0123456789./*-+\r=,";
 constexpr std::array<NamedKey, 11> kKeypadNavigation = {
+    // clang-format off
     K::kLeft, K::kRight, K::kUp, K::kDown, K::kPgUp, K::kPgDn,
     K::kHome, K::kEnd,   K::kIns, K::kDel, K::kCenter,
+    // clang-format on
 };
-static_assert(kitty::kKeypadFirst + kKeypadChars.size() + kKeypadNavigation.size() ==
-              kitty::kKeypadLast + 1);
+static_assert(kitty::kKeypadFirst + kKeypadChars.size() + kKeypadNavigation.size() == kitty::kKeypadLast + 1);
 
 KeyCode KeypadKey(int code, int text, int mods) {
   const size_t index = static_cast<size_t>(code - kitty::kKeypadFirst);
@@ -69,8 +72,7 @@ KeyCode CharacterKey(int code, int shifted, int text, int raw_mods) {
     ch = text;
   } else if ((mods & kModShift) && shifted != kAbsent) {
     ch = shifted;
-  } else if (((mods & kModShift) != 0) != ((raw_mods & kitty::kModCapsLock) != 0) && ch >= 'a' &&
-             ch <= 'z') {
+  } else if (((mods & kModShift) != 0) != ((raw_mods & kitty::kModCapsLock) != 0) && ch >= 'a' && ch <= 'z') {
     ch -= 'a' - 'A';
   }
   const int byte = Cp437FromUnicode(static_cast<char32_t>(ch));

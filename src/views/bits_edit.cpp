@@ -20,7 +20,7 @@ namespace vorn {
 namespace {
 
 constexpr int kLineWidth = 46;
-constexpr int kGroupPitch = 9;       // eight digits and a blank
+constexpr int kGroupPitch = 9;  // eight digits and a blank
 constexpr int kLastDigitColumn = 34;
 constexpr int kBarColumn = 36;
 constexpr int kHexColumn = 38;
@@ -112,9 +112,18 @@ struct BitsEditor {
   void Act(KeyCode key) {
     switch (key) {
       case '0':
-      case '1': Digit() = static_cast<std::uint8_t>(key); Right(); break;
-      case key::kF2: Digit() = Digit() == '0' ? '1' : '0'; Right(); break;
-      case key::kF3: Digit() = start[static_cast<size_t>(cursor)]; Right(); break;
+      case '1':
+        Digit() = static_cast<std::uint8_t>(key);
+        Right();
+        break;
+      case key::kF2:
+        Digit() = Digit() == '0' ? '1' : '0';
+        Right();
+        break;
+      case key::kF3:
+        Digit() = start[static_cast<size_t>(cursor)];
+        Right();
+        break;
       case key::kBackspace:
         if (cursor != first_column) {
           Left();

@@ -173,7 +173,8 @@ void MapCodeLine(disasm::InstructionLine& line, const exehdr::ExeImage& image, s
       if (recorded) {
         references->targets[references->count - 1u] = lands;
       } else if (references != nullptr) {
-        disasm::RecordReferenceAt(line, lands, file_length, references, std::max(disasm::kMarkerColumn, TextEnd(line) + 2));
+        disasm::RecordReferenceAt(line, lands, file_length, references,
+                                  std::max(disasm::kMarkerColumn, TextEnd(line) + 2));
       }
     }
     if (lands != disasm::kNoTarget) {

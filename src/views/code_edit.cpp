@@ -51,8 +51,13 @@ int PromptRowOffset(int low, int high, int row) {
 class CodeEditor {
  public:
   CodeEditor(Console& console, CodeViewParts parts)
-      : console_(console), parts_(parts), view_(parts_.view), b_(view_.files.buffer), at_(view_.positions),
-        page_size_(view_.pages.code_page_bound), rows_(std::min(console.content_rows(), kCodeLineOffsets)) {}
+      : console_(console),
+        parts_(parts),
+        view_(parts_.view),
+        b_(view_.files.buffer),
+        at_(view_.positions),
+        page_size_(view_.pages.code_page_bound),
+        rows_(std::min(console.content_rows(), kCodeLineOffsets)) {}
 
   EditResult Run() {
     BeginEdit(page_, view_.files, at_, page_size_);
@@ -314,8 +319,8 @@ class CodeEditor {
     const int centre = console_.CenterRow(1);
     const AsmLineParts asm_parts{parts_.decoder, view_.search, view_.base_offset, false, false};
     std::array<std::uint8_t, kMaxAsmBytes> out{};
-    const int n = AssembleLine(console_, asm_parts, offered, start,
-                               PromptRowOffset(centre - 5, centre + 4, cursor_row_), out);
+    const int n =
+        AssembleLine(console_, asm_parts, offered, start, PromptRowOffset(centre - 5, centre + 4, cursor_row_), out);
     if (n <= 0) return;
     // The whole instruction or nothing: a file ends at offset FFFFFFFF at
     // the latest, so its last byte lies at FFFFFFFE.

@@ -22,8 +22,7 @@ enum class Draw : std::uint8_t { kNo, kYes };
 // cursor is not on the page. The window must hold the page's bytes. While
 // the code editor runs (edit given), the instructions are decoded from its
 // copy and the bytes take its colours.
-int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw draw,
-               const EditPage* edit = nullptr);
+int LayoutPage(Console& console, CodeViewParts& parts, std::uint32_t frame, Draw draw, const EditPage* edit = nullptr);
 
 // One row (1-based screen row) for the instruction at offset: decodes it
 // when it lies inside the file, shows its offset when it lies inside the

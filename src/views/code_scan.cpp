@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "commands/search_progress.h"
 #include "console/console.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
-#include "commands/search_progress.h"
 #include "files/file_io.h"
 #include "views/code_scan_core.h"
 
@@ -34,8 +34,8 @@ class ViewScanSource final : public CodeScanSource {
   int handle_;
 };
 
-std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
-                  std::optional<std::string_view> pattern, ScanFrom from) {
+std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start, std::optional<std::string_view> pattern,
+                  ScanFrom from) {
   ViewParts& view = parts.view;
   FileBuffer& buffer = view.files.buffer;
   disasm::ReferenceList& references = parts.code.references;
@@ -58,14 +58,10 @@ std::int16_t Scan(Console& console, CodeViewParts& parts, std::uint64_t start,
   const CodeScanOutcome outcome = ScanCodeInPieces(request, source, PlanCodeScan());
   parts.decoder = request.decoder;
   switch (outcome.result) {
-    case CodeScanResult::kReadError:
-      FatalError(console, "Read error", view.files.file.name);
-    case CodeScanResult::kAborted:
-      return ResultCode(SearchResult::kAborted);
-    case CodeScanResult::kNotFound:
-      return ResultCode(SearchResult::kNotFound);
-    case CodeScanResult::kFound:
-      break;
+    case CodeScanResult::kReadError: FatalError(console, "Read error", view.files.file.name);
+    case CodeScanResult::kAborted: return ResultCode(SearchResult::kAborted);
+    case CodeScanResult::kNotFound: return ResultCode(SearchResult::kNotFound);
+    case CodeScanResult::kFound: break;
   }
   // The window is read around the instruction found, which the view moves to.
   const auto found = static_cast<std::uint32_t>(outcome.found);

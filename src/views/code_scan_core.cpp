@@ -57,8 +57,8 @@ class Matcher {
 // Reads [at, at + count) with the kDecodeReach bytes behind it into bytes,
 // zeros past the file's end (as measured at the start or found by a short
 // read); the bytes that exist, or -1.
-std::int64_t ReadStretch(CodeScanSource& source, std::uint64_t at, std::uint64_t count,
-                         std::uint32_t file_length, std::uint8_t* bytes) {
+std::int64_t ReadStretch(CodeScanSource& source, std::uint64_t at, std::uint64_t count, std::uint32_t file_length,
+                         std::uint8_t* bytes) {
   const std::uint64_t want = std::min<std::uint64_t>(at + count + kDecodeReach, file_length) - at;
   const std::int64_t got = source.Read(at, {bytes, static_cast<std::size_t>(want)});
   if (got < 0) return -1;
@@ -187,8 +187,8 @@ class ScanPiece {
   std::size_t mark_count_ = 0;
   bool matched_ = false;
   CodeScanOutcome match_ = Found(0, 0);
-  std::uint64_t end_ = 0;         // without a match: the first line start at or past the limit
-  disasm::DecoderState state_;    // the state after the match, or at end_
+  std::uint64_t end_ = 0;       // without a match: the first line start at or past the limit
+  disasm::DecoderState state_;  // the state after the match, or at end_
 };
 
 }  // namespace

@@ -19,8 +19,7 @@ struct Walk {
   bool in_step;
 };
 
-Walk WalkTo(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint64_t first, std::uint32_t offset,
-            int n) {
+Walk WalkTo(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint64_t first, std::uint32_t offset, int n) {
   n = std::clamp(n, 0, kCodeLineOffsets);
   // Only the latest n + 1 instruction starts are needed, so they are kept
   // in a ring rather than a list a page long. Starts are 64-bit: behind an
@@ -55,13 +54,13 @@ std::uint64_t FirstStart(std::uint32_t offset, std::uint32_t bound) { return off
 
 }  // namespace
 
-std::uint32_t StepBackInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint32_t offset,
-                               int n, std::uint32_t bound) {
+std::uint32_t StepBackInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint32_t offset, int n,
+                               std::uint32_t bound) {
   return WalkTo(buffer, decoder, FirstStart(offset, bound), offset, n).back;
 }
 
-std::uint32_t StepBackInStepInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder,
-                                     std::uint32_t offset, int n, std::uint32_t bound) {
+std::uint32_t StepBackInStepInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint32_t offset,
+                                     int n, std::uint32_t bound) {
   const std::uint64_t first = FirstStart(offset, bound);
   // Decoding falls into step within one instruction's reach of its start:
   // one of these starts leads to offset unless the code before it allows

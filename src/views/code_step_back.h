@@ -19,16 +19,16 @@ class Console;
 // instruction straddles offset, the start behind it counts as the first, so
 // n = 1 gives the start of the straddling instruction. The window must hold
 // the bytes from offset - bound to offset.
-std::uint32_t StepBackInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint32_t offset,
-                               int n, std::uint32_t bound);
+std::uint32_t StepBackInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint32_t offset, int n,
+                               std::uint32_t bound);
 
 // The same for a place the page must show as a line of its own (a match):
 // the start n instructions before offset from which decoding reaches offset
 // itself. Decoding from offset - bound may straddle offset; then it begins
 // one byte later, up to an instruction's reach, and when no start reaches
 // offset the page begins at offset.
-std::uint32_t StepBackInStepInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder,
-                                     std::uint32_t offset, int n, std::uint32_t bound);
+std::uint32_t StepBackInStepInWindow(const FileBuffer& buffer, disasm::DecoderState& decoder, std::uint32_t offset,
+                                     int n, std::uint32_t bound);
 
 // Each of the above after making those bytes available (a read error ends the
 // program). The bound is the code page bound.

@@ -4,14 +4,14 @@
 #include <array>
 #include <optional>
 
+#include "commands/block_commands.h"
+#include "commands/replace.h"
+#include "commands/search_run.h"
 #include "console/console.h"
 #include "console/key_bar.h"
-#include "commands/block_commands.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "dialogs/pattern_assembler.h"
-#include "commands/replace.h"
-#include "commands/search_run.h"
 #include "disasm/decoder_state.h"
 #include "views/code_edit.h"
 #include "views/code_markers.h"
@@ -117,8 +117,8 @@ std::int16_t ReplaceInCodeView(Console& console, CodeViewParts& parts) {
   // Searches from the Code view itself (no editor): a "?" line becomes the
   // instruction-text search.
   PatternAssemblerWindow assembler(parts.decoder, parts.view.search, true);
-  return Replace(console, parts.view, frame, page_behind, [&] { return ShowCodeMatch(console, parts); },
-                 &assembler);
+  return Replace(
+      console, parts.view, frame, page_behind, [&] { return ShowCodeMatch(console, parts); }, &assembler);
 }
 
 // "[" and "]": when the block has that end, the page starts at it.
@@ -140,12 +140,8 @@ bool CodeCommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
         at.frame = at.current_offset;
       }
       break;
-    case '[':
-      ToBlockEnd(parts.view.block, BlockEnd::kTop, at);
-      break;
-    case ']':
-      ToBlockEnd(parts.view.block, BlockEnd::kBottom, at);
-      break;
+    case '[': ToBlockEnd(parts.view.block, BlockEnd::kTop, at); break;
+    case ']': ToBlockEnd(parts.view.block, BlockEnd::kBottom, at); break;
     case key::kF8:
       if (HeaderView(console, parts.view) != kNoOffset) at.frame = at.current_offset;
       break;
@@ -153,9 +149,7 @@ bool CodeCommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
       // Branches are searched for from the start of a DOS executable's load image.
       last_search_result = Refer(console, parts, parts.code.references.image_start, at.current_offset);
       break;
-    case key::kCtrlF6:
-      last_search_result = NextReference(console, parts);
-      break;
+    case key::kCtrlF6: last_search_result = NextReference(console, parts); break;
     case key::kF7: {
       PatternAssemblerWindow assembler(parts.decoder, parts.view.search, true);
       last_search_result = SearchFirst(console, parts.view, at.current_offset, at.current_offset, &assembler);
@@ -168,9 +162,7 @@ bool CodeCommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
       last_search_result = parts.code.text_search_active ? NextTextSearch(console, parts)
                                                          : SearchNext(console, parts.view, Report::kShown);
       break;
-    case key::kCtrlF3:
-      last_search_result = ReplaceInCodeView(console, parts);
-      break;
+    case key::kCtrlF3: last_search_result = ReplaceInCodeView(console, parts); break;
     case kTextSearchKey:
       last_search_result = TextSearch(console, parts, at.current_offset);
       parts.code.text_search_active = true;
@@ -179,8 +171,7 @@ bool CodeCommandKey(KeyCode key, Console& console, CodeViewParts& parts) {
       disasm::SelectDefaultSize(parts.decoder, disasm::NextCodeSize(parts.decoder.default_size));
       RedrawFromScratch(console, parts);
       break;
-    default:
-      return false;
+    default: return false;
   }
   return true;
 }
@@ -231,8 +222,8 @@ class CodeViewLoop final : public View {
   }
   ViewKeyBar KeyBar() override { return ViewKeyBar(kKeys, kCtrlKeys, ViewKeyConditions(parts_.view)); }
   void Click(const MouseReport& mouse) override {
-    const CodePlace place = CodePlaceAt(parts_.code, console_.content_rows(), parts_.view.files.buffer.length,
-                                        mouse.row, mouse.col);
+    const CodePlace place =
+        CodePlaceAt(parts_.code, console_.content_rows(), parts_.view.files.buffer.length, mouse.row, mouse.col);
     if (place.found) at().current_offset = place.offset;
   }
   bool MoveKey(KeyCode key) override { return CodeMoveKey(console_, parts_, key, cursor_row_); }

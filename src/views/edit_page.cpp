@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
+#include "commands/guarded_writes.h"
 #include "console/console.h"
 #include "console/messages.h"
 #include "dialogs/file_dialogs.h"
-#include "commands/guarded_writes.h"
 #include "files/file_reopen.h"
 #include "files/file_write.h"
 #include "files/whole_write.h"
@@ -27,8 +27,8 @@ std::uint32_t BytesBefore(std::uint32_t end, std::uint32_t offset) { return end 
 // Clears the copy from the file's end on, so that bytes appended later
 // start from 0 and not from whatever stood there.
 void ClearBehindEnd(EditPage& page, const FileBuffer& buffer) {
-  const std::uint32_t kept = std::min<std::uint32_t>(BytesBefore(buffer.length, page.frame),
-                                                     static_cast<std::uint32_t>(page.bytes.size()));
+  const std::uint32_t kept =
+      std::min<std::uint32_t>(BytesBefore(buffer.length, page.frame), static_cast<std::uint32_t>(page.bytes.size()));
   std::fill(page.bytes.begin() + kept, page.bytes.end(), 0);
 }
 

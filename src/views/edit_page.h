@@ -19,12 +19,12 @@ namespace vorn {
 class Console;
 
 struct EditPage {
-  std::vector<std::uint8_t> bytes;    // page size bytes from frame; 0 where the file has none
+  std::vector<std::uint8_t> bytes;  // page size bytes from frame; 0 where the file has none
   // The same bytes as they were read from the file (again after a write
   // that went partly through, or a cut): Update writes only where the copy
   // differs from them, so a byte the user did not change is never written.
   std::vector<std::uint8_t> read;
-  std::uint32_t frame = 0;            // file offset of bytes[0]
+  std::uint32_t frame = 0;  // file offset of bytes[0]
   // The file's length when editing began, or after a cut or a write that
   // went partly through: bytes from here on are appended ones.
   std::uint32_t starting_length = 0;

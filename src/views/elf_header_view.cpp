@@ -21,8 +21,10 @@ namespace {
 using exehdr::ElfImage;
 
 // F1 Info, F3 Edit, F5 Entry, F6 program headers, F7 section headers.
+// clang-format off
 constexpr std::string_view kLabels =
     "Info  " "      " "Edit  " "      " "Entry " "PrgHdr" "SecHdr" "      " "      " "      ";
+// clang-format on
 static_assert(kLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 0, 1, 1, 1, 0, 0, 0};
 constexpr int kValueColumn = 14;
@@ -54,8 +56,8 @@ HeaderForm ElfForm(const ElfImage& elf, const exehdr::ImageMap& map) {
     return std::string(exehdr::ElfTypeName(static_cast<std::uint16_t>(f.fields[kTypeField].value)));
   };
   form.rows.push_back(TextRow("e_machine", Named(h.machine, 4, exehdr::ElfMachineName(h.machine))));
-  form.rows.push_back(FieldRow(form, "e_entry",
-                               {exehdr::ElfEntryOffset(), static_cast<std::uint8_t>(word / 2), order, h.entry}));
+  form.rows.push_back(
+      FieldRow(form, "e_entry", {exehdr::ElfEntryOffset(), static_cast<std::uint8_t>(word / 2), order, h.entry}));
   form.rows.push_back(TextRow("e_phoff", HexDigits(h.phoff, word)));
   form.rows.push_back(TextRow("e_shoff", HexDigits(h.shoff, word)));
   form.rows.push_back(TextRow("e_flags", HexDigits(h.flags, 8)));
@@ -123,9 +125,10 @@ HeaderForm SectionFlagsForm(const ElfImage& elf, const exehdr::ElfSection& secti
   form.width = kWidth;
   form.value_column = kValueColumn;
   form.rows.push_back(TextRow("sh_name", section.name));
-  form.rows.push_back(FieldRow(form, "sh_flags",
-                               {exehdr::ElfSectionFlagsOffset(section), static_cast<std::uint8_t>(elf.header.wide() ? 8 : 4),
-                                exehdr::ElfByteOrder(elf.header), section.flags}));
+  form.rows.push_back(
+      FieldRow(form, "sh_flags",
+               {exehdr::ElfSectionFlagsOffset(section), static_cast<std::uint8_t>(elf.header.wide() ? 8 : 4),
+                exehdr::ElfByteOrder(elf.header), section.flags}));
   return form;
 }
 

@@ -4,27 +4,31 @@
 #include <array>
 
 #include "base/hex_text.h"
+#include "commands/guarded_writes.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
 #include "console/pick_list.h"
-#include "exehdr/exe_header.h"
-#include "commands/guarded_writes.h"
 #include "dialogs/file_dialogs.h"
+#include "exehdr/exe_header.h"
 
 namespace vorn {
 namespace {
 
 // F3 Undo, F9 Update; six cells a label.
+// clang-format off
 constexpr std::string_view kEditLabels =
     "      " "      " "Undo  " "      " "      " "      " "      " "      " "Update" "      ";
+// clang-format on
 static_assert(kEditLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kEditFlags{0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
 constexpr std::string_view kEditHelp = "[HeaderEdit]";
 // The pick list of a table: F3 edits the flags of the row's section.
+// clang-format off
 constexpr std::string_view kPickLabels =
     "      " "      " "Edit  " "      " "      " "      " "      " "      " "      " "      ";
+// clang-format on
 
 int Top(const Console& console, const HeaderForm& form) {
   return console.CenterRow(static_cast<int>(form.rows.size()));
@@ -182,19 +186,33 @@ int PickTableRow(Console& console, std::span<const std::string> rows, std::strin
                  bool editable) {
   const std::vector<std::string_view> items(rows.begin(), rows.end());
   const int count = static_cast<int>(items.size());
-  const int height = std::max(1, std::min(count, console.content_rows() - 4));
   const int width = std::min(static_cast<int>(heading.size()), console.cols() - 4);
-  int top = std::max(0, current - height + 1);
-  console.OpenWindow(height, width,
-                     BuildFrame(height, width, heading, Align::kLeft, {}, Align::kCenter, {}, Align::kCenter),
-                     console.Color(kColorList), 0);
+  int height = 0, top = 0;
+  // At the height the screen has room for; again after the terminal changed size.
+  const auto open = [&] {
+    height = std::max(1, std::min(count, console.content_rows() - 4));
+    top = std::clamp(top, std::max(current - height + 1, 0), current);
+    console.OpenWindow(height, width,
+                       BuildFrame(height, width, heading, Align::kLeft, {}, Align::kCenter, {}, Align::kCenter),
+                       console.Color(kColorList), 0);
+  };
+  open();
   const std::array<std::uint8_t, 10> flags{0, 0, static_cast<std::uint8_t>(editable), 0, 0, 0, 0, 0, 0, 0};
+  const KeyBarLabels bar{kPickLabels, flags.data()};
   const Console::ClickScope clicks(console);
   int result = -1;
   for (bool done = false; !done;) {
     DrawPickItems(console, items, height, width, top, current, console.Color(kColorListItem),
                   console.Color(kColorListCurrent));
-    KeyCode key = ReadKeyWithBar(console, {kPickLabels, flags.data()}, {kBlankLabels, nullptr});
+    DrawKeyBar(console, bar);
+    const int layouts = console.layouts();
+    while (!console.KeyWaiting() && console.layouts() == layouts) console.WaitForEvent();
+    if (console.layouts() != layouts) {
+      console.CloseWindow();
+      open();
+      continue;
+    }
+    KeyCode key = ReadKeyWithBar(console, bar, {kBlankLabels, nullptr});
     if (key == kMouseKey) key = ClickedRow(console, console.last_mouse(), count, height, width, top, current);
     if (key == 0) continue;  // a click beside the rows
     if (key == key::kEnter && count > 0) {

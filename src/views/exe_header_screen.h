@@ -35,9 +35,9 @@ struct ExeHeaderScreen {
   std::vector<std::uint8_t> bytes;  // the file's bytes the header was read from
   HeaderForm form;
   exehdr::ImageMap map;
-  int entry_field = 0;            // the form's field that holds the entry point
-  std::uint64_t entry_base = 0;   // added to it for the entry's address (a PE image base)
-  bool damaged = false;           // a table was left out: one message says so
+  int entry_field = 0;           // the form's field that holds the entry point
+  std::uint64_t entry_base = 0;  // added to it for the entry's address (a PE image base)
+  bool damaged = false;          // a table was left out: one message says so
   std::vector<ExeTable> tables;
   // F4 when set: another view over this one (the DOS stub's header of a PE
   // file); its new current offset, or kNoOffset when the cursor stays.

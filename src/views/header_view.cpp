@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "commands/guarded_writes.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/key_bar.h"
@@ -11,7 +12,6 @@
 #include "dialogs/exe_file.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
-#include "commands/guarded_writes.h"
 #include "exehdr/header_layout.h"
 #include "files/file_io.h"
 #include "views/elf_header_view.h"

@@ -43,7 +43,10 @@ enum class Column : std::uint8_t { kHex, kChar };
 class HexEditor {
  public:
   HexEditor(Console& console, ViewParts parts)
-      : console_(console), parts_(parts), b_(parts.files.buffer), at_(parts.positions),
+      : console_(console),
+        parts_(parts),
+        b_(parts.files.buffer),
+        at_(parts.positions),
         page_size_(parts.pages.hex_page) {}
 
   EditResult Run() {
@@ -145,7 +148,8 @@ class HexEditor {
     const MouseReport& mouse = console_.last_mouse();
     const HexPlace place = HexPlaceAt(mouse.col);
     if (mouse.row < 1 || place.index < 0) return;
-    const std::uint32_t index = static_cast<std::uint32_t>(mouse.row - 1) * kRow + static_cast<std::uint32_t>(place.index);
+    const std::uint32_t index =
+        static_cast<std::uint32_t>(mouse.row - 1) * kRow + static_cast<std::uint32_t>(place.index);
     if (index >= ShownBytes() || index > valid_ || page_.frame + index > b_.length) return;
     index_ = index;
     column_ = place.in_chars ? Column::kChar : Column::kHex;

@@ -29,7 +29,7 @@ struct HexPageSource {
   const ColorTable& colors;
   // The batch dump shows no cursor and stops at its own end.
   bool show_cursor = true;
-  std::uint64_t end = UINT64_MAX;  // bytes at or past it are not shown
+  std::uint64_t end = UINT64_MAX;    // bytes at or past it are not shown
   std::uint32_t current_offset = 0;  // where the cursor is drawn
   // The bytes from the current offset on drawn in the cursor's colour: the
   // whole match while Replace asks about it.

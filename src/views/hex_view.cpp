@@ -4,14 +4,14 @@
 #include <array>
 #include <optional>
 
+#include "commands/block_commands.h"
+#include "commands/replace.h"
+#include "commands/search_run.h"
 #include "console/console.h"
 #include "console/key_bar.h"
-#include "commands/block_commands.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/goto_offset.h"
 #include "dialogs/pattern_assembler.h"
-#include "commands/replace.h"
-#include "commands/search_run.h"
 #include "views/header_view.h"
 #include "views/hex_edit.h"
 #include "views/hex_movement.h"
@@ -66,8 +66,7 @@ void ToBlockEnd(const Block& block, BlockEnd end, ViewPositions& at) {
 
 // The keys of the Hex view that move the cursor or the page; false when the
 // key is not one of them.
-bool HexMoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t& found_offset,
-             std::uint32_t page) {
+bool HexMoveKey(KeyCode key, ViewPositions& at, std::uint32_t length, std::uint32_t& found_offset, std::uint32_t page) {
   constexpr std::uint32_t n = kHexLineBytes;
   switch (key) {
     case key::kUp: LineUp(at, length, page, n); break;
@@ -127,10 +126,11 @@ int ShowHexMatch(Console& console, ViewParts& parts) {
 std::int16_t ReplaceInHexView(Console& console, ViewParts& parts) {
   const std::uint32_t frame = parts.positions.frame;
   // The page after the frame, short of the last offset there is.
-  const auto page_behind = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(std::uint64_t{frame} + parts.pages.hex_page, kNoOffset));
+  const auto page_behind =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{frame} + parts.pages.hex_page, kNoOffset));
   PatternAssemblerWindow assembler(parts.decoder, parts.search, false);
-  return Replace(console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); }, &assembler);
+  return Replace(
+      console, parts, frame, page_behind, [&] { return ShowHexMatch(console, parts); }, &assembler);
 }
 
 // The keys that run a command of the Hex view's own (not handled for the
@@ -157,18 +157,10 @@ KeyOutcome HexCommandKey(KeyCode key, Console& console, ViewParts& parts) {
       at.frame = RoundDown16(at.current_offset);
       break;
     }
-    case key::kF3:
-      HexEdit(console, parts);
-      break;
-    case key::kIns:
-      EditBehindTheEnd(console, parts.positions, files.buffer.length);
-      break;
-    case '[':
-      ToBlockEnd(parts.block, BlockEnd::kTop, parts.positions);
-      break;
-    case ']':
-      ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions);
-      break;
+    case key::kF3: HexEdit(console, parts); break;
+    case key::kIns: EditBehindTheEnd(console, parts.positions, files.buffer.length); break;
+    case '[': ToBlockEnd(parts.block, BlockEnd::kTop, parts.positions); break;
+    case ']': ToBlockEnd(parts.block, BlockEnd::kBottom, parts.positions); break;
     case key::kF7: {
       PatternAssemblerWindow assembler(parts.decoder, parts.search, false);
       last_search_result = SearchFirst(console, parts, at.current_offset, at.current_offset, &assembler);
@@ -176,14 +168,9 @@ KeyOutcome HexCommandKey(KeyCode key, Console& console, ViewParts& parts) {
     }
     case key::kCtrlF7:
     case key::kShiftF7:
-    case key::kCtrlEnter:
-      last_search_result = SearchNext(console, parts, Report::kShown);
-      break;
-    case key::kCtrlF3:
-      last_search_result = ReplaceInHexView(console, parts);
-      break;
-    default:
-      return {};
+    case key::kCtrlEnter: last_search_result = SearchNext(console, parts, Report::kShown); break;
+    case key::kCtrlF3: last_search_result = ReplaceInHexView(console, parts); break;
+    default: return {};
   }
   return {true, std::nullopt};
 }

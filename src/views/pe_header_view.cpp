@@ -22,8 +22,10 @@ namespace {
 using exehdr::PeImage;
 
 // F1 Info, F3 Edit, F4 the DOS stub's header, F5 Entry, F7 the section table.
+// clang-format off
 constexpr std::string_view kLabels =
     "Info  " "      " "Edit  " "DosHdr" "Entry " "      " "Sectns" "      " "      " "      ";
+// clang-format on
 static_assert(kLabels.size() == 60);
 constexpr std::array<std::uint8_t, 10> kFlags{1, 0, 1, 1, 1, 0, 1, 0, 0, 0};
 constexpr int kValueColumn = 21;
@@ -36,7 +38,9 @@ struct DirectoryRow {
   std::string_view label;
 };
 constexpr std::array<DirectoryRow, 5> kDirectories{{
+    // clang-format off
     {0, "ExportTable"}, {1, "ImportTable"}, {2, "ResourceTable"}, {5, "BaseRelocationTable"}, {6, "Debug"},
+    // clang-format on
 }};
 
 std::string Named(std::uint64_t value, int digits, std::string_view name) {
@@ -66,8 +70,8 @@ HeaderForm PeForm(const PeImage& pe, const exehdr::ImageMap& map) {
   form.rows.push_back(FieldRow(form, "AddressOfEntryPoint", {exehdr::PeEntryOffset(pe), 4, {}, pe.entry_rva}));
   form.rows.push_back(TextRow("ImageBase", HexDigits(pe.image_base, pe.wide() ? 16 : 8)));
   form.rows.push_back(TextRow("Subsystem", Named(pe.subsystem, 4, exehdr::PeSubsystemName(pe.subsystem))));
-  form.rows.push_back(FieldRow(form, "DllCharacteristics",
-                               {exehdr::PeDllCharacteristicsOffset(pe), 2, {}, pe.dll_characteristics}));
+  form.rows.push_back(
+      FieldRow(form, "DllCharacteristics", {exehdr::PeDllCharacteristicsOffset(pe), 2, {}, pe.dll_characteristics}));
   for (const DirectoryRow& d : kDirectories) {
     if (!DirectoryExists(pe, d.index)) continue;
     const exehdr::PeDirectory& entry = pe.directories[static_cast<std::size_t>(d.index)];
@@ -89,8 +93,7 @@ std::vector<std::string> SectionRows(const PeImage& pe) {
     std::string name = s.name;
     name.resize(8, ' ');
     rows.push_back(name + " " + HexDigits(s.virtual_address, 8) + " " + HexDigits(s.virtual_size, 8) + " " +
-                   HexDigits(s.raw_offset, 8) + " " + HexDigits(s.raw_size, 8) + " " +
-                   HexDigits(s.characteristics, 8));
+                   HexDigits(s.raw_offset, 8) + " " + HexDigits(s.raw_size, 8) + " " + HexDigits(s.characteristics, 8));
   }
   return rows;
 }

@@ -24,8 +24,7 @@ bool IsLineEnd(const TextSource& source, std::uint32_t o) {
          *BytePointer(source.buffer, static_cast<std::uint32_t>(last)) == end.last;
 }
 
-std::uint32_t FormatLine(const TextSource& source, std::uint32_t o, std::span<std::uint8_t> line,
-                         FoundPlace& found) {
+std::uint32_t FormatLine(const TextSource& source, std::uint32_t o, std::span<std::uint8_t> line, FoundPlace& found) {
   const TextSettings& settings = source.settings;
   const int width = std::min<int>(settings.line_width, static_cast<int>(line.size()));
   int column = 0;

@@ -54,8 +54,7 @@ bool IsLineEnd(const TextSource& source, std::uint32_t o);
 // goes on at the byte where it was cut. Sets found.column when the line
 // shows found.offset, or ends with the line end that holds it (the column
 // behind its last character).
-std::uint32_t FormatLine(const TextSource& source, std::uint32_t o, std::span<std::uint8_t> line,
-                         FoundPlace& found);
+std::uint32_t FormatLine(const TextSource& source, std::uint32_t o, std::span<std::uint8_t> line, FoundPlace& found);
 
 // Formats every row from frame on and sets the page's second line and end,
 // and where found.offset was placed.

@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "commands/replace.h"
+#include "commands/reread.h"
+#include "commands/search_run.h"
 #include "console/console.h"
 #include "dialogs/bookmark_keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/info_screen.h"
 #include "dialogs/pattern_assembler.h"
-#include "commands/replace.h"
-#include "commands/reread.h"
-#include "commands/search_run.h"
 #include "views/text_format.h"
 #include "views/text_labels.h"
 #include "views/text_line_feed.h"
@@ -132,8 +132,7 @@ void TextViewLoop::DrawPage() {
   const int width = content_width();
   const int line_width = parts_.text.line_width;
   const int pattern_length = parts_.search.pattern_length;
-  if (SearchHitPending() &&
-      (found_.column < scroll_ || found_.column + pattern_length > scroll_ + width)) {
+  if (SearchHitPending() && (found_.column < scroll_ || found_.column + pattern_length > scroll_ + width)) {
     scroll_ = width + found_.column > line_width ? line_width - width : found_.column;
   }
   scroll_ = std::clamp(scroll_, 0, kUnwrappedLineWidth - width);
@@ -171,7 +170,8 @@ void TextViewLoop::SearchKey(KeyCode key) {
   if (key == key::kF7) {
     result = SearchFirst(console_, parts_, frame(), LastShown(), &assembler);
   } else if (key == key::kCtrlF3) {
-    result = Replace(console_, parts_, frame(), LastShown(), [this] { return ShowMatch(); }, &assembler);
+    result = Replace(
+        console_, parts_, frame(), LastShown(), [this] { return ShowMatch(); }, &assembler);
   } else {
     result = SearchNext(console_, parts_, Report::kShown);
   }

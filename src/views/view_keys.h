@@ -25,9 +25,11 @@ KeyWhen ViewKeyConditions(const ViewParts& parts);
 // The Alt layer of the views' key bar: the bookmark slots under the digits
 // that go to them (Alt-1 .. Alt-8), and Alt-0 (key 10), which removes them all.
 inline constexpr KeyBarRow kBookmarkAltKeys[] = {
+    // clang-format off
     {1, "Book1", kKeyAlways}, {2, "Book2", kKeyAlways}, {3, "Book3", kKeyAlways}, {4, "Book4", kKeyAlways},
     {5, "Book5", kKeyAlways}, {6, "Book6", kKeyAlways}, {7, "Book7", kKeyAlways}, {8, "Book8", kKeyAlways},
     {10, "ClrBk", kKeyAlways},
+    // clang-format on
 };
 static_assert(ValidKeyBarRows(kBookmarkAltKeys));
 inline constexpr KeyBarImage kBookmarkAltBar{kBookmarkAltKeys};

@@ -16,8 +16,8 @@ TEST_P(AsmCaseTable, EveryRowAssemblesAsExpected) {
   ASSERT_FALSE(cases.empty()) << "no cases in " << GetParam();
   for (const AsmCase& c : cases) {
     const std::string actual = ResultText(AssembleText(c.line, c.target));
-    EXPECT_EQ(actual, c.expected) << c.where << ": \"" << c.line << "\" in " << c.target.code_size
-                                  << "-bit code at " << std::hex << c.target.address;
+    EXPECT_EQ(actual, c.expected) << c.where << ": \"" << c.line << "\" in " << c.target.code_size << "-bit code at "
+                                  << std::hex << c.target.address;
   }
 }
 

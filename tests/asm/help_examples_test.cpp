@@ -104,9 +104,12 @@ TEST(AssemblerHelp, TheManualPageAndTheUsageShowTheSameExamples) {
   std::vector<std::string> manual_examples;
   bool in_example = false;
   for (const std::string& line : manual) {
-    if (line == ".nf" || line == ".fi") in_example = line == ".nf";
-    else if (in_example) manual_examples.push_back(line);
-    else if (line.find("64\\-bit code at 100") != std::string::npos) manual_examples.emplace_back(kLongModeMark);
+    if (line == ".nf" || line == ".fi")
+      in_example = line == ".nf";
+    else if (in_example)
+      manual_examples.push_back(line);
+    else if (line.find("64\\-bit code at 100") != std::string::npos)
+      manual_examples.emplace_back(kLongModeMark);
   }
   EXPECT_GE(ExpectColumnExamples(manual_examples, "", "vorn.1.in"), 15);
   const std::vector<std::string> usage =

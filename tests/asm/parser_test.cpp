@@ -24,6 +24,7 @@ struct TokenCase {
 // The first keyword that is a prefix wins: overrides before segment
 // registers, 32-bit registers before 16-bit ones, size letters with their comma.
 constexpr TokenCase kTokenCases[] = {
+    // clang-format off
     {"", kTokenEnd, 0, 0},           {",", kTokenComma, 0, 1},       {"es:", kTokenOverride, 0, 3},
     {"es", kTokenSegReg, 0, 2},      {"esi", kTokenReg32 + 6, 0, 3}, {"esp", kTokenReg32 + 4, 0, 3},
     {"si", kTokenReg16 + 6, 0, 2},   {"bh", kTokenReg8 + 7, 0, 2},   {"gs:", kTokenOverride + 5, 0, 3},
@@ -35,6 +36,7 @@ constexpr TokenCase kTokenCases[] = {
     {"0ffh", kTokenNumber, 255, 4},  {"0ffhh", kTokenNumber, 255, 4}, {"-10", kTokenNumber, -16, 3},
     {"+5]", kTokenNumber, 5, 2},     {"0ffffffff", kTokenNumber, 0xFFFFFFFF, 9},
     {"-0ffffffff", kTokenNumber, -0xFFFFFFFFLL, 10}, {"00000000001", kTokenNumber, 1, 11},
+    // clang-format on
     {"ffh", kTokenOther, 0, 1},
 };
 

@@ -31,10 +31,12 @@ TEST(SqueezeBlanks, LeavesOneBlankPerRun) {
     std::string in, out;
   };
   const Case cases[] = {
+      // clang-format off
       {"mov  ax,   bx", "mov ax, bx"},
       {"  lead and trail   ", " lead and trail "},
       {"none", "none"},
       {"", ""},
+      // clang-format on
       {"tab\t\tstays", "tab\t\tstays"},
   };
   for (const Case& c : cases) {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/guarded_writes.h"
 #include "console/console.h"
 #include "dialogs/file_dialogs.h"
-#include "commands/guarded_writes.h"
 #include "files/file_open.h"
 #include "files/window_check.h"
 #include "support/child_process.h"

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/replace.h"
+#include "commands/search_run.h"
 #include "console/console.h"
 #include "console/console_fixture.h"
 #include "console/keys.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/pattern_entry.h"
-#include "commands/replace.h"
-#include "commands/search_run.h"
 #include "files/file_open.h"
 #include "support/case_table.h"
 #include "support/child_process.h"
@@ -265,8 +265,8 @@ struct ReplaceCase {
   std::int16_t result;
   std::string after;
   std::vector<std::uint32_t> shown;  // the matches offered
-  std::string total;                  // the "Total replaces: " message, or none
-  std::int64_t last = -1;             // found_offset at the end, when not the last match shown
+  std::string total;                 // the "Total replaces: " message, or none
+  std::int64_t last = -1;            // found_offset at the end, when not the last match shown
 };
 
 const ReplaceCase kReplaceCases[] = {
@@ -274,24 +274,28 @@ const ReplaceCase kReplaceCases[] = {
     // the answer A are replaced without being shown.
     {__LINE__, "aaaa", "aa", "ab", false, {'A', key::kEnter}, kFound, "abab", {0}, "Total replaces: 2", 2},
     // A replacement that holds the pattern is not matched again.
+    // clang-format off
     {__LINE__, "\x90" "AAA", "\x90", "\x90\x90", false, {'a', key::kEnter}, kFound, "\x90\x90" "AA", {0},
+     // clang-format on
      "Total replaces: 1"},
     {__LINE__, "aaaa", "a", "aa", false, {'A', key::kEnter}, kFound, "aaaa", {0}, "Total replaces: 2", 2},
     {__LINE__, "aab", "ab", "ba", true, {'A', key::kEnter}, kFound, "aba", {1}, "Total replaces: 1"},
     // A 3-byte replacement for a 1-byte pattern overwrites the two bytes after each match.
+    // clang-format off
     {__LINE__, "x.....x...", "x", "yzw", false, {'y', 'Y', key::kEnter}, kFound, "yzw...yzw.", {0, 6},
+     // clang-format on
      "Total replaces: 2"},
     // N goes on to the next match one byte on; N to every match is "Target not found".
     {__LINE__, "aXaXa", "a", "b", false, {'N', 'n', 'N', key::kEnter}, kNotFound, "aXaXa", {0, 2, 4}, ""},
-    {__LINE__, "aXaXa", "a", "b", false, {'N', 'Y', 'n', key::kEnter}, kFound, "aXbXa", {0, 2, 4},
-     "Total replaces: 1"},
+    {__LINE__, "aXaXa", "a", "b", false, {'N', 'Y', 'n', key::kEnter}, kFound, "aXbXa", {0, 2, 4}, "Total replaces: 1"},
     {__LINE__, "aaa", "aa", "bb", false, {'N', 'Y', key::kEnter}, kFound, "abb", {0, 1}, "Total replaces: 1"},
     // Any other key ends the Replace, also before anything was replaced.
     {__LINE__, "aXaXa", "a", "b", false, {'Q', key::kEnter}, kFound, "aXaXa", {0}, "Total replaces: 0"},
-    {__LINE__, "aXaXa", "a", "b", false, {'y', key::kF1, key::kEnter}, kFound, "bXaXa", {0, 2},
-     "Total replaces: 1"},
+    {__LINE__, "aXaXa", "a", "b", false, {'y', key::kF1, key::kEnter}, kFound, "bXaXa", {0, 2}, "Total replaces: 1"},
     // Esc before a write stops the Replace with what is done.
+    // clang-format off
     {__LINE__, "aXaXa", "a", "b", false, {'A', kAtOnce, key::kEsc, key::kEnter, key::kEnter}, kFound, "aXaXa", {0},
+     // clang-format on
      "Total replaces: 0"},
     // A longer replacement at the end makes the file grow.
     {__LINE__, "xyzA", "A", "BCDE", false, {'Y', key::kEnter}, kFound, "xyzBCDE", {3}, "Total replaces: 1"},
@@ -309,8 +313,7 @@ TEST_F(SearchDialogs, ReplaceFollowsTheTable) {
     Pattern(c.pattern);
     state.search.backward = c.backward;
     state.positions = {0, 1, 0, 0};
-    EXPECT_EQ(ReplaceAnswering(c.replacement, c.answers, 0, static_cast<std::uint32_t>(c.file.size())),
-              c.result);
+    EXPECT_EQ(ReplaceAnswering(c.replacement, c.answers, 0, static_cast<std::uint32_t>(c.file.size())), c.result);
     EXPECT_EQ(FileText(), c.after);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Showed("Total replaces: "), !c.total.empty());
@@ -518,8 +521,10 @@ struct PromptCase {
 
 // The question of an 80 x 25 screen covers rows 10..15 (its shadow included).
 const PromptCase kPromptCases[] = {
+    // clang-format off
     {__LINE__, 9, 0},  {__LINE__, 10, 1},   {__LINE__, 11, 2},  {__LINE__, 12, 3},
     {__LINE__, 13, -3}, {__LINE__, 14, -2}, {__LINE__, 15, -1}, {__LINE__, 16, 0},
+    // clang-format on
 };
 
 TEST(PromptOffset, MovesTheQuestionOffTheMatchByTheShorterWay) {

@@ -2,9 +2,9 @@
 // beep, and the signals that end the program.
 #include <csignal>
 
-#include "console_fixture.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
+#include "console_fixture.h"
 
 namespace vorn {
 namespace {
@@ -13,10 +13,8 @@ using testing::CatchExit;
 using testing::RecordingTerminal;
 using testing::Snapshot;
 
-constexpr std::string_view kNormal =
-    "Info  Help  Edit  Mode  SearchGoto  Block ReReadNxtFilQuit  ";
-constexpr std::string_view kCtrl =
-    "CInfo CHelp CEdit CMode CSrch CGoto CBlk  CRead CNext CQuit ";
+constexpr std::string_view kNormal = "Info  Help  Edit  Mode  SearchGoto  Block ReReadNxtFilQuit  ";
+constexpr std::string_view kCtrl = "CInfo CHelp CEdit CMode CSrch CGoto CBlk  CRead CNext CQuit ";
 static_assert(kNormal.size() == 60 && kCtrl.size() == 60);
 // The label text each F key shows: six cells from column 2 + 8i ("L" setting).
 std::string LabelAt(const Snapshot& s, int row, int i) { return s.RowText(row, 2 + 8 * i, 6); }
@@ -123,8 +121,7 @@ TEST(ReadKeyWithBar, PushedKeyReturnsAtOnceWithoutTheCtrlSet) {
   EXPECT_EQ(LabelAt(term, 24, 0), "Info  ") << "Ctrl is held, but the Ctrl set was never drawn";
 }
 
-constexpr std::string_view kAlt =
-    "AOne  ATwo  AThree                                    AZero ";
+constexpr std::string_view kAlt = "AOne  ATwo  AThree                                    AZero ";
 static_assert(kAlt.size() == 60);
 
 // The layer key, in a terminal that reports no lone Ctrl: the Ctrl set,
@@ -137,6 +134,7 @@ struct LayerCase {
   std::string_view label;  // of F1 when the key was taken
 };
 constexpr LayerCase kLayerCases[] = {
+    // clang-format off
     {0, key::kF5, key::kF5, "Info  "},
     {1, key::kF5, key::kCtrlF5, "CInfo "},
     {1, key::kEnd, key::kCtrlEnd, "CInfo "},
@@ -147,6 +145,7 @@ constexpr LayerCase kLayerCases[] = {
     {2, '-', key::kAltMinus, "AOne  "},
     {3, key::kF5, key::kF5, "Info  "},
     {4, key::kF2, key::kCtrlF2, "CInfo "},
+    // clang-format on
 };
 
 TEST(ReadKeyWithBar, TheLayerKeyGivesTheCtrlAndAltForms) {
@@ -191,12 +190,16 @@ TEST(KeyBar, FlagsChooseActiveOrInactiveAttribute) {
 // the keys without a row blank and as active as the bar's blanks say.
 TEST(KeyBar, RowsGiveTheLabelsAndTheirFlags) {
   constexpr KeyWhen kFirst = 1, kSecond = 2;
+  // clang-format off
   constexpr KeyBarRow kRows[] = {
       {10, "Quit", kKeyAlways}, {1, "Info", kKeyAlways}, {2, "PutBlk", kFirst},
       {3, "Both", kFirst | kSecond}, {4, "Never", kKeyNever},
   };
+  // clang-format on
   static_assert(ValidKeyBarRows(kRows));
+  // clang-format off
   constexpr std::string_view kText = "Info  " "PutBlk" "Both  " "Never " "      " "      " "      " "      " "      " "Quit  ";
+  // clang-format on
   static_assert(kText.size() == 60);
   struct Case {
     KeyWhen holding;
@@ -232,8 +235,7 @@ TEST(KeyBar, LabelsFollowTheirNumbersAndLeaveTheGapsAlone) {
   Console console(term);
   DrawKeyNumbers(console);
   DrawKeyBar(console, {kNormal});
-  const std::string want =
-      " 1Info   2Help   3Edit   4Mode   5Search 6Goto   7Block  8ReRead 9NxtFil10Quit  ";
+  const std::string want = " 1Info   2Help   3Edit   4Mode   5Search 6Goto   7Block  8ReRead 9NxtFil10Quit  ";
   EXPECT_EQ(term.RowText(24), want.substr(0, 80));
   for (int c = 0; c < 80; ++c) {
     const bool label = c >= 2 && (c - 2) % 8 < 6;
@@ -249,8 +251,7 @@ TEST(KeyBar, OtherIndicatorSettingsShiftLabelsAndNumbersLeft) {
     console.SetIndicator(setting);
     DrawKeyNumbers(console);
     DrawKeyBar(console, {kNormal});
-    EXPECT_EQ(term.RowText(24),
-              "1Info   2Help   3Edit   4Mode   5Search 6Goto   7Block  8ReRead 9NxtFil10Quit   ");
+    EXPECT_EQ(term.RowText(24), "1Info   2Help   3Edit   4Mode   5Search 6Goto   7Block  8ReRead 9NxtFil10Quit   ");
   }
 }
 
@@ -332,7 +333,7 @@ TEST(Beep, SoundsAtMostOncePerTenSeconds) {
     int beeps_after;
   };
   const Step steps[] = {
-      {1000, 1},  // the first beep of a run always sounds
+      {1000, 1},             // the first beep of a run always sounds
       {1000, 1}, {1009, 1},  // within nine seconds: quiet
       {1010, 2},             // ten seconds later
       {1005, 3},             // the clock went backwards

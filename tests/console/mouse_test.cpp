@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "console_fixture.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
 #include "console/pick_list.h"
+#include "console_fixture.h"
 
 namespace vorn {
 namespace {
@@ -27,10 +27,12 @@ struct BarClick {
   KeyCode key;
 };
 constexpr BarClick kBarClicks[] = {
+    // clang-format off
     {0, 2, key::kF1},         {0, 7, key::kF1},  {0, 1, key::kF1},  // the label's cells and its number
     {0, 33, key::kF5},        {0, 72, key::kF10}, {0, 79, key::kF10},
     {1, 33, key::kCtrlF5},    {1, 74, key::kCtrlF10},
     {2, 2, key::kAlt1},       {2, 74, key::kAlt0},
+    // clang-format on
 };
 
 TEST(MouseOnTheKeyBar, AClickOnALabelIsItsKeyInTheLayerShown) {
@@ -91,8 +93,10 @@ TEST(MouseInAPickList, AClickOnAnItemChoosesItAndOneBesideThemDoesNothing) {
     int result;
   };
   const Case cases[] = {
+      // clang-format off
       {Click(12, 27), 1}, {Click(13, 51), 2}, {Click(11, 30), 0},
       {Click(10, 30), -1}, {Click(12, 52), -1}, {Click(3, 3), -1},  // frame, beside, outside: then Esc
+      // clang-format on
   };
   for (const Case& c : cases) {
     FakeTerminal term;
@@ -100,8 +104,7 @@ TEST(MouseInAPickList, AClickOnAnItemChoosesItAndOneBesideThemDoesNothing) {
     term.PushMouse(c.mouse);
     term.PushKey(key::kEsc);
     int top = 0, current = 0;
-    EXPECT_EQ(PickList(console, items, 3, 25, top, current, " List ", {}, FKeys::kIgnored, 0x30, 0x31, 0x0F),
-              c.result)
+    EXPECT_EQ(PickList(console, items, 3, 25, top, current, " List ", {}, FKeys::kIgnored, 0x30, 0x31, 0x0F), c.result)
         << c.mouse.row << "," << c.mouse.col;
   }
 }

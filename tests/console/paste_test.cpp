@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "console_fixture.h"
 #include "console/key_bar.h"
 #include "console/messages.h"
 #include "console/pick_list.h"
 #include "console/string_edit.h"
+#include "console_fixture.h"
 #include "support/case_table.h"
 
 namespace vorn {
@@ -46,7 +46,9 @@ TEST(Paste, ACommandLoopDropsItWithOneBeepPerPaste) {
 TEST(Paste, ATextLoopTakesItAsTypedCharacters) {
   FakeTerminal term;
   Console console(term);
+  // clang-format off
   term.PushPaste("A\t\x1b" "b\xE9");  // controls never arrive; code page 437 letters do
+  // clang-format on
   term.PushKey('c');
   std::string got;
   std::vector<bool> pasted;
@@ -54,7 +56,9 @@ TEST(Paste, ATextLoopTakesItAsTypedCharacters) {
     got.push_back(static_cast<char>(ReadKeyWithBar(console, {kLabels}, {kBlankLabels}, KeyInput::kText)));
     pasted.push_back(console.LastKeyPasted());
   }
+  // clang-format off
   EXPECT_EQ(got, "Ab\xE9" "c");
+  // clang-format on
   EXPECT_EQ(pasted, (std::vector<bool>{true, true, true, false}));
   EXPECT_EQ(term.beeps(), 0);
 }
@@ -86,7 +90,9 @@ TEST(Paste, NeitherAnswersAQuestionNorPicksAnItem) {
 
   const std::string_view items[] = {"one", "two", "three"};
   int current = 1;
+  // clang-format off
   term.PushPaste("\r" "3");
+  // clang-format on
   term.PushKey(key::kEsc);
   EXPECT_EQ(SimplePickList(console, items, current, " List ", {}), -1);
   EXPECT_EQ(current, 1);

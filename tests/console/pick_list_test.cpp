@@ -2,9 +2,9 @@
 #include <array>
 #include <string>
 
-#include "console_fixture.h"
 #include "console/key_bar.h"
 #include "console/pick_list.h"
+#include "console_fixture.h"
 
 namespace vorn {
 namespace {
@@ -19,9 +19,7 @@ std::vector<std::string> NumberedItems(int count) {
   return items;
 }
 
-std::vector<std::string_view> Views(const std::vector<std::string>& items) {
-  return {items.begin(), items.end()};
-}
+std::vector<std::string_view> Views(const std::vector<std::string>& items) { return {items.begin(), items.end()}; }
 
 struct MoveCase {
   int line;
@@ -32,9 +30,9 @@ struct MoveCase {
 
 // count, height, top, current | key | top, current after it
 constexpr MoveCase kMoves[] = {
-    {__LINE__, 3, 10, 0, 2, key::kDown, 0, 2},   // Down on the last item
-    {__LINE__, 3, 10, 0, 0, key::kUp, 0, 0},     // Up on the first item
-    {__LINE__, 3, 10, 0, 0, key::kPgDn, 0, 2},   // PgDn goes to the last item
+    {__LINE__, 3, 10, 0, 2, key::kDown, 0, 2},  // Down on the last item
+    {__LINE__, 3, 10, 0, 0, key::kUp, 0, 0},    // Up on the first item
+    {__LINE__, 3, 10, 0, 0, key::kPgDn, 0, 2},  // PgDn goes to the last item
     {__LINE__, 3, 10, 0, 1, key::kEnd, 0, 2},
     {__LINE__, 3, 10, 0, 2, key::kHome, 0, 0},
     {__LINE__, 3, 10, 0, 2, key::kPgUp, 0, 0},
@@ -49,10 +47,10 @@ constexpr MoveCase kMoves[] = {
     {__LINE__, 20, 10, 10, 10, key::kUp, 9, 9},   // and at the top
     {__LINE__, 20, 10, 10, 19, key::kDown, 10, 19},
     {__LINE__, 20, 10, 10, 15, key::kHome, 0, 0},
-    {__LINE__, 20, 10, 4, 6, 'x', 4, 6},          // other keys are ignored
-    {__LINE__, 20, 10, 4, 6, key::kF2, 4, 6},     // F keys too, unless they select
-    {__LINE__, 0, 5, 3, 5, key::kEnd, 3, 5},      // an empty list only takes
-    {__LINE__, 0, 5, 3, 5, key::kDown, 3, 5},     // Home and Up
+    {__LINE__, 20, 10, 4, 6, 'x', 4, 6},       // other keys are ignored
+    {__LINE__, 20, 10, 4, 6, key::kF2, 4, 6},  // F keys too, unless they select
+    {__LINE__, 0, 5, 3, 5, key::kEnd, 3, 5},   // an empty list only takes
+    {__LINE__, 0, 5, 3, 5, key::kDown, 3, 5},  // Home and Up
     {__LINE__, 0, 5, 3, 5, key::kPgDn, 3, 5},
     {__LINE__, 0, 5, 3, 5, key::kPgUp, 3, 5},
     {__LINE__, 0, 5, 3, 5, key::kUp, 3, 4},
@@ -69,9 +67,8 @@ TEST_P(PickListMove, FollowsTheMovementTable) {
   const std::vector<std::string> items = NumberedItems(c.count);
   int top = c.top, current = c.current;
   term.PushKeys({c.key, key::kEsc});
-  EXPECT_EQ(PickList(console, Views(items), c.height, 20, top, current, " List ", {},
-                             FKeys::kIgnored, 0x30, 0x31, 0x0F),
-            -1);
+  EXPECT_EQ(
+      PickList(console, Views(items), c.height, 20, top, current, " List ", {}, FKeys::kIgnored, 0x30, 0x31, 0x0F), -1);
   EXPECT_EQ(top, c.want_top);
   EXPECT_EQ(current, c.want_current);
 }
@@ -98,9 +95,7 @@ TEST(PickList, ResultsOfEnterEscAndFKeys) {
     const std::vector<std::string> items = NumberedItems(12);
     int top = 0, current = 0;
     term.PushKeys(c.keys);
-    EXPECT_EQ(PickList(console, Views(items), 5, 20, top, current, {}, {}, c.fkeys, 0x30, 0x31,
-                               0x0F),
-              c.result)
+    EXPECT_EQ(PickList(console, Views(items), 5, 20, top, current, {}, {}, c.fkeys, 0x30, 0x31, 0x0F), c.result)
         << "first key " << c.keys[0];
     EXPECT_EQ(console.windows_open(), 0);
   }

@@ -92,8 +92,7 @@ TEST(ClearLines, ClearsTheContentAreaOfEachIndicatorSetting) {
     for (int r = 2; r <= 5; ++r) {
       for (int col = 0; col < 80; ++col) {
         const bool cleared = r >= 3 && r <= 4 && col >= c.first_col && col < c.first_col + c.width;
-        EXPECT_EQ(term.At(r, col), (cleared ? Cell{' ', 0x1B} : Cell{'#', 0x07}))
-            << r << "," << col;
+        EXPECT_EQ(term.At(r, col), (cleared ? Cell{' ', 0x1B} : Cell{'#', 0x07})) << r << "," << col;
       }
     }
   }

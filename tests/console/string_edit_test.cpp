@@ -1,8 +1,8 @@
 // The line editor and its framed prompt.
 #include <string>
 
-#include "console_fixture.h"
 #include "console/string_edit.h"
+#include "console_fixture.h"
 
 namespace vorn {
 namespace {
@@ -24,7 +24,7 @@ struct EditCase {
 
 // text, max, filter | keys | result, text afterwards
 const EditCase kEdits[] = {
-    {__LINE__, "abcd", 8, {}, {'x', kEnter}, 1, "x"},  // a first character replaces
+    {__LINE__, "abcd", 8, {}, {'x', kEnter}, 1, "x"},            // a first character replaces
     {__LINE__, "abcd", 8, {}, {kLeft, 'x', kEnter}, 1, "abxd"},  // cursor starts on the d
     {__LINE__, "abcd", 5, {}, {kEnd, 'x', kEnter}, 1, "abcdx"},
     {__LINE__, "abcd", 5, {}, {kRight, 'x', kEnter}, 1, "abcdx"},
@@ -47,7 +47,7 @@ const EditCase kEdits[] = {
     {__LINE__, "", 8, {}, {'x', 'y', kEnter}, 1, "xy"},
     {__LINE__, "", 8, {}, {kBackspace, kDel, kLeft, kEnter}, 1, ""},
     {__LINE__, "abcd", 8, {}, {kTab, 'x', kEnter}, 1, "abcx"},  // Tab counts as a key
-    {__LINE__, "abcd", 8, {}, {kF5, 'x', kEnter}, 1, "xbcd"},  // refused first key: cursor home
+    {__LINE__, "abcd", 8, {}, {kF5, 'x', kEnter}, 1, "xbcd"},   // refused first key: cursor home
     {__LINE__, "abc", 4, {}, {kEnd, 'x', 'y', kEnter}, 1, "abcx"},
     {__LINE__, "ab", 4, {}, {kIns, kEnd, 'x', 'y', 'z', kEnter}, 1, "abxy"},
     {__LINE__, "abcdefgh", 5, {}, {kEnter}, 1, "abcde"},  // kept within the field
@@ -141,8 +141,7 @@ TEST(AskString, EditsInAFramedWindowAndRestoresTheScreen) {
   const int top = 10, left = 5;
   EXPECT_EQ(open.RowText(top + 1, left + 2, 3), "\xC9\xCD\xCD");
   EXPECT_EQ(open.RowText(top + 1, left + 17, 35), "\xCD Filename for load crypt program \xCD");
-  EXPECT_EQ(open.RowText(top + 2, left + 2, 66),
-            "\xBA VORN.CRY" + Repeat(54, '\xB0') + " \xBA");
+  EXPECT_EQ(open.RowText(top + 2, left + 2, 66), "\xBA VORN.CRY" + Repeat(54, '\xB0') + " \xBA");
   EXPECT_EQ(open.At(top + 2, left + 4).attr, 0x3F) << "field being edited";
   EXPECT_EQ(open.At(top + 2, left + 3).attr, 0x70) << "window";
   EXPECT_EQ(open.cursor_row, 12);

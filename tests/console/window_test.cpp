@@ -2,9 +2,9 @@
 // window stack, message boxes and the busy notice.
 #include <array>
 
-#include "console_fixture.h"
 #include "console/frame.h"
 #include "console/messages.h"
+#include "console_fixture.h"
 
 namespace vorn {
 namespace {
@@ -38,8 +38,7 @@ bool InShadow(const Placement& p, int r, int c) {
 
 // Checks every cell outside the window: shadowed cells keep their character
 // and lose intensity and background, all others are as before.
-void ExpectShadowAndRest(const std::vector<Cell>& before, const Snapshot& now, const Placement& p,
-                         int cols) {
+void ExpectShadowAndRest(const std::vector<Cell>& before, const Snapshot& now, const Placement& p, int cols) {
   for (size_t i = 0; i < before.size(); ++i) {
     const int r = static_cast<int>(i) / cols, c = static_cast<int>(i) % cols;
     if (InWindow(p, r, c)) continue;
@@ -61,7 +60,9 @@ TEST(BuildFrame, DrawsTheFrameAndPlacesTexts) {
       "  \xC9\xCD\xCD\xCDT\xCD\xCD\xCD\xCD\xBB  "
       "  \xBA one    \xBA  "
       "  \xBA three  \xBA  "
+      // clang-format off
       "  \xC8\xCD\xCD\xCD\xCD" "BOT" "\xCD\xBC  "
+      // clang-format on
       "              ";
   const std::string got(image.chars.begin(), image.chars.end());
   ASSERT_EQ(got.size(), want.size());
@@ -76,8 +77,8 @@ TEST(BuildFrame, Alignments) {
     Align align;
     int start;
   };
-  for (const Case& c : {Case{Align::kCenter, 8}, Case{Align::kLeft, 4}, Case{Align::kRight, 12},
-                        Case{Align::kEdge, 0}}) {
+  for (const Case& c :
+       {Case{Align::kCenter, 8}, Case{Align::kLeft, 4}, Case{Align::kRight, 12}, Case{Align::kEdge, 0}}) {
     const std::array<std::string_view, 1> lines{"abcd"};
     const FrameImage image = BuildFrame(1, 12, {}, Align::kCenter, {}, Align::kCenter, lines, c.align);
     const std::string row(image.chars.begin() + 2 * 20, image.chars.begin() + 3 * 20);
@@ -161,7 +162,8 @@ TEST(ShowError, ADetailGoesOnASecondLineUnderTheText) {
   const Placement p = Place(console, 2, 40, 0);
   EXPECT_EQ(p.H, 6);
   const Snapshot& open = term.at_take.at(0);
-  EXPECT_EQ(open.RowText(p.top + 1, p.left + 2, 44), "\xC9" + Repeat(18, '\xCD') + "\xFAVorn\xFA" + Repeat(18, '\xCD') + "\xBB");
+  EXPECT_EQ(open.RowText(p.top + 1, p.left + 2, 44),
+            "\xC9" + Repeat(18, '\xCD') + "\xFAVorn\xFA" + Repeat(18, '\xCD') + "\xBB");
   EXPECT_EQ(open.RowText(p.top + 2, p.left + (48 - 15) / 2, 15), "Can't open file");
   EXPECT_EQ(open.RowText(p.top + 3, p.left + (48 - 25) / 2, 25), "/tmp/data: Is a directory");
   EXPECT_EQ(open.RowText(p.top + 4, p.left + 2, 44), "\xC8" + Repeat(42, '\xCD') + "\xBC");
@@ -189,10 +191,9 @@ TEST(AskYesNo, FoldsTheKeyWithoutBeeping) {
   // a letter: F9 (0x43 "C") and Shift-F6 (0x59 "Y"). Only the letters
   // themselves fold: the code page 437 characters 0xF9, 0xEE and 0xE1 would
   // mask to Y, N and A, and 0x9B to Esc.
-  for (const Case& c : {Case{'y', 89}, Case{'Y', 89}, Case{'n', 'N'}, Case{key::kF1, 27},
-                        Case{key::kEsc, 27}, Case{key::kEnter, 13}, Case{key::kF9, 27},
-                        Case{0xFF59, 27}, Case{0xF9, 0xF9}, Case{0xEE, 0xEE}, Case{0xE1, 0xE1},
-                        Case{0x9B, 0x9B}, Case{'9', '9'}, Case{'{', '{'}}) {
+  for (const Case& c : {Case{'y', 89}, Case{'Y', 89}, Case{'n', 'N'}, Case{key::kF1, 27}, Case{key::kEsc, 27},
+                        Case{key::kEnter, 13}, Case{key::kF9, 27}, Case{0xFF59, 27}, Case{0xF9, 0xF9}, Case{0xEE, 0xEE},
+                        Case{0xE1, 0xE1}, Case{0x9B, 0x9B}, Case{'9', '9'}, Case{'{', '{'}}) {
     RecordingTerminal term;
     Console console(term);
     term.PushKey(c.key);
@@ -315,8 +316,8 @@ TEST(FatalError, ShowsTheMessageThenExitsAsAFailure) {
   // With a detail, the box says which file and why on its second line.
   term.at_take.clear();
   term.PushKey(' ');
-  const ProgramExit detailed = testing::CatchExit(
-      [&] { FatalError(console, "Can't open file", "dir/a.bin", "dir/a.bin: Permission denied"); });
+  const ProgramExit detailed =
+      testing::CatchExit([&] { FatalError(console, "Can't open file", "dir/a.bin", "dir/a.bin: Permission denied"); });
   EXPECT_EQ(detailed.message, "Can't open file: dir/a.bin");
   const Placement q = Place(console, 2, 40, 0);
   EXPECT_EQ(term.at_take.at(0).RowText(q.top + 3, q.left + (48 - 28) / 2, 28), "dir/a.bin: Permission denied");

@@ -98,8 +98,7 @@ TEST(InsertCryptLine, NothingWithSeventeenLines) {
 }
 
 TEST(InsertCryptLine, ThenDeleteLeavesTheProgramAsItWas) {
-  const CryptProgram start =
-      MakeProgram({"mov bl,1", "add al,bl", "xor al,bl", "add bl,1", "loop 2"});
+  const CryptProgram start = MakeProgram({"mov bl,1", "add al,bl", "xor al,bl", "add bl,1", "loop 2"});
   for (int at = 0; at <= start.line_count; ++at) {
     for (int resume = 0; resume < start.line_count; ++resume) {
       CryptProgram program = start;
@@ -184,13 +183,14 @@ TEST(DeleteCryptLine, OnlyLinesOfTheProgram) {
 TEST(InsertAndDelete, RandomEditsKeepTargetsInside) {
   std::mt19937 random(1234);
   for (int round = 0; round < 200; ++round) {
-    CryptProgram program = MakeProgram({"mov bl,1", "add al,bl", "loop 2", "xor al,bl", "loop 4", "neg al",
-                                        "loop 1"});
+    CryptProgram program = MakeProgram({"mov bl,1", "add al,bl", "loop 2", "xor al,bl", "loop 4", "neg al", "loop 1"});
     program.resume_line = static_cast<int>(random() % 7);
     for (int edit = 0; edit < 30; ++edit) {
       const int at = static_cast<int>(random() % static_cast<unsigned>(program.line_count + 1));
-      if (random() % 2 == 0) InsertCryptLine(program, at);
-      else DeleteCryptLine(program, at);
+      if (random() % 2 == 0)
+        InsertCryptLine(program, at);
+      else
+        DeleteCryptLine(program, at);
       ExpectInside(program, "round " + std::to_string(round) + " edit " + std::to_string(edit));
     }
   }

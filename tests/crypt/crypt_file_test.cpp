@@ -167,9 +167,12 @@ Bytes Forge(const ForgedCase& c) {
   Bytes file = FileOf(RunningKeyProgram());
   const std::span<std::uint8_t> body(file.data() + kCryptSignatureSize, kCryptBodySize);
   const auto at = body.begin() + static_cast<std::ptrdiff_t>(c.at);
-  if (c.size == 16) std::fill(at, at + 16, static_cast<std::uint8_t>(c.value));
-  else if (c.size == 2) Put16(body, c.at, c.value);
-  else body[c.at] = static_cast<std::uint8_t>(c.value);
+  if (c.size == 16)
+    std::fill(at, at + 16, static_cast<std::uint8_t>(c.value));
+  else if (c.size == 2)
+    Put16(body, c.at, c.value);
+  else
+    body[c.at] = static_cast<std::uint8_t>(c.value);
   SetCheckByte(file);
   return file;
 }
@@ -203,8 +206,7 @@ const ForgedCase kAccepted[] = {
 TEST(CryptFile, FieldsAtTheirLimitsAreTaken) {
   for (const ForgedCase& c : kAccepted) {
     CryptProgram program;
-    EXPECT_EQ(ReadCryptFile(Forge(c), program), CryptReadResult::kLoaded)
-        << __FILE__ << ":" << c.line << " " << c.what;
+    EXPECT_EQ(ReadCryptFile(Forge(c), program), CryptReadResult::kLoaded) << __FILE__ << ":" << c.line << " " << c.what;
   }
 }
 

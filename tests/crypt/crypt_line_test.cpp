@@ -51,28 +51,29 @@ struct ParsedCase {
 };
 
 const ParsedCase kParsedCases[] = {
-    {__LINE__, "XOR AL,55", kDone, 26, 0x55},    // taken in lower case
+    {__LINE__, "XOR AL,55", kDone, 26, 0x55},     // taken in lower case
     {__LINE__, "xor al , 55h", kDone, 26, 0x55},  // blanks around operands, the "h"
     {__LINE__, "add ax,5+10", kDone, 29, 0x15},   // numbers outside brackets add up
     {__LINE__, "add ax,10-1", kDone, 29, 0x0F},
-    {__LINE__, "mov ax,bx,", kDone, 25, 0},        // a third operand that is empty
-    {__LINE__, "mov al,ffh", kInvalid},            // not a number: starts with a letter
-    {__LINE__, "mov al,123456789abc", kInvalid},   // twelve digits
+    {__LINE__, "mov ax,bx,", kDone, 25, 0},       // a third operand that is empty
+    {__LINE__, "mov al,ffh", kInvalid},           // not a number: starts with a letter
+    {__LINE__, "mov al,123456789abc", kInvalid},  // twelve digits
     {__LINE__, "mov al,[bx]", kInvalid},
     {__LINE__, "mov al,byte ptr [bx]", kInvalid},  // also longer than a line shows
     {__LINE__, "mov al,b,[bx]", kInvalid},
     {__LINE__, "mov ax,es", kInvalid},
     {__LINE__, "mov es,ax", kInvalid},
-    {__LINE__, "mov ax,cr0", kSize},               // a 32-bit register
-    {__LINE__, "mov al,short 5", kSize},           // "short" gives the number a size
-    {__LINE__, "mov ax,10:20", kInvalid},          // a far address is two operands and more
+    {__LINE__, "mov ax,cr0", kSize},       // a 32-bit register
+    {__LINE__, "mov al,short 5", kSize},   // "short" gives the number a size
+    {__LINE__, "mov ax,10:20", kInvalid},  // a far address is two operands and more
     {__LINE__, "loop 10:1", kInvalid},
-    {__LINE__, "mov al,[", kInvalid},              // the parser's own refusal
+    {__LINE__, "mov al,[", kInvalid},  // the parser's own refusal
     {__LINE__, "rep", kIllegal},
-    {__LINE__, "rep mov ax,bx", kInvalid},        // a rep prefix takes no operands
+    {__LINE__, "rep mov ax,bx", kInvalid},  // a rep prefix takes no operands
     {__LINE__, "repx mov al,1", kInvalid},
     {__LINE__, "", kIllegal},
-    {__LINE__, "mov ax,00000ffffh", CryptLineResult::kLineTooLong},  // runs what the 15 shown characters say, or nothing
+    {__LINE__, "mov ax,00000ffffh",
+     CryptLineResult::kLineTooLong},  // runs what the 15 shown characters say, or nothing
 };
 
 TEST(CompileCryptLine, LinesOnlyTheParserSees) {

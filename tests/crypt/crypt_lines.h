@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ostream>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +29,7 @@ namespace vorn::crypt::testing {
 inline CryptOperand ReadTestOperand(std::string_view text) {
   static constexpr std::array<std::string_view, 8> kBytes{"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
   static constexpr std::array<std::string_view, 8> kWords{"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
-  static constexpr std::array<std::string_view, 8> kDwords{"eax", "ecx", "edx", "ebx",
-                                                            "esp", "ebp", "esi", "edi"};
+  static constexpr std::array<std::string_view, 8> kDwords{"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   CryptOperand operand;
@@ -63,8 +62,10 @@ inline ParsedCryptLine ReadTestLine(std::string_view text) {
   for (int i = 0; !rest.empty(); ++i) {
     const std::size_t comma = rest.find(',');
     const std::string_view operand = rest.substr(0, comma);
-    if (i < 2) parsed.operands[static_cast<std::size_t>(i)] = ReadTestOperand(operand);
-    else parsed.third_operand = true;
+    if (i < 2)
+      parsed.operands[static_cast<std::size_t>(i)] = ReadTestOperand(operand);
+    else
+      parsed.third_operand = true;
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
   }
@@ -77,8 +78,7 @@ inline CryptProgram MakeProgram(const std::vector<std::string>& lines) {
   CryptProgram program;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int line = static_cast<int>(i);
-    EXPECT_EQ(TakeCryptLine(program, line, lines[i], ReadTestLine(lines[i])), CryptLineResult::kDone)
-        << lines[i];
+    EXPECT_EQ(TakeCryptLine(program, line, lines[i], ReadTestLine(lines[i])), CryptLineResult::kDone) << lines[i];
     AcceptEnteredLine(program, line);
   }
   WriteClosingLoop(program);

@@ -18,8 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Runs the program as the editor's Crypt key does, starting at index, times
 // over; returns the cursor after the last run.
-std::uint32_t RunKeys(CryptProgram& program, Bytes& copy, std::uint32_t index, int times,
-                      std::uint32_t valid) {
+std::uint32_t RunKeys(CryptProgram& program, Bytes& copy, std::uint32_t index, int times, std::uint32_t valid) {
   for (int i = 0; i < times; ++i) {
     const CryptRunResult result = CryptRun(program, copy, index, valid);
     EXPECT_EQ(result.status, CryptRunStatus::kDone) << "run " << i;
@@ -276,7 +275,7 @@ const InstructionCase kInstructions[] = {
     {__LINE__, "div cl", 0x0107, 0x0002, 0, 0, 0x0183, 0x0002, 0, 0},  // 263 / 2 = 131 r 1
     {__LINE__, "div bh", 0x0203, 0, 0, 0x0300, 0x02AB, 0, 0, 0x0300},  // 515 / 3
     {__LINE__, "div bx", 0x0005, 0, 0x0001, 0x0003, 0x5557, 0, 0x0000, 0x0003},
-    {__LINE__, "div si", 0x0000, 0, 0x0001, 0, 0x0002, 0, 0x1112, 0},  // 0x10000 / 0x7777
+    {__LINE__, "div si", 0x0000, 0, 0x0001, 0, 0x0002, 0, 0x1112, 0},            // 0x10000 / 0x7777
     {__LINE__, "div bl", 0x02FD, 0, 0, 0x0003, 0x00FF, 0, 0, 0x0003},            // the largest byte quotient
     {__LINE__, "div bx", 0xFFFD, 0, 0x0002, 0x0003, 0xFFFF, 0, 0x0000, 0x0003},  // the largest word quotient
 };
@@ -288,8 +287,10 @@ TEST(CryptStep, EachInstruction) {
     program.registers = {c.ax, c.cx, c.dx, c.bx, 0x5555, 0x6666, 0x7777, 0x8888};
     std::uint8_t unit[2] = {static_cast<std::uint8_t>(c.ax), static_cast<std::uint8_t>(c.ax >> 8)};
     ASSERT_EQ(CryptStep(program, unit), CryptStepResult::kDone) << __FILE__ << ":" << c.line;
+    // clang-format off
     const std::array<std::uint16_t, 8> want{c.want_ax, c.want_cx, c.want_dx, c.want_bx,
                                             0x5555,    0x6666,    0x7777,    0x8888};
+    // clang-format on
     EXPECT_EQ(program.registers, want) << __FILE__ << ":" << c.line << " " << c.text;
     EXPECT_EQ(unit[0] | unit[1] << 8, c.want_ax) << __FILE__ << ":" << c.line;
   }

@@ -39,8 +39,7 @@ Stepped Step(std::string& text, std::uint16_t size, std::uint32_t address, const
              bool text_search_allowed, SearchState& search) {
   const disasm::DecoderState decoder = DecoderOf(size);
   const DefaultAsmLine original = DecodeDefaultLine(decoder, offered, address, 0);
-  const AsmLineInput input{{size, address, 0}, offered, offered.empty() ? nullptr : &original,
-                           text_search_allowed};
+  const AsmLineInput input{{size, address, 0}, offered, offered.empty() ? nullptr : &original, text_search_allowed};
   std::array<std::uint8_t, kMaxAsmBytes> out{};
   const AsmLineStep step = StepAsmLine(text, input, search, out);
   return {step, Output(out, step.outcome == AsmLineOutcome::kAssembled ? step.count : 0)};
@@ -173,9 +172,9 @@ TEST_F(AssembleLineWindow, OffersTheInstructionAndAssemblesTheEditedLine) {
 
 TEST_F(AssembleLineWindow, AnErrorIsShownAndTheLineStaysOpenLowerCased) {
   terminal_.PushText("MOV AX,FFFF");
-  terminal_.PushKeys({key::kEnter, key::kEsc});   // the line, then the message's key
+  terminal_.PushKeys({key::kEnter, key::kEsc});       // the line, then the message's key
   terminal_.PushKeys({key::kEnd, 'h', key::kEnter});  // still "ffff": not a number
-  terminal_.PushKeys({key::kEsc});                // the second message
+  terminal_.PushKeys({key::kEsc});                    // the second message
   terminal_.PushKeys({key::kHome});
   terminal_.PushText("0");  // "0mov": an unknown mnemonic
   terminal_.PushKeys({key::kDel, key::kEnter, key::kEsc, key::kEsc});
@@ -192,8 +191,8 @@ TEST_F(AssembleLineWindow, AnErrorIsShownAndTheLineStaysOpenLowerCased) {
 
 TEST_F(AssembleLineWindow, CorrectingTheLineAfterAnErrorAssemblesIt) {
   terminal_.PushText("mov ax,ffff");
-  terminal_.PushKeys({key::kEnter, key::kEsc, key::kEnd, key::kBackspace, key::kBackspace, key::kBackspace,
-                      key::kBackspace});
+  terminal_.PushKeys(
+      {key::kEnter, key::kEsc, key::kEnd, key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace});
   terminal_.PushText("0ffffh");
   terminal_.PushKey(key::kEnter);
   EXPECT_EQ(Run({}), 3);

@@ -94,7 +94,7 @@ class CryptWindowTest : public ::testing::Test {
 };
 
 TEST_F(CryptWindowTest, AnEmptyProgramOpensOnLineOneAndEachLineOpensTheNext) {
-  Type("XOR AL,55");  // keys 0..9
+  Type("XOR AL,55");             // keys 0..9
   terminal_.PushKey(key::kEsc);  // 10: gives up line 2
   terminal_.PushKey(key::kEsc);  // 11: leaves the window
   EXPECT_EQ(Run(), 1);
@@ -132,6 +132,7 @@ TEST_F(CryptWindowTest, TheLinesRegistersReminderTitleAndKeyBar) {
   EXPECT_EQ(seen.RowText(kTitleRow, kLeft, 21), "[F2:Word/F3:Backward]");
   // Storage order AX CX DX BX SP BP SI DI, shown as AX BX CX DX SI DI BP SP.
   const std::array<std::string, 17> want = {
+      // clang-format off
       " 1 xor al,55       \xB3 AX=1234 \xBA mov  r,r/i",
       " 2>loop 1          \xB3 BX=0004 \xBA xor  r,r/i",
       " 3                 \xB3 CX=0002 \xBA add  r,r/i",
@@ -148,6 +149,7 @@ TEST_F(CryptWindowTest, TheLinesRegistersReminderTitleAndKeyBar) {
       "14                 \xB3         \xBA           ",
       "15                 \xB3         \xBA           ",
       "16                 \xB3         \xBA           ",
+      // clang-format on
       "17                 \xB3         \xBA           ",
   };
   for (int line = 0; line < 17; ++line) EXPECT_EQ(LineSeen(3, line), want[static_cast<std::size_t>(line)]) << line;
@@ -200,7 +202,7 @@ TEST_F(CryptWindowTest, RefusedLinesShowTheAssemblersMessages) {
     terminal_.at_take.clear();
     const int beeps = terminal_.beeps();
     terminal_.SetClock(terminal_.beeps() * 100);  // each message beeps again
-    terminal_.PushKey(key::kEnter);  // 0
+    terminal_.PushKey(key::kEnter);               // 0
     Type(c.typed);
     const std::size_t message_key = 1 + std::string_view(c.typed).size() + 1;
     terminal_.PushKey(key::kEsc);  // dismisses the message

@@ -14,10 +14,10 @@
 #include "console/console.h"
 #include "console/exit.h"
 #include "files/file_open.h"
+#include "files/window_check.h"
 #include "support/case_table.h"
 #include "support/screen_recorder.h"
 #include "support/temp_dir.h"
-#include "files/window_check.h"
 #include "term/fake_terminal.h"
 
 namespace vorn {

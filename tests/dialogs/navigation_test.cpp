@@ -27,9 +27,9 @@ constexpr std::uint32_t kBig = 0xFFFFFFFF;  // a 4 GiB - 1 file: last byte FFFFF
 constexpr GotoStatus kOut = GotoStatus::kOutOfFile, kSyntax = GotoStatus::kSyntaxError;
 
 const GotoCase kGotoCases[] = {
-    {__LINE__, "", 0x50, 0, 1000, 0},  // the empty field is offset 0
-    {__LINE__, "3E8", 0, 0, 1000, 1000},  // the length: behind the last byte
-    {__LINE__, "3E9", 0, 0, 1000, 999},   // beyond it: the last byte
+    {__LINE__, "", 0x50, 0, 1000, 0},         // the empty field is offset 0
+    {__LINE__, "3E8", 0, 0, 1000, 1000},      // the length: behind the last byte
+    {__LINE__, "3E9", 0, 0, 1000, 999},       // beyond it: the last byte
     {__LINE__, "110", 0, 0x100, 1000, 0x10},  // absolute values are read as shown
     {__LINE__, "100", 0, 0x100, 1000, 0},
     // Shown numbers below the base lie before the start: out of the file.
@@ -199,7 +199,9 @@ TEST_F(BookmarkFixture, NinePlusPresses) {
 
   EXPECT_EQ(Press(key::kAlt1 + 2, 99), 2);  // the slot's scroll column, lines unwrapped
   EXPECT_EQ(at.frame, 0x200u);
+  // clang-format off
   EXPECT_EQ(Marks(), "12\x04" "45678");
+  // clang-format on
   wrap = true;
   EXPECT_EQ(Press(key::kAlt8, 99), 99);  // wrapped lines keep the column
   EXPECT_EQ(at.current_offset, 0x700u);
@@ -217,7 +219,9 @@ TEST_F(BookmarkFixture, RemovingAndGoingBack) {
   Press(key::kAlt1);
   EXPECT_EQ(at.frame, 0x40u);
   EXPECT_EQ(at.current_offset, 0x45u);
+  // clang-format off
   EXPECT_EQ(Marks(), "\x04" "2------");
+  // clang-format on
   Press(key::kAltMinus);  // only the current one goes
   EXPECT_EQ(Marks(), "-2------");
   Press('-');  // no current bookmark

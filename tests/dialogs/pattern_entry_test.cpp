@@ -150,10 +150,8 @@ TEST_F(PatternEntry, WindowCellByCell) {
   search.exact_match = true;
   Enter({kEnter});
   const Snapshot& s = terminal.at_take.front();
-  EXPECT_EQ(s.RowText(kTitleRow, 3, 74),
-            "  \xC9\xCD[F2:Forward /F4:Full ]" + Repeat(45, '\xCD') + "\xBB  ");
-  EXPECT_EQ(s.RowText(kAsciiRow, 5, 70),
-            "\xBA ASCII:A b" + Repeat(17, '\xB0') + Repeat(41, ' ') + "\xBA");
+  EXPECT_EQ(s.RowText(kTitleRow, 3, 74), "  \xC9\xCD[F2:Forward /F4:Full ]" + Repeat(45, '\xCD') + "\xBB  ");
+  EXPECT_EQ(s.RowText(kAsciiRow, 5, 70), "\xBA ASCII:A b" + Repeat(17, '\xB0') + Repeat(41, ' ') + "\xBA");
   EXPECT_EQ(s.RowText(12, 5, 70), "\xBA" + Repeat(68, ' ') + "\xBA");
   EXPECT_EQ(s.RowText(kHexRow, 5, 70), "\xBA   Hex:41 00 62 " + Repeat(51, '\xB0') + " \xBA");
   for (int col = 0; col < 60; ++col) {
@@ -207,12 +205,13 @@ TEST_F(PatternEntry, HalfTypedByteShowsWhereItGoes) {
   // Overwrite in the middle: only the first cell changes.
   EXPECT_EQ(while_half_typed({kRight, '4', '1', kEnter}, 2, 7), std::make_pair(std::string("61 42 \xB0"), 4));
   // At the end: a dot in the second cell and a blank in the third.
-  EXPECT_EQ(while_half_typed({kEnd, '7', '3', kEnter}, 2, 10),
-            std::make_pair(std::string("61 41 7. \xB0"), 7));
+  EXPECT_EQ(while_half_typed({kEnd, '7', '3', kEnter}, 2, 10), std::make_pair(std::string("61 41 7. \xB0"), 7));
   // Insert mode in the middle: the bytes from the cursor make room.
   EXPECT_EQ(while_half_typed({kIns, kRight, 'c', '3', kEnter}, 3, 13),
             std::make_pair(std::string("61 c. 41 73 \xB0"), 4));
+  // clang-format off
   EXPECT_EQ(PatternText(search), "a\xC3" "As");
+  // clang-format on
 }
 
 TEST_F(PatternEntry, ReplaceWindowShowsBothPatterns) {
@@ -281,12 +280,14 @@ TEST_F(PatternEntry, AssembledBytesGoInAtTheCursor) {
   FakeAssembler assembler({0x90, 0xCC});
   SetPattern(search, "abcdef");
   EXPECT_EQ(Enter({kRight, kF7, kEnter}, &assembler), 6);
+  // clang-format off
   EXPECT_EQ(PatternText(search), "a\x90\xCC" "def");
+  // clang-format on
   EXPECT_TRUE(search.exact_match);  // the Hex field became active
   EXPECT_EQ(assembler.opened, 1);
   EXPECT_EQ(assembler.calls, 2);  // F7 was pushed again for the next instruction
   EXPECT_EQ(assembler.assembled, 1);
-  EXPECT_EQ(assembler.address, 3u);  // the second call came at the new cursor
+  EXPECT_EQ(assembler.address, 3u);                           // the second call came at the new cursor
   EXPECT_EQ(terminal.at_take.front().At(24, 50).attr, 0x30);  // Asm is active with an assembler
 }
 

@@ -105,7 +105,8 @@ TEST(DumpStepsTest, GiveTheTextOfTheWholeLine) {
   // 66 67 81 84 24 + disp32 + imm32: 14 bytes, the longest line.
   const std::vector<uint8_t> longest = {0x66, 0x67, 0x26, 0x81, 0x84, 0x24, 1, 2, 3, 4, 5, 6, 7, 8};
   const Case kCases[] = {{16, 4096, 0, {}}, {32, 4096, 0, {}}, {16, 4093, 0x1234, {}},
-                         {32, 4090, -16, longest}, {16, 4096, 0, longest}};
+                         {32, 4090, -16, longest}, {16, 4096, 0, longest}, {64, 4096, 0, {}},
+                         {64, 4091, 0x100, longest}};
   std::mt19937 random(11);
   for (const Case& c : kCases) {
     std::vector<uint8_t> bytes(4096);

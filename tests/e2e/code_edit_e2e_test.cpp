@@ -62,7 +62,9 @@ TEST(CodeEditE2E, SixtyFourBitInstructionOverAnotherInACopyOfLs) {
   const std::string untouched = temp.Write("ls.orig", original);
   std::size_t at = 0x1000;
   const std::uint8_t wanted[] = {0x48, 0x89, 0xC7};
-  while (at + 3 < original.size() && !std::equal(wanted, wanted + 3, original.begin() + static_cast<std::ptrdiff_t>(at))) ++at;
+  while (at + 3 < original.size() &&
+         !std::equal(wanted, wanted + 3, original.begin() + static_cast<std::ptrdiff_t>(at)))
+    ++at;
   ASSERT_LT(at + 3, original.size());
   char offset[16];
   std::snprintf(offset, sizeof offset, "%08X", static_cast<unsigned>(at));
@@ -98,7 +100,8 @@ TEST(CodeEditE2E, SixtyFourBitInstructionOverAnotherInACopyOfLs) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
 
   // cmp -l: the offset (from 1, decimal) and both bytes (octal) of each change.
-  const std::string changes = RunCommand("cmp -l " + Quote(untouched) + " " + Quote(path) + " | tr -s ' ' | sed 's/^ //'");
+  const std::string changes =
+      RunCommand("cmp -l " + Quote(untouched) + " " + Quote(path) + " | tr -s ' ' | sed 's/^ //'");
   EXPECT_EQ(changes, std::to_string(at + 1) + " 110 111\n" + std::to_string(at + 2) + " 211 213\n" +
                          std::to_string(at + 3) + " 307 374\n");
   char range[80];

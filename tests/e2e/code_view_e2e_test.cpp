@@ -37,8 +37,7 @@ TEST(CodeViewE2E, EnterTwiceShowsTheDisassemblyAndMarkersJump) {
   tmux.SendKeys("1");
   ASSERT_TRUE(tmux.WaitForText("00000040: B44C                         mov    ah,04C  ;\"L\"")) << tmux.Screen();
   EXPECT_NE(tmux.Line(1).find("00000040:"), std::string::npos) << tmux.Screen();
-  EXPECT_NE(tmux.Line(2).find("00000042: CD21                         int    21"), std::string::npos)
-      << tmux.Screen();
+  EXPECT_NE(tmux.Line(2).find("00000042: CD21                         int    21"), std::string::npos) << tmux.Screen();
 
   tmux.SendKeys("0");
   ASSERT_TRUE(tmux.WaitFor([](const std::string& s) {
@@ -70,9 +69,9 @@ TEST(CodeViewE2E, ZeroGoesBackOnlyInTheFileItCameFrom) {
   tmux.SendKeys("1");
   ASSERT_TRUE(tmux.WaitForText("jmps   00000080  ---------- (1)")) << tmux.Screen();
   tmux.SendKeys("1");
-  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("00000080: 90") != std::string::npos &&
-                                                                s.find("00000040:") == std::string::npos; }))
-      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor([](const std::string& s) {
+    return s.find("00000080: 90") != std::string::npos && s.find("00000040:") == std::string::npos;
+  })) << tmux.Screen();
 
   tmux.SendKeys("C-F9");
   ASSERT_TRUE(tmux.WaitForText("B.COM")) << tmux.Screen();

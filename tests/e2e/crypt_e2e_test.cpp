@@ -126,8 +126,8 @@ TEST(CryptE2E, AStoreKilledAtItsSyncLeavesNothingBehind) {
   ASSERT_TRUE(Store(tmux, "VORN.CRY")) << tmux.Screen();
   EXPECT_EQ(tmux.WaitForExit(), 128 + SIGKILL);
   EXPECT_EQ(test::TempDir::ReadBytes(temp.Path("VORN.CRY")), old);
-  EXPECT_EQ(temp.Names(), (std::vector<std::string>{"VORN.CRY", "data.bin", "status", "stty.after", "stty.before",
-                                                    "wrapper.sh"}));
+  EXPECT_EQ(temp.Names(),
+            (std::vector<std::string>{"VORN.CRY", "data.bin", "status", "stty.after", "stty.before", "wrapper.sh"}));
 }
 
 }  // namespace

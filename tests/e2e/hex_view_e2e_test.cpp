@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 class HexViewE2E : public ::testing::Test {
  protected:
-
   // A file whose byte i is i mod 256.
   std::string MakeFile(const std::string& name, size_t size) {
     std::string path = dir_ + "/" + name;

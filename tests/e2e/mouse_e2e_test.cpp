@@ -33,9 +33,7 @@ class MouseE2E : public ::testing::Test {
     tmux_ = std::make_unique<TmuxSession>(temp_.path(), Quote(VORN_BINARY) + " " + Quote(name));
   }
   void ClickAt(int row, int col) const { tmux_->SendKeys("-H " + ClickBytes(row, col)); }
-  std::string Flags() const {
-    return tmux_->Tmux("display -p -t main '#{mouse_standard_flag}#{mouse_sgr_flag}'");
-  }
+  std::string Flags() const { return tmux_->Tmux("display -p -t main '#{mouse_standard_flag}#{mouse_sgr_flag}'"); }
 
   test::TempDir temp_;
   std::unique_ptr<TmuxSession> tmux_;

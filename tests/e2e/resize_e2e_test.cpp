@@ -58,7 +58,8 @@ class ResizeE2E : public ::testing::Test {
         continue;
       }
       EXPECT_TRUE(FrameAt(step, key_bar, step.rows == 43 ? above_large : above_small))
-          << step.cols << "x" << step.rows << "\n" << tmux_->Screen();
+          << step.cols << "x" << step.rows << "\n"
+          << tmux_->Screen();
     }
   }
 
@@ -124,7 +125,9 @@ TEST_F(ResizeE2E, SearchDialogAndHelpAreCentredAgain) {
       const size_t at = line.find("\xE2\x95\x91   Hex:AB");  // the left frame line
       return at != std::string::npos && Column(line, at) == (step.cols - 74) / 2 + 2 &&
              tmux_->Line(step.rows - 1).find("2Direct") != std::string::npos;
-    })) << step.cols << "x" << step.rows << "\n" << tmux_->Screen();
+    })) << step.cols
+        << "x" << step.rows << "\n"
+        << tmux_->Screen();
   }
   tmux_->SendKeys("c d");
   ASSERT_TRUE(tmux_->WaitForText("Hex:AB CD")) << tmux_->Screen();

@@ -28,9 +28,7 @@ class SaveStateE2E : public ::testing::Test {
     return dir_ + "/" + name;
   }
   // The program started in the test's folder, where the save file lies.
-  std::string InDir(const std::string& command) const {
-    return "cd " + Quote(dir_) + " && " + command;
-  }
+  std::string InDir(const std::string& command) const { return "cd " + Quote(dir_) + " && " + command; }
   std::string Vorn(const std::string& args) const { return Quote(VORN_BINARY) + " " + args; }
   // Rows 0 .. 23: the status line and the page; the key bar may show the
   // Ctrl set while a key is on its way.
@@ -66,8 +64,9 @@ TEST_F(SaveStateE2E, SavedStateComesBackOnAStartWithoutArguments) {
     ASSERT_TRUE(tmux.WaitForText("Filename for savestate")) << tmux.Screen();
     EXPECT_TRUE(tmux.WaitForText("VORN.SAV")) << tmux.Screen();
     tmux.SendKeys("Enter");
-    ASSERT_TRUE(tmux.WaitFor([](const std::string& s) { return s.find("Filename for savestate") == std::string::npos; }))
-        << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor([](const std::string& s) {
+      return s.find("Filename for savestate") == std::string::npos;
+    })) << tmux.Screen();
     tmux.SendKeys("F10");
     ASSERT_EQ(tmux.WaitForExit(), 0);
     EXPECT_TRUE(tmux.TtyRestored());
@@ -76,8 +75,9 @@ TEST_F(SaveStateE2E, SavedStateComesBackOnAStartWithoutArguments) {
 
   TmuxSession tmux(dir_, InDir(Vorn("")));
   ASSERT_TRUE(tmux.WaitForText("DATA.BIN")) << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return Page(tmux) == before; }))
-      << "expected\n" << before << "got\n" << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) { return Page(tmux) == before; })) << "expected\n"
+                                                                                      << before << "got\n"
+                                                                                      << tmux.Screen();
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }

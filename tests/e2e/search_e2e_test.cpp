@@ -61,7 +61,6 @@ TEST(SearchE2E, HexPatternIsFoundAndHighlighted) {
   EXPECT_TRUE(tmux.TtyRestored());
 }
 
-
 // Code page 437 letters answer no question: sharp s (0xE1, sent as the
 // UTF-8 of U+00DF) masked to 0x41 would be "All" and replace every match.
 TEST(SearchE2E, SharpSAtTheReplaceQuestionReplacesNothing) {

@@ -34,8 +34,10 @@ class TerminalE2E : public ::testing::Test {
 };
 
 // The sequences that only some families take: the alternate screen,
-// bracketed paste, xterm's meta mode, the kitty keyboard query and DA1.
-constexpr const char* kFamilySequences[] = {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1036h", "\x1b[?u", "\x1b[c"};
+// bracketed paste, xterm's meta mode, the kitty keyboard query, DA1 and the
+// mouse reports.
+constexpr const char* kFamilySequences[] = {"\x1b[?1049h", "\x1b[?2004h", "\x1b[?1036h",
+                                            "\x1b[?u",     "\x1b[c",      "\x1b[?1000h"};
 
 TEST_F(TerminalE2E, DumbTerminalIsRefused) {
   TmuxSession tmux(temp_.path(), VornWith("dumb"));

@@ -48,14 +48,12 @@ class TmuxSession {
                           << "stty -g > " << dir_ << "/stty.after\n"
                           << "mv " << dir_ << "/status.tmp " << dir_ << "/status\n"
                           << "exec sleep 600\n";
-    Tmux("-f /dev/null new-session -d -s main -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-         " " + Quote("TERM=tmux-256color exec sh " + script));
+    Tmux("-f /dev/null new-session -d -s main -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
+         Quote("TERM=tmux-256color exec sh " + script));
   }
   ~TmuxSession() { Tmux("kill-server"); }
 
-  std::string Tmux(const std::string& args) const {
-    return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1");
-  }
+  std::string Tmux(const std::string& args) const { return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1"); }
   void SendKeys(const std::string& keys) const { Tmux("send-keys -t main " + keys); }
   std::string Screen() const { return Tmux("capture-pane -p -t main"); }
   std::string Line(int row) const {

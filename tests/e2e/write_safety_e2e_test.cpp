@@ -133,8 +133,10 @@ TEST(WriteSafetyE2E, AFileSizeLimitIsAWriteErrorThatLosesNoEdit) {
   TmuxSession tmux(temp.path(), "ulimit -f 1; " + Vorn(name));
   ASSERT_TRUE(ReachHexView(tmux, "00000000:  2E 2E")) << tmux.Screen();
   ASSERT_TRUE(Press(tmux, "IC", "<Editor>")) << tmux.Screen();
+  // clang-format off
   const std::pair<const char*, const char*> steps[] = {{"A", "2E A0"}, {"A", "2E AA"}, {"B", "AA B0"},
                                                        {"B", "AA BB"}, {"C", "00000200:  C0"}, {"C", "00000200:  CC"}};
+  // clang-format on
   for (const auto& [key, shown] : steps) ASSERT_TRUE(Press(tmux, key, shown)) << tmux.Screen();
   ASSERT_TRUE(Press(tmux, "F9", "Write error: File too large; nothing was changed")) << tmux.Screen();
   tmux.SendKeys("Enter");

@@ -144,19 +144,19 @@ Bytes BigEndianElf() {
   Bytes b(64 + 56, 0);
   const Bytes ident{0x7F, 'E', 'L', 'F', 2, 2, 1, 0};
   std::copy(ident.begin(), ident.end(), b.begin());
-  b[17] = 2;                  // e_type EXEC
-  b[19] = 22;                 // e_machine S390
-  b[29] = 0x01;               // e_entry 0x10070
+  b[17] = 2;     // e_type EXEC
+  b[19] = 22;    // e_machine S390
+  b[29] = 0x01;  // e_entry 0x10070
   b[31] = 0x70;
-  b[39] = 64;                  // e_phoff
-  b[53] = 64;                  // e_ehsize
-  b[55] = 56;                  // e_phentsize
-  b[57] = 1;                   // e_phnum
-  b[64 + 3] = 1;               // p_type LOAD
-  b[64 + 7] = 5;               // p_flags R E
-  b[64 + 21] = 0x01;           // p_vaddr 0x10000
-  b[64 + 39] = 120;            // p_filesz
-  b[64 + 47] = 120;            // p_memsz
+  b[39] = 64;         // e_phoff
+  b[53] = 64;         // e_ehsize
+  b[55] = 56;         // e_phentsize
+  b[57] = 1;          // e_phnum
+  b[64 + 3] = 1;      // p_type LOAD
+  b[64 + 7] = 5;      // p_flags R E
+  b[64 + 21] = 0x01;  // p_vaddr 0x10000
+  b[64 + 39] = 120;   // p_filesz
+  b[64 + 47] = 120;   // p_memsz
   return b;
 }
 
@@ -188,7 +188,7 @@ TEST(ElfImage, TablesThatLieAreLeftOut) {
   const Bytes real = test::ReadFileBytes(ls);
   struct Lie {
     const char* what;
-    std::size_t at;       // the field's offset in a 64-bit header
+    std::size_t at;  // the field's offset in a 64-bit header
     std::size_t width;
     std::uint64_t value;
     std::uint8_t problems;
@@ -229,8 +229,8 @@ TEST(ElfImage, CountsThatOverflowAndTablesThatOverlap) {
   const Bytes real = test::ReadFileBytes(ls);
   const ElfImage image = *ReadElf(real);
   Bytes file = real;
-  file[60] = file[61] = 0;                        // e_shnum 0: the count lies in section 0's sh_size
-  file[image.header.shoff + 32 + 7] = 0x80;       // 2^63
+  file[60] = file[61] = 0;                   // e_shnum 0: the count lies in section 0's sh_size
+  file[image.header.shoff + 32 + 7] = 0x80;  // 2^63
   EXPECT_EQ(ReadElf(file)->problems, kElfSectionsDamaged);
   file = real;
   for (std::size_t i = 0; i < 8; ++i) file[32 + i] = static_cast<std::uint8_t>(image.header.shoff >> (8 * i));

@@ -17,7 +17,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Elf(std::uint8_t elf_class, std::uint8_t data, std::uint16_t machine) {
   Bytes b(64, 0);
-  b[0] = 0x7F; b[1] = 'E'; b[2] = 'L'; b[3] = 'F';
+  b[0] = 0x7F;
+  b[1] = 'E';
+  b[2] = 'L';
+  b[3] = 'F';
   b[4] = elf_class;
   b[5] = data;
   b[data == 2 ? 19 : 18] = static_cast<std::uint8_t>(machine);
@@ -29,9 +32,12 @@ Bytes Elf(std::uint8_t elf_class, std::uint8_t data, std::uint16_t machine) {
 // header and the optional header's magic there.
 Bytes Mz(std::uint16_t machine, std::uint16_t magic) {
   Bytes b(0x80, 0);
-  b[0] = 'M'; b[1] = 'Z'; b[0x3C] = 0x40;
+  b[0] = 'M';
+  b[1] = 'Z';
+  b[0x3C] = 0x40;
   if (machine == 0) return b;
-  b[0x40] = 'P'; b[0x41] = 'E';
+  b[0x40] = 'P';
+  b[0x41] = 'E';
   b[0x44] = static_cast<std::uint8_t>(machine);
   b[0x45] = static_cast<std::uint8_t>(machine >> 8);
   b[0x58] = static_cast<std::uint8_t>(magic);
@@ -90,10 +96,12 @@ TEST(ImageMap, OffsetsAndAddresses) {
     bool in_image;
   };
   const Case cases[] = {
+      // clang-format off
       {0x3FFFFF, std::nullopt, false}, {0x400000, 0, true},           {0x4003FF, 0x3FF, true},
       {0x400400, std::nullopt, false}, {0x401000, 0x400, true},       {0x4011FF, 0x5FF, true},
       {0x401200, std::nullopt, true},  {0x401300, std::nullopt, false}, {0x500000, std::nullopt, true},
       {~std::uint64_t{0}, std::nullopt, false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);

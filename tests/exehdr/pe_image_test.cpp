@@ -91,7 +91,7 @@ Bytes SmallPe() {
   b[0x54] = 224;   // SizeOfOptionalHeader
   b[0x56] = 0x02;  // Characteristics: executable
   const std::size_t opt = 0x58;
-  b[opt] = 0x0B;   // PE32
+  b[opt] = 0x0B;  // PE32
   b[opt + 1] = 0x01;
   b[opt + 17] = 0x10;  // AddressOfEntryPoint 0x1000
   b[opt + 30] = 0x40;  // ImageBase 0x400000
@@ -114,9 +114,9 @@ TEST(PeImage, SmallImageMapsItsEntry) {
   ASSERT_EQ(pe.sections.size(), 1u);
   const ImageMap map = PeImageMap(pe, 0x400);
   EXPECT_EQ(FileOffsetOf(map, pe.image_base + pe.entry_rva), 0x200u);
-  EXPECT_EQ(FileOffsetOf(map, pe.image_base + 0x10), 0x10u);          // in the headers
-  EXPECT_EQ(FileOffsetOf(map, pe.image_base + 0x10FF), 0x2FFu);       // the section's last loaded byte
-  EXPECT_EQ(FileOffsetOf(map, pe.image_base + 0x1100), std::nullopt); // past its virtual size
+  EXPECT_EQ(FileOffsetOf(map, pe.image_base + 0x10), 0x10u);           // in the headers
+  EXPECT_EQ(FileOffsetOf(map, pe.image_base + 0x10FF), 0x2FFu);        // the section's last loaded byte
+  EXPECT_EQ(FileOffsetOf(map, pe.image_base + 0x1100), std::nullopt);  // past its virtual size
   EXPECT_EQ(PeCharacteristicsOffset(pe), 0x56u);
   EXPECT_EQ(PeEntryOffset(pe), 0x68u);
   EXPECT_EQ(PeSectionCharacteristicsOffset(pe.sections[0]), 0x15Cu);

@@ -76,7 +76,7 @@ const CopyCase kCopyCases[] = {
     {__LINE__, Files::kOneHandle, 200000, 200000, 0, 1, 150000, kBig, FileStatus::kOk},
     {__LINE__, Files::kOneHandle, 200000, 200000, 60000, 10, 100000, kBig, FileStatus::kOk},
     {__LINE__, Files::kOneHandle, 1000, 1000, 0, 1000, 1000, 300, FileStatus::kOk},  // touching, not overlapping
-    {__LINE__, Files::kOneHandle, 1000, 1000, 10, 10, 500, 300, FileStatus::kOk},     // onto itself
+    {__LINE__, Files::kOneHandle, 1000, 1000, 10, 10, 500, 300, FileStatus::kOk},    // onto itself
 };
 
 TEST(CopyFileRange, LeavesTheSourceBytesAsTheyWereBeforeTheCopy) {
@@ -146,8 +146,8 @@ TEST(OpenBlockFile, OnlyRegularFilesAreBlockFiles) {
   const std::string fifo = dir.Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   // A FIFO without a writer would block an open for reading for ever.
-  for (const std::string& name : {fifo, dir.path(), std::string("/dev/null"), std::string("/dev/full"),
-                                  std::string(""), dir.Path("missing/x")}) {
+  for (const std::string& name :
+       {fifo, dir.path(), std::string("/dev/null"), std::string("/dev/full"), std::string(""), dir.Path("missing/x")}) {
     for (BlockFileUse use : {BlockFileUse::kRead, BlockFileUse::kWrite}) {
       const BlockFile file = OpenBlockFile(name, use, examined);
       EXPECT_EQ(file.status, FileStatus::kCantOpen) << name;

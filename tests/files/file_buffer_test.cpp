@@ -9,9 +9,9 @@
 
 #include "files/current_file.h"
 #include "files/file_open.h"
+#include "files/window_check.h"
 #include "support/case_table.h"
 #include "support/temp_dir.h"
-#include "files/window_check.h"
 
 namespace vorn {
 namespace {
@@ -99,13 +99,13 @@ constexpr RangeCase kRangeCases[] = {
     // byte more and the window ends at the end of the file.
     {__LINE__, 49'152, 29'900, 30'000, kPage, true, 0},
     {__LINE__, 49'153, 29'900, 30'000, kPage, true, 1},
-    {__LINE__, 49'153, 0, 49'153 - kPage, kPage, true, 1},  // 49,153 bytes: the end is refilled
+    {__LINE__, 49'153, 0, 49'153 - kPage, kPage, true, 1},                         // 49,153 bytes: the end is refilled
     {__LINE__, 1'048'576, 0, 1'048'576 - kPage, kPage, true, 1'048'576 - 49'152},  // 1 MB: the end
-    {__LINE__, 1'048'576, 1'048'576 - 49'152, 30'000, kPage, true, 5'424},  // back to 30000
-    {__LINE__, 1'048'576, 500'000, 20'000, kPage, true, 0},                 // back near the start
-    {__LINE__, 1'048'576, 5'424, 40'000, kPage, false, 5'424},             // a step inside the window
-    {__LINE__, 1'048'576, 5'424, 5'424 + 100, kPage, true, 0},             // the span before leaves it
-    {__LINE__, 1'048'576, 5'424, 54'576 - 100, kPage, true, 29'900},       // the page after leaves it
+    {__LINE__, 1'048'576, 1'048'576 - 49'152, 30'000, kPage, true, 5'424},         // back to 30000
+    {__LINE__, 1'048'576, 500'000, 20'000, kPage, true, 0},                        // back near the start
+    {__LINE__, 1'048'576, 5'424, 40'000, kPage, false, 5'424},                     // a step inside the window
+    {__LINE__, 1'048'576, 5'424, 5'424 + 100, kPage, true, 0},                     // the span before leaves it
+    {__LINE__, 1'048'576, 5'424, 54'576 - 100, kPage, true, 29'900},               // the page after leaves it
     // The page ends exactly at the window's last byte: no refill; one byte
     // further and it is read again around the offset.
     {__LINE__, 1'048'576, 0, 49'152 - kPage, kPage, false, 0},

@@ -19,14 +19,12 @@ using Names = std::vector<std::string>;
 
 TEST(ExpandWildCards, MatchesFilesInByteOrderWithTheDirectoryInFront) {
   TempDir dir;
-  for (const char* name : {"b.bin", "a.bin", "C.bin", "a.txt", "ab.bin", ".hidden.bin"})
-    dir.WritePattern(name, 1);
+  for (const char* name : {"b.bin", "a.bin", "C.bin", "a.txt", "ab.bin", ".hidden.bin"}) dir.WritePattern(name, 1);
   ASSERT_EQ(mkdir(dir.Path("sub.bin").c_str(), 0755), 0);
   const std::string d = dir.path() + "/";
 
   // Upper case sorts before lower case; directories are no files to open.
-  EXPECT_EQ(ExpandWildCards(d + "*.bin"),
-            (Names{d + "C.bin", d + "a.bin", d + "ab.bin", d + "b.bin"}));
+  EXPECT_EQ(ExpandWildCards(d + "*.bin"), (Names{d + "C.bin", d + "a.bin", d + "ab.bin", d + "b.bin"}));
   EXPECT_EQ(ExpandWildCards(d + "?.bin"), (Names{d + "C.bin", d + "a.bin", d + "b.bin"}));
   EXPECT_EQ(ExpandWildCards(d + "a.*"), (Names{d + "a.bin", d + "a.txt"}));
   // Kept as typed: nothing matches, only a directory matches, or no wild card.
@@ -53,8 +51,8 @@ TEST(BuildFileList, ListWidthIsTheLongestNameWithin12And66) {
     size_t longest;
     int width;
   };
-  for (const Case& c : {Case{1, 12}, Case{12, 12}, Case{13, 13}, Case{40, 40}, Case{66, 66},
-                        Case{67, 66}, Case{200, 66}}) {
+  for (const Case& c :
+       {Case{1, 12}, Case{12, 12}, Case{13, 13}, Case{40, 40}, Case{66, 66}, Case{67, 66}, Case{200, 66}}) {
     const Names arguments = {"a", std::string(c.longest, 'n')};
     EXPECT_EQ(BuildFileList(arguments, 23).width, c.width) << "longest " << c.longest;
   }
@@ -70,13 +68,16 @@ struct StepCase {
 
 constexpr StepCase kStepCases[] = {
     // count height current first step -> entry first
+    // clang-format off
     {3, 17, 0, 0, +1, 1, 0},     {3, 17, 2, 0, +1, 0, 0},  // wraps to the first
     {3, 17, 0, 0, -1, 2, 0},  // wraps to the last, which the list shows
     {3, 17, 1, 0, -1, 0, 0},     {20, 5, 0, 0, -1, 19, 15},  // the last, at the bottom of the list
     {20, 5, 19, 15, +1, 0, 0},   {20, 5, 4, 0, +1, 5, 1},    // scrolls by one at the bottom
     {20, 5, 2, 0, +1, 3, 0},     {20, 5, 5, 5, -1, 4, 4},    // scrolls by one at the top
+    // clang-format on
     {20, 5, 12, 2, +1, 13, 9},  // out of view before: scrolled just into view
-    {20, 5, 12, 15, -1, 11, 11}, {5, 5, 0, 0, -1, 4, 0},  // count equal to the height: no scrolling
+    {20, 5, 12, 15, -1, 11, 11},
+    {5, 5, 0, 0, -1, 4, 0},  // count equal to the height: no scrolling
 };
 
 class FileSteps : public ::testing::TestWithParam<StepCase> {};

@@ -110,24 +110,28 @@ TEST(ReopenIfReplaced, LeavesTheOpenFileWhenTheNameNamesItOrNothingOrWhatCantBeO
   };
   const Case cases[] = {
       {__LINE__, [](Examined&) {}, FileStatus::kOk},
-      {__LINE__, [](Examined& t) {  // written in place: the same file
+      {__LINE__,
+       [](Examined& t) {  // written in place: the same file
          const int fd = open(t.file.name.c_str(), O_WRONLY | O_TRUNC);
          ASSERT_EQ(write(fd, "in place", 8), 8);
          close(fd);
        },
        FileStatus::kOk},
       {__LINE__, [](Examined& t) { ASSERT_EQ(unlink(t.file.name.c_str()), 0); }, FileStatus::kOk},
-      {__LINE__, [](Examined& t) {
+      {__LINE__,
+       [](Examined& t) {
          ASSERT_EQ(unlink(t.file.name.c_str()), 0);
          ASSERT_EQ(mkdir(t.file.name.c_str(), 0755), 0);
        },
        FileStatus::kCantOpen},
-      {__LINE__, [](Examined& t) {
+      {__LINE__,
+       [](Examined& t) {
          ASSERT_EQ(unlink(t.file.name.c_str()), 0);
          ASSERT_EQ(mkfifo(t.file.name.c_str(), 0644), 0);
        },
        FileStatus::kCantOpen},
-      {__LINE__, [](Examined& t) {  // four GiB, one byte over the limit
+      {__LINE__,
+       [](Examined& t) {  // four GiB, one byte over the limit
          t.RenameOver("");
          ASSERT_EQ(truncate(t.file.name.c_str(), 0x100000000ll), 0);
        },

@@ -25,9 +25,7 @@ off_t SizeOf(const std::string& name) {
   return stat(name.c_str(), &info) == 0 ? info.st_size : -1;
 }
 
-std::string Describe(const WriteResult& r) {
-  return WriteMessage(r) + (r.touched ? " (touched)" : " (untouched)");
-}
+std::string Describe(const WriteResult& r) { return WriteMessage(r) + (r.touched ? " (touched)" : " (untouched)"); }
 
 TEST(WriteAndFlush, WritesAndSyncsTheWholeRun) {
   TempDir dir;

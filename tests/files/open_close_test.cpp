@@ -135,8 +135,7 @@ TEST(OpenReadOnly, AcceptsFourGiBLessOneAndRefusesFourGiB) {
   TempDir dir;
   const std::string largest = dir.Path("largest.bin");
   const std::string too_large = dir.Path("too-large.bin");
-  for (const auto& [name, length] :
-       {std::pair{largest, 0xFFFFFFFFull}, std::pair{too_large, 0x100000000ull}}) {
+  for (const auto& [name, length] : {std::pair{largest, 0xFFFFFFFFull}, std::pair{too_large, 0x100000000ull}}) {
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, static_cast<off_t>(length)), 0) << "sparse files needed";

@@ -12,8 +12,8 @@ namespace vorn::test {
 
 // Offsets top .. bottom - 1 hold the file's bytes (given by expected), the
 // rest of the window is 0 and the 16 guard bytes are 0xFF.
-inline ::testing::AssertionResult WindowIsSound(
-    const FileBuffer& buffer, const std::function<std::uint8_t(std::uint32_t)>& expected) {
+inline ::testing::AssertionResult WindowIsSound(const FileBuffer& buffer,
+                                                const std::function<std::uint8_t(std::uint32_t)>& expected) {
   if (buffer.bottom < buffer.top || buffer.bottom - buffer.top > kBufferSize) {
     return ::testing::AssertionFailure() << "top " << buffer.top << " bottom " << buffer.bottom;
   }
@@ -22,9 +22,8 @@ inline ::testing::AssertionResult WindowIsSound(
   for (std::uint32_t i = 0; i < kStorageSize; ++i) {
     const std::uint8_t want = i < valid ? expected(buffer.top + i) : i < kBufferSize ? 0 : 0xFF;
     if (window[i] != want) {
-      return ::testing::AssertionFailure()
-             << "window byte " << i << " (offset " << buffer.top + i << ") is " << int{window[i]}
-             << ", expected " << int{want};
+      return ::testing::AssertionFailure() << "window byte " << i << " (offset " << buffer.top + i << ") is "
+                                           << int{window[i]} << ", expected " << int{want};
     }
   }
   return ::testing::AssertionSuccess();

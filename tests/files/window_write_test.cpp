@@ -29,15 +29,15 @@ struct WriteCase {
 };
 
 constexpr WriteCase kCases[] = {
-    {__LINE__, 100, 0, 90, 20},             // grows a file held whole
-    {__LINE__, 0, 0, 0, 3},                 // an empty file
-    {__LINE__, 49152, 0, 49151, 20},        // grows past a full window: the guard stays
-    {__LINE__, 49140, 0, 49139, 20},        // grows up to the window's end and past it
-    {__LINE__, 100000, 50848, 99999, 5},    // the window at the end of a long file
-    {__LINE__, 100000, 0, 49150, 4},        // across the window's end
-    {__LINE__, 100000, 30000, 29998, 4},    // across the window's start
-    {__LINE__, 100000, 0, 60000, 8},        // outside the window
-    {__LINE__, 100000, 0, 99998, 20},       // grows a file whose end is not in the window
+    {__LINE__, 100, 0, 90, 20},           // grows a file held whole
+    {__LINE__, 0, 0, 0, 3},               // an empty file
+    {__LINE__, 49152, 0, 49151, 20},      // grows past a full window: the guard stays
+    {__LINE__, 49140, 0, 49139, 20},      // grows up to the window's end and past it
+    {__LINE__, 100000, 50848, 99999, 5},  // the window at the end of a long file
+    {__LINE__, 100000, 0, 49150, 4},      // across the window's end
+    {__LINE__, 100000, 30000, 29998, 4},  // across the window's start
+    {__LINE__, 100000, 0, 60000, 8},      // outside the window
+    {__LINE__, 100000, 0, 99998, 20},     // grows a file whose end is not in the window
 };
 
 std::uint8_t Written(std::uint32_t i) { return static_cast<std::uint8_t>(0xA0 + i); }

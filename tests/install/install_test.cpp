@@ -33,7 +33,7 @@ class InstalledProgram : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(home_);
     const CommandRun install = RunShell("DESTDIR=" + Quote(stage_) + " " + Quote(VORN_CMAKE) + " --install " +
-                                   Quote(VORN_BUILD_DIR) + " --prefix /usr 2>&1");
+                                        Quote(VORN_BUILD_DIR) + " --prefix /usr 2>&1");
     ASSERT_EQ(install.status, 0) << install.out;
   }
 
@@ -138,8 +138,7 @@ TEST_F(InstalledProgram, AltHShowsTheHexSectionOfTheInstalledHelp) {
   TmuxSession tmux(work_, Vorn(Quote(kSample)));
   ASSERT_TRUE(ReachHexView(tmux)) << tmux.Screen();
   // The banner shows the same version as --version.
-  EXPECT_NE(tmux.Line(0).find(std::string("Vorn ") + VORN_PROJECT_VERSION + " "), std::string::npos)
-      << tmux.Line(0);
+  EXPECT_NE(tmux.Line(0).find(std::string("Vorn ") + VORN_PROJECT_VERSION + " "), std::string::npos) << tmux.Line(0);
   CheckAltHShowsSection(tmux, Installed("share/vorn/vorn.HLP"), "[Hex]");
   tmux.SendKeys("F10");
   EXPECT_EQ(tmux.WaitForExit(), 0);

@@ -78,9 +78,7 @@ TEST(LoadHelp, FilesOnDisk) {
   EXPECT_EQ(LoadHelp(testing::TestFile("help_small.hlp")).status, S::kLoaded);
 }
 
-std::vector<std::string> Lines(const HelpSection& section) {
-  return {section.lines.begin(), section.lines.end()};
-}
+std::vector<std::string> Lines(const HelpSection& section) { return {section.lines.begin(), section.lines.end()}; }
 
 // help_small.hlp has CR LF line ends, a lower-case header after blanks, a
 // section header in capitals, a comment, an empty line, a line of control

@@ -46,36 +46,43 @@ struct CandidateCase {
 
 TEST(ProgramFileCandidates, BesideTheProgramThenTheUsersFolderThenTheInstalledLayout) {
   const CandidateCase cases[] = {
-      {__LINE__, {"/usr/local/bin/vorn", "", "/home/ann"},
+      {__LINE__,
+       {"/usr/local/bin/vorn", "", "/home/ann"},
        {"/usr/local/bin/vorn.INI", "/home/ann/.config/vorn/vorn.INI", "/usr/local/share/vorn/vorn.INI"}},
-      {__LINE__, {"/usr/bin/vorn", "/home/ann/cfg", "/home/ann"},  // XDG_CONFIG_HOME wins over HOME
+      {__LINE__,
+       {"/usr/bin/vorn", "/home/ann/cfg", "/home/ann"},  // XDG_CONFIG_HOME wins over HOME
        {"/usr/bin/vorn.INI", "/home/ann/cfg/vorn/vorn.INI", "/usr/share/vorn/vorn.INI"}},
-      {__LINE__, {"/usr/bin/vorn", "/home/ann/cfg/", "/"},  // a trailing slash; HOME of "/"
+      {__LINE__,
+       {"/usr/bin/vorn", "/home/ann/cfg/", "/"},  // a trailing slash; HOME of "/"
        {"/usr/bin/vorn.INI", "/home/ann/cfg/vorn/vorn.INI", "/usr/share/vorn/vorn.INI"}},
-      {__LINE__, {"/usr/bin/vorn", "", "/"},
+      {__LINE__,
+       {"/usr/bin/vorn", "", "/"},
        {"/usr/bin/vorn.INI", "/.config/vorn/vorn.INI", "/usr/share/vorn/vorn.INI"}},
       // A relative value would name another file in every current directory.
-      {__LINE__, {"/usr/bin/vorn", "cfg", "/home/ann"},
+      {__LINE__,
+       {"/usr/bin/vorn", "cfg", "/home/ann"},
        {"/usr/bin/vorn.INI", "/home/ann/.config/vorn/vorn.INI", "/usr/share/vorn/vorn.INI"}},
       {__LINE__, {"/usr/bin/vorn", "cfg", "home/ann"}, {"/usr/bin/vorn.INI", "/usr/share/vorn/vorn.INI"}},
       {__LINE__, {"/usr/bin/vorn", "", ""}, {"/usr/bin/vorn.INI", "/usr/share/vorn/vorn.INI"}},
       // A relative program path keeps the file beside it, but has no installed layout.
-      {__LINE__, {"build/src/shell/vorn", "", "/home/ann"},
+      {__LINE__,
+       {"build/src/shell/vorn", "", "/home/ann"},
        {"build/src/shell/vorn.INI", "/home/ann/.config/vorn/vorn.INI"}},
       // An unknown program path leaves only the user's folder.
       {__LINE__, {"", "", "/home/ann"}, {"/home/ann/.config/vorn/vorn.INI"}},
       {__LINE__, {"", "", ""}, {}},
       // The installed folder comes from the program's own path, ".." taken out;
       // the user's and installed files are named vorn.INI whatever the program's name.
-      {__LINE__, {"/opt/vorn/bin/../bin/vorn-1.0", "", "/root"},
+      {__LINE__,
+       {"/opt/vorn/bin/../bin/vorn-1.0", "", "/root"},
        {"/opt/vorn/bin/../bin/vorn-1.0.INI", "/root/.config/vorn/vorn.INI", "/opt/vorn/share/vorn/vorn.INI"}},
-      {__LINE__, {"/stage/usr/bin/VORN.EXE", "", "/h"},
+      {__LINE__,
+       {"/stage/usr/bin/VORN.EXE", "", "/h"},
        {"/stage/usr/bin/VORN.INI", "/h/.config/vorn/vorn.INI", "/stage/usr/share/vorn/vorn.INI"}},
       {__LINE__, {"/vorn", "", "/h"}, {"/vorn.INI", "/h/.config/vorn/vorn.INI", "/share/vorn/vorn.INI"}},
       // A name the list already holds is not offered twice.
       {__LINE__, {"/usr/bin/vorn", "/usr/share", "/h"}, {"/usr/bin/vorn.INI", "/usr/share/vorn/vorn.INI"}},
-      {__LINE__, {"/h/.config/vorn/vorn", "", "/h"},
-       {"/h/.config/vorn/vorn.INI", "/h/.config/share/vorn/vorn.INI"}},
+      {__LINE__, {"/h/.config/vorn/vorn", "", "/h"}, {"/h/.config/vorn/vorn.INI", "/h/.config/share/vorn/vorn.INI"}},
   };
   test::ForEachRow(__FILE__, cases, [](const CandidateCase& c) {
     EXPECT_EQ(ProgramFileCandidates(c.environment, kSettingsExtension), c.settings);
@@ -116,7 +123,8 @@ TEST(FindProgramFile, TakesTheFirstCandidateThatExists) {
     EXPECT_EQ(found, c.want);
     // Asked in order, and no further than the one found.
     const std::vector<std::string> all{beside, user, installed};
-    const size_t count = c.want.empty() ? all.size() : size_t(std::find(all.begin(), all.end(), c.want) - all.begin()) + 1;
+    const size_t count =
+        c.want.empty() ? all.size() : size_t(std::find(all.begin(), all.end(), c.want) - all.begin()) + 1;
     EXPECT_EQ(asked, std::vector<std::string>(all.begin(), all.begin() + long(count)));
   });
 }

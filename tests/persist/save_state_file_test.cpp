@@ -31,7 +31,8 @@ SavedState Sample() {
   s.other_size = 16;
   s.current_bookmark = {-1, 3, 0};
   for (auto [view, slot] : {std::pair{1, 3}, {2, 0}, {0, 7}}) {
-    const std::uint32_t frame = 0x1000u * static_cast<std::uint32_t>(view + 1) + static_cast<std::uint32_t>(slot) * 0x10;
+    const std::uint32_t frame =
+        0x1000u * static_cast<std::uint32_t>(view + 1) + static_cast<std::uint32_t>(slot) * 0x10;
     s.bookmarks[static_cast<std::size_t>(view)][static_cast<std::size_t>(slot)] = {
         frame, frame + 5, static_cast<std::uint16_t>(40 + slot)};
   }
@@ -59,9 +60,7 @@ SavedState Sample() {
   search.block_only = true;
   search.exact_match = false;
   search.found_column = -1;
-  const auto put = [](auto& buffer, std::string_view text) {
-    std::copy(text.begin(), text.end(), buffer.begin());
-  };
+  const auto put = [](auto& buffer, std::string_view text) { std::copy(text.begin(), text.end(), buffer.begin()); };
   put(search.pattern, "hello");
   put(search.folded_pattern, "HELLO");
   put(search.replacement, "HI");
@@ -181,7 +180,7 @@ constexpr Refusal kRefusals[] = {
     {__LINE__, 16 + 548, 2, 0xFFFF, SaveStateStatus::kBaseIndex},
     {__LINE__, 16 + 550, 2, 2, SaveStateStatus::kLineEnd},  // LF is one byte long
     {__LINE__, 16 + 552, 2, 4, SaveStateStatus::kLineEnd},
-    {__LINE__, 16 + 552, 2, 0, SaveStateStatus::kLineEnd},  // CR/LF with the length of 1
+    {__LINE__, 16 + 552, 2, 0, SaveStateStatus::kLineEnd},    // CR/LF with the length of 1
     {__LINE__, 16 + 554, 2, 16, SaveStateStatus::kCodeSize},  // 16 and 16
     {__LINE__, 16 + 554, 2, 64, SaveStateStatus::kCodeSize},
     {__LINE__, 16 + 556, 2, 0, SaveStateStatus::kCodeSize},
@@ -192,7 +191,7 @@ constexpr Refusal kRefusals[] = {
     {__LINE__, 16 + 806, 1, 0, SaveStateStatus::kViewMode},
     {__LINE__, 16 + 806, 1, 4, SaveStateStatus::kViewMode},
     {__LINE__, 16 + 807, 1, 3, SaveStateStatus::kBlock},
-    {__LINE__, 824 + 28, 4, 0x7FFF, SaveStateStatus::kBlock},  // a marked block's bottom below its top
+    {__LINE__, 824 + 28, 4, 0x7FFF, SaveStateStatus::kBlock},    // a marked block's bottom below its top
     {__LINE__, 856 + 16, 2, 21, SaveStateStatus::kSearchState},  // pattern length
     {__LINE__, 856 + 16, 2, 500, SaveStateStatus::kSearchState},
     {__LINE__, 856 + 20, 2, 0xFFFF, SaveStateStatus::kSearchState},  // replacement length -1

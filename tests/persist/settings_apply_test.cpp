@@ -9,8 +9,10 @@ namespace vorn {
 namespace {
 
 TEST(ApplySettings, StartViewGivesTheViewMode) {
+  // clang-format off
   const std::pair<StartView, int> cases[] = {
       {StartView::kText, 1}, {StartView::kHex, 2}, {StartView::kCode, 3}};
+  // clang-format on
   for (const auto& [view, mode] : cases) {
     Settings settings;
     settings.start_view = view;

@@ -43,6 +43,7 @@ TEST(SettingsHash, TakesTheLongestRunOfLettersAndDigitsAndSkipsBlanks) {
     std::size_t next;
   };
   const Case cases[] = {
+      // clang-format off
       {"Beep = On", "Beep", 5},
       {"Beep=On", "Beep", 4},
       {"beep \t =", "Beep", 7},
@@ -53,6 +54,7 @@ TEST(SettingsHash, TakesTheLongestRunOfLettersAndDigitsAndSkipsBlanks) {
       {"", "", 0},
       {"Step  ", "Step", 6},       // blanks up to the end
       {"\xE0\xE1 = 1", "", 0},     // Cyrillic letters are not word characters
+      // clang-format on
   };
   for (const Case& c : cases) {
     const SettingsWord got = SettingsHash(c.text);

@@ -41,6 +41,7 @@ const std::string kCutSetting = "ColorMain = 0x1F" + std::string(159 - 16, ' ') 
 // A setting whose value lies beyond the 159th character.
 const std::string kValueCutOff = "ColorMain =" + std::string(150, ' ') + "0x1F";
 
+// clang-format off
 const Row kRows[] = {
     // --- the header --------------------------------------------------------------
     {__LINE__, "empty file: the header was due on line 1", "", {{kHeader, 1}}},
@@ -201,14 +202,14 @@ const Row kRows[] = {
      {{kKeyword, 2}, {kKeyword, 3}, {kKeyword, 4}, {kSyntax, 5}}, [](Settings& s) { s.beep = false; }},
     {__LINE__, "a lone carriage return is no line end", Ini("Beep = On\rTab = On\n"), {}},
 };
+// clang-format on
 
 std::string Describe(const Settings& s) {
-  std::string text = "alphabet \"" + s.reference_alphabet + "\" beep " + std::to_string(s.beep) +
-                     " indicator " + static_cast<char>(s.indicator) + " start " +
-                     static_cast<char>(s.start_view) + " wrap " + static_cast<char>(s.wrap_default) +
-                     " tab " + static_cast<char>(s.tab_default) + " step " +
-                     std::to_string(s.horizontal_step) + " mouse " + std::to_string(s.mouse_disabled) +
-                     " after " + static_cast<char>(s.after_save) + " colors";
+  std::string text = "alphabet \"" + s.reference_alphabet + "\" beep " + std::to_string(s.beep) + " indicator " +
+                     static_cast<char>(s.indicator) + " start " + static_cast<char>(s.start_view) + " wrap " +
+                     static_cast<char>(s.wrap_default) + " tab " + static_cast<char>(s.tab_default) + " step " +
+                     std::to_string(s.horizontal_step) + " mouse " + std::to_string(s.mouse_disabled) + " after " +
+                     static_cast<char>(s.after_save) + " colors";
   for (std::uint8_t c : s.colors) text += " " + std::to_string(c);
   return text;
 }
@@ -243,12 +244,14 @@ TEST(ReadSettings, FilesOnDisk) {
     std::string_view file;
     std::vector<SettingsError> errors;
   };
+  // clang-format off
   const Case cases[] = {
       {"settings_errors.ini",
        {{kKeyword, 3}, {kSyntax, 4}, {kSyntax, 5}, {kValue, 6}, {kValue, 7}, {kSyntax, 8},
         {kValue, 9}, {kValue, 10}}},
       {"settings_no_header.ini", {{kHeader, 1}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const SettingsReading reading = ReadSettings(testing::TestFile(c.file));
     EXPECT_EQ(Describe(reading.errors), Describe(c.errors)) << c.file;

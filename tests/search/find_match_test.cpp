@@ -25,8 +25,8 @@ const char* Name(ScanKernel kernel) {
   return "?";
 }
 
-std::size_t Naive(const std::vector<std::uint8_t>& data, const std::vector<std::uint8_t>& pattern,
-                  bool folded, bool backward) {
+std::size_t Naive(const std::vector<std::uint8_t>& data, const std::vector<std::uint8_t>& pattern, bool folded,
+                  bool backward) {
   if (data.size() < pattern.size()) return kNoMatch;
   const std::size_t starts = data.size() - pattern.size() + 1;
   for (std::size_t n = 0; n < starts; ++n) {
@@ -68,8 +68,7 @@ TEST(FindMatch, EveryKernelAgreesWithNaiveSearch) {
     if (folded) {
       for (auto& byte : pattern) byte = kUpperCaseTable[byte];
     }
-    const ScanPattern prepared =
-        PrepareScan(pattern, folded ? Comparison::kFolded : Comparison::kExact);
+    const ScanPattern prepared = PrepareScan(pattern, folded ? Comparison::kFolded : Comparison::kExact);
     const std::size_t forward = Naive(data, pattern, folded, false);
     const std::size_t backward = Naive(data, pattern, folded, true);
     found += forward != kNoMatch;

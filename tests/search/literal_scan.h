@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/upper_case_table.h"
 #include "search/memory_source.h"
+#include "search/upper_case_table.h"
 
 namespace vorn::test {
 
@@ -26,8 +26,7 @@ struct LiteralOutcome {
 
 class LiteralScan {
  public:
-  LiteralScan(const FileImage& file, WindowModel window, std::vector<std::uint8_t> pattern,
-              bool folded)
+  LiteralScan(const FileImage& file, WindowModel window, std::vector<std::uint8_t> pattern, bool folded)
       : file_(file), window_(window), pattern_(std::move(pattern)), folded_(folded) {}
 
   LiteralOutcome Forward(std::int64_t start, std::int64_t lower, std::int64_t upper) {
@@ -78,8 +77,7 @@ class LiteralScan {
       }
       const std::int64_t s = base + d;
       if (s < lower) return {0, 0, 0, outcome.stayed_in_window};
-      window_.Fill(static_cast<std::uint64_t>(s + length > capacity ? s + length - capacity : 0),
-                   file_.length);
+      window_.Fill(static_cast<std::uint64_t>(s + length > capacity ? s + length - capacity : 0), file_.length);
       reloaded_ = true;
       start = s;
     }

@@ -29,9 +29,7 @@ struct FileImage {
     image.patches.push_back({0, std::move(bytes)});
     return image;
   }
-  void Put(std::uint64_t offset, std::vector<std::uint8_t> bytes) {
-    patches.push_back({offset, std::move(bytes)});
-  }
+  void Put(std::uint64_t offset, std::vector<std::uint8_t> bytes) { patches.push_back({offset, std::move(bytes)}); }
   void Read(std::uint64_t offset, std::uint8_t* into, std::size_t count) const {
     std::memset(into, fill, count);
     for (const Patch& patch : patches) {
@@ -100,8 +98,7 @@ class MemorySource : public ByteSource {
     ++reads;
     if (fail_reads) return -1;
     if (offset >= image_.length) return 0;
-    const std::size_t count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), image_.length - offset));
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), image_.length - offset));
     image_.Read(offset, into.data(), count);
     bytes_read += count;
     return static_cast<std::int64_t>(count);
@@ -116,7 +113,7 @@ class MemorySource : public ByteSource {
 
   WindowModel window;
   std::size_t read_size = kDefaultReadSize;
-  int stop_after_polls = -1;  // -1: never; n: the (n+1)th poll says stop
+  int stop_after_polls = -1;     // -1: never; n: the (n+1)th poll says stop
   bool window_in_memory = true;  // the window's bytes are given to the scan
   bool fail_reads = false;
   int ensure_calls = 0;

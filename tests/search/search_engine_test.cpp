@@ -34,8 +34,7 @@ SearchState StateFor(std::string_view pattern, bool exact, bool backward, bool b
 }
 
 // length bytes of fill with text laid in at each of the offsets.
-FileImage FileOf(std::uint64_t length, char fill, std::string_view text = {},
-                 std::vector<std::uint64_t> offsets = {}) {
+FileImage FileOf(std::uint64_t length, char fill, std::string_view text = {}, std::vector<std::uint64_t> offsets = {}) {
   FileImage image;
   image.length = length;
   image.fill = static_cast<std::uint8_t>(fill);
@@ -248,8 +247,7 @@ TEST(SearchFrom, StopRequestEndsALongSearchOnly) {
   EXPECT_EQ(back.polls, 0);
   MemorySource back_absent(FileOf(4 << 20, '.'));
   back_absent.stop_after_polls = 2;
-  EXPECT_EQ(SearchFrom(state, {0, 0, 0xFFFFFFFF, kNoBlock}, back_absent).result,
-            SearchResult::kAborted);
+  EXPECT_EQ(SearchFrom(state, {0, 0, 0xFFFFFFFF, kNoBlock}, back_absent).result, SearchResult::kAborted);
   EXPECT_EQ(back_absent.polls, 3);
 }
 

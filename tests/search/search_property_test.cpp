@@ -39,13 +39,11 @@ struct Case {
   SearchPlace place;
   std::string Describe() const {
     std::ostringstream text;
-    text << "seed " << seed << " length " << file.length << " capacity " << capacity
-         << " read size " << read_size << " pattern length " << state.pattern_length
-         << (state.exact_match ? " exact" : " folded") << (state.backward ? " backward" : " forward")
-         << (state.block_only ? " block " : " full ") << place.block.top << ".."
-         << place.block.bottom << (place.block.marked ? "" : " unmarked") << " current "
-         << place.current_offset << " starts " << place.forward_start << "/"
-         << place.backward_start << " window top " << start_window.top;
+    text << "seed " << seed << " length " << file.length << " capacity " << capacity << " read size " << read_size
+         << " pattern length " << state.pattern_length << (state.exact_match ? " exact" : " folded")
+         << (state.backward ? " backward" : " forward") << (state.block_only ? " block " : " full ") << place.block.top
+         << ".." << place.block.bottom << (place.block.marked ? "" : " unmarked") << " current " << place.current_offset
+         << " starts " << place.forward_start << "/" << place.backward_start << " window top " << start_window.top;
     return text.str();
   }
 };
@@ -88,7 +86,7 @@ class CaseMaker {
   // Mostly a piece of the file (so that it is found), sometimes bytes of the
   // alphabet; its letters' case changed at random.
   void MakeState(SearchState& state, const std::vector<std::uint8_t>& bytes, bool planted) {
-    const int length = planted ? static_cast<int>(Uniform(4, kMaxPatternLength))
+    const int length = planted      ? static_cast<int>(Uniform(4, kMaxPatternLength))
                        : Chance(20) ? 1
                                     : static_cast<int>(Uniform(1, kMaxPatternLength));
     state.pattern_length = static_cast<std::int16_t>(length);
@@ -162,8 +160,7 @@ std::vector<std::uint8_t> PatternInUse(const SearchState& state) {
 
 // Compares a search's outcome with the naive search over the same starts;
 // false after a failure or when nothing was found.
-bool AgreesWithNaive(const Case& c, const Plan& plan, const SearchState& state,
-                     const ScanOutcome& outcome) {
+bool AgreesWithNaive(const Case& c, const Plan& plan, const SearchState& state, const ScanOutcome& outcome) {
   const std::vector<std::uint8_t> pattern = PatternInUse(state);
   const auto length = static_cast<std::int64_t>(pattern.size());
   std::optional<std::int64_t> naive;
@@ -199,10 +196,9 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
     // The literal scan runs from the same window the engine starts from.
     const std::vector<std::uint8_t> pattern = PatternInUse(state);
     LiteralScan literal(c.file, source.window, pattern, !state.exact_match);
-    const test::LiteralOutcome expected =
-        !plan.runs ? test::LiteralOutcome{}
-        : state.backward ? literal.Backward(plan.start, plan.lower, plan.upper)
-                         : literal.Forward(plan.start, plan.lower, plan.upper);
+    const test::LiteralOutcome expected = !plan.runs       ? test::LiteralOutcome{}
+                                          : state.backward ? literal.Backward(plan.start, plan.lower, plan.upper)
+                                                           : literal.Forward(plan.start, plan.lower, plan.upper);
     ScanOutcome outcome = SearchFrom(state, c.place, source);
     if (!plan.runs) {
       EXPECT_EQ(outcome.result, SearchResult::kBlockNotMarked) << c.Describe();
@@ -229,8 +225,8 @@ TEST(SearchProperty, AgreesWithNaiveSearchAndWindowByWindowScan) {
       source.window.frame = outcome.found_offset;
       const std::int64_t from = std::int64_t{state.found_offset} + (state.backward ? -1 : 1);
       LiteralScan next(c.file, source.window, pattern, !state.exact_match);
-      const test::LiteralOutcome want = state.backward ? next.Backward(from, plan.lower, plan.upper)
-                                                       : next.Forward(from, plan.lower, plan.upper);
+      const test::LiteralOutcome want =
+          state.backward ? next.Backward(from, plan.lower, plan.upper) : next.Forward(from, plan.lower, plan.upper);
       outcome = ScanNext(state, c.place.block, source);
       plan.start = from;
       EXPECT_EQ(outcome.result == SearchResult::kFound, want.result == 1) << c.Describe();

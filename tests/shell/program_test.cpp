@@ -45,7 +45,6 @@ class ActingTerminal : public FakeTerminal {
 
 class ProgramTest : public ::testing::Test {
  protected:
-
   std::string MakeFile(const std::string& name, size_t size) {
     const std::string path = dir_ + "/" + name;
     std::ofstream out(path, std::ios::binary);
@@ -54,7 +53,9 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Runs the program on the files with the scripted keys; returns how it ended.
-  ProgramExit RunProgram(const std::vector<std::string>& files) { return testing::RunProgramOn(terminal_, files, program_); }
+  ProgramExit RunProgram(const std::vector<std::string>& files) {
+    return testing::RunProgramOn(terminal_, files, program_);
+  }
   const FileBuffer& buffer() const { return program_->state().files.buffer; }
   const ViewPositions& positions() const { return program_->state().positions; }
 
@@ -80,7 +81,9 @@ TEST_F(ProgramTest, HexViewShowsTitleStatusAndKeyBar) {
   for (int row = 0; row < 25; ++row) {
     EXPECT_EQ(terminal_.At(row, 0).ch, row < 9 ? 0xB2 : 0xB0) << "indicator row " << row;
   }
+  // clang-format off
   EXPECT_EQ(terminal_.RowText(24), "\xB0" "1Info   2PutBlk 3Edit   4Mode   5Goto   6       7Search 8Header 9Files 10Quit  ");
+  // clang-format on
   EXPECT_EQ(terminal_.At(24, 2).attr, 0x30);   // Info
   EXPECT_EQ(terminal_.At(24, 10).attr, 0x37);  // PutBlk: not active in this version
   EXPECT_EQ(terminal_.At(24, 26).attr, 0x30);  // Mode
@@ -200,7 +203,7 @@ TEST_F(ProgramTest, BookmarksArePerView) {
   // Back to the Text view (mode menu, F1) and to its bookmark.
   terminal_.PushKeys({key::kF4, key::kF1, key::kAlt1, key::kF10});
   RunProgram({file});
-  EXPECT_EQ(terminal_.beeps(), 1);  // Alt-1 in the Hex view
+  EXPECT_EQ(terminal_.beeps(), 1);    // Alt-1 in the Hex view
   EXPECT_EQ(positions().frame, 24u);  // "line 3" starts at 3 * 8
   EXPECT_EQ(terminal_.RowText(1, 1, 6), "line 3");
   EXPECT_EQ(terminal_.RowText(0, 42, 8), "\x04-------");

@@ -12,6 +12,7 @@
 #include "persist/save_state_file.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "support/real_executables.h"
 #include "support/temp_dir.h"
 #include "term/fake_terminal.h"
 
@@ -68,9 +69,9 @@ TEST_F(ResumeTest, SaveQuitAndStartWithoutArgumentsIsWhereTheUserWas) {
   const std::string file = MakeFile("resume.bin", 0x20000);
   // Text view: wrap and tabs switched; Hex view: two pages down, a block of
   // three lines, a bookmark, a base; then Ctrl-F10 with the name proposed.
-  std::vector<KeyCode> keys{key::kF2, key::kCtrlF6, key::kEnter, key::kPgDn, key::kPgDn, key::kRight, '*',
-                            key::kDown, key::kDown, '*', '+', key::kDown, key::kCtrlF5, key::kDown, '*', '1',
-                            '0', key::kEnter, key::kCtrlF10, key::kEnter};
+  std::vector<KeyCode> keys{key::kF2,   key::kCtrlF6, key::kEnter, key::kPgDn,  key::kPgDn,    key::kRight,  '*',
+                            key::kDown, key::kDown,   '*',         '+',         key::kDown,    key::kCtrlF5, key::kDown,
+                            '*',        '1',          '0',         key::kEnter, key::kCtrlF10, key::kEnter};
   keys.push_back(key::kF10);
   ASSERT_EQ(Run({fs_, file}, keys, SetPattern).code, kExitOk);
   const std::string screen = Screen();
@@ -111,8 +112,8 @@ TEST_F(ResumeTest, SaveQuitAndStartWithoutArgumentsIsWhereTheUserWas) {
 TEST_F(ResumeTest, TheCodeViewComesBackWithItsCodeSize) {
   const std::string file = MakeFile("code.bin", 0x4000);
   // Text, Hex, then the Code view: 32-bit code, a few instructions down.
-  ASSERT_EQ(Run({fs_, file}, {key::kEnter, key::kEnter, key::kCtrlF1, key::kDown, key::kDown, key::kDown,
-                              key::kCtrlF10, key::kEnter, key::kF10})
+  ASSERT_EQ(Run({fs_, file}, {key::kEnter, key::kEnter, key::kCtrlF1, key::kDown, key::kDown, key::kDown, key::kCtrlF10,
+                              key::kEnter, key::kF10})
                 .code,
             kExitOk);
   const std::string screen = Screen();
@@ -126,6 +127,24 @@ TEST_F(ResumeTest, TheCodeViewComesBackWithItsCodeSize) {
   EXPECT_EQ(state().decoder.other_size, 16);
   EXPECT_EQ(state().positions.current_offset, at.current_offset);
   EXPECT_EQ(state().positions.frame, at.frame);
+}
+
+// A copy of ls opens in 64-bit code; the size the user chose instead is
+// what the state saved, and resuming gives it back over the header's.
+TEST_F(ResumeTest, TheSavedCodeSizeHoldsOverTheHeaders) {
+  const std::string ls = test::CopySystemLs(temp_.path());
+  ASSERT_FALSE(ls.empty());
+  ASSERT_EQ(Run({fs_, ls}, {key::kEnter, key::kEnter, key::kCtrlF1, key::kCtrlF10, key::kEnter, key::kF10}).code,
+            kExitOk);
+  ASSERT_EQ(state().decoder.default_size, 16);
+  const std::string screen = Screen();
+
+  ASSERT_EQ(Run({fs_}, {key::kF10}).code, kExitOk);
+  EXPECT_EQ(state().decoder.default_size, 16);
+  EXPECT_EQ(Screen(), screen);
+  // Named again, the file follows its header as at any opening.
+  ASSERT_EQ(Run({fs_, ls}, {key::kF10}).code, kExitOk);
+  EXPECT_EQ(state().decoder.default_size, 64);
 }
 
 TEST_F(ResumeTest, AStartWithAFileNameTakesOnlyTheSearchState) {
@@ -171,8 +190,7 @@ TEST_F(ResumeTest, ACorruptSaveFileDoesNotKeepTheNamedFilesClosed) {
 
 TEST_F(ResumeTest, ResumingAFileThatBecameShorterOpensItAtItsStart) {
   const std::string file = MakeFile("shrinks.bin", 0x20000);
-  ASSERT_EQ(Run({fs_, file}, {key::kEnter, key::kCtrlEnd, '*', key::kCtrlF10, key::kEnter, key::kF10}).code,
-            kExitOk);
+  ASSERT_EQ(Run({fs_, file}, {key::kEnter, key::kCtrlEnd, '*', key::kCtrlF10, key::kEnter, key::kF10}).code, kExitOk);
   MakeFile("shrinks.bin", 0x100);
   ASSERT_EQ(Run({fs_}, {key::kF10}).code, kExitOk);
   EXPECT_EQ(state().positions.current_offset, 0u);

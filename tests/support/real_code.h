@@ -44,7 +44,8 @@ inline CodeSample ModuleText(const std::filesystem::path& work_dir) {
   std::sort(modules.begin(), modules.end());
   const std::filesystem::path text = work_dir / "module.text";
   for (const std::filesystem::path& module : modules) {
-    if (RunShell("objcopy -O binary -j .text '" + module.string() + "' '" + text.string() + "' 2>/dev/null").status != 0) {
+    if (RunShell("objcopy -O binary -j .text '" + module.string() + "' '" + text.string() + "' 2>/dev/null").status !=
+        0) {
       continue;
     }
     const std::vector<std::uint8_t> bytes = ReadFileBytes(text);
@@ -71,12 +72,14 @@ inline CodeSample ElfText(const std::filesystem::path& file, const std::filesyst
 // library is left out: the .text of its assembly routines holds their
 // constant tables.)
 inline constexpr const char* kSystemCode64[] = {
+    // clang-format off
     "/usr/lib/x86_64-linux-gnu/libc.so.6",     "/usr/lib/x86_64-linux-gnu/libm.so.6",
     "/usr/lib/x86_64-linux-gnu/libstdc++.so.6", "/usr/lib/x86_64-linux-gnu/libz.so.1",
     "/usr/lib/x86_64-linux-gnu/liblzma.so.5",   "/usr/lib/x86_64-linux-gnu/libzstd.so.1",
     "/usr/bin/ls",                              "/usr/bin/sort",
     "/usr/bin/cp",                              "/usr/bin/tar",
     "/usr/bin/grep",                            "/usr/bin/find",
+    // clang-format on
     "/usr/bin/bash",
 };
 

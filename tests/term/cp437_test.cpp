@@ -45,11 +45,13 @@ TEST(Cp437, GlyphsOfTheReferenceSamples) {
     int byte;
     char32_t cp;
   } samples[] = {
+      // clang-format off
       {0x00, U' '},      {0x01, U'\u263A'}, {0x0B, U'\u2642'}, {0x0C, U'\u2640'}, {0x10, U'\u25BA'},
       {0x11, U'\u25C4'}, {0x1B, U'\u2190'}, {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9B, U'\u00A2'},
       {0xB0, U'\u2591'}, {0xB1, U'\u2592'}, {0xB2, U'\u2593'}, {0xB3, U'\u2502'}, {0xBA, U'\u2551'},
       {0xC4, U'\u2500'}, {0xC9, U'\u2554'}, {0xCD, U'\u2550'}, {0xDD, U'\u258C'}, {0xE1, U'\u00DF'},
       {0xFA, U'\u00B7'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'}, {'A', U'A'},      {'~', U'~'},
+      // clang-format on
   };
   for (const auto& s : samples) EXPECT_EQ(kCp437[s.byte], s.cp) << std::hex << s.byte;
 }
@@ -58,8 +60,8 @@ TEST(Cp437, NoGlyphIsAControlOrFormattingCharacter) {
   for (int b = 0; b < 256; ++b) {
     const char32_t cp = kCp437[b];
     EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) << std::hex << b;
-    EXPECT_FALSE((cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
-                 (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF)
+    EXPECT_FALSE((cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) ||
+                 cp == 0xFEFF)
         << std::hex << b;
   }
 }

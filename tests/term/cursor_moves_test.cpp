@@ -30,7 +30,7 @@ TEST(CursorMove, TheShortestFormForEachKindOfStep) {
       {5, 40, 5, 70, "\x1b[71G"},
       {5, 40, 6, 40, "\x1b[B"},
       {5, 40, 4, 40, "\x1b[A"},
-      {5, 40, 6, 13, "\n\x1b[14G"},   // LF, then an absolute column
+      {5, 40, 6, 13, "\n\x1b[14G"},  // LF, then an absolute column
       {5, 40, 6, 0, "\n\r"},
       {5, 64, 4, 62, "\x1b[A\b\b"},
       {20, 5, 0, 35, "\x1b[;36H"},
@@ -70,13 +70,13 @@ TEST(CursorMove, MarginsAreNeverCrossedByRelativeMoves) {
     int from_row, from_col, row, col, top, bottom;
     const char* bytes;
   } cases[] = {
-      {21, 0, 22, 0, 1, 22, "\n\r"},           // down onto the bottom margin
-      {22, 0, 23, 0, 1, 22, "\x1b[24H"},       // off it: a line feed would scroll
+      {21, 0, 22, 0, 1, 22, "\n\r"},      // down onto the bottom margin
+      {22, 0, 23, 0, 1, 22, "\x1b[24H"},  // off it: a line feed would scroll
       {22, 5, 23, 5, 1, 22, "\x1b[24d"},
-      {2, 5, 1, 5, 1, 22, "\x1b[A"},           // up onto the top margin
-      {1, 5, 0, 5, 1, 22, "\x1b[d"},           // over it
-      {0, 5, 2, 5, 1, 22, "\x1b[2B"},          // into the region from above
-      {23, 5, 24, 5, 1, 22, "\x1b[B"},         // below the region
+      {2, 5, 1, 5, 1, 22, "\x1b[A"},    // up onto the top margin
+      {1, 5, 0, 5, 1, 22, "\x1b[d"},    // over it
+      {0, 5, 2, 5, 1, 22, "\x1b[2B"},   // into the region from above
+      {23, 5, 24, 5, 1, 22, "\x1b[B"},  // below the region
       {5, 5, 6, 5, kPositionUnknown, kPositionUnknown, "\x1b[7d"},
   };
   for (const auto& c : cases) {

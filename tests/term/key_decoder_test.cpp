@@ -142,10 +142,7 @@ TEST(CtrlHeld, KittyNewStyleModifierBits) {
 }
 
 TEST(CtrlHeld, BothCtrlKeysMustBeUp) {
-  RunCtrlSteps({{"\x1b[57442u", true},
-                {"\x1b[57448;5u", true},
-                {"\x1b[57442;5:3u", true},
-                {"\x1b[57448;1:3u", false}});
+  RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[57448;5u", true}, {"\x1b[57442;5:3u", true}, {"\x1b[57448;1:3u", false}});
 }
 
 TEST(CtrlHeld, CtrlF1KeepsCtrlHeldUntilTheCtrlRelease) {
@@ -160,9 +157,7 @@ TEST(CtrlHeld, CtrlF1KeepsCtrlHeldUntilTheCtrlRelease) {
   EXPECT_FALSE(d.HasKey());
 }
 
-TEST(CtrlHeld, FocusLossReleasesCtrl) {
-  RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[O", false}});
-}
+TEST(CtrlHeld, FocusLossReleasesCtrl) { RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[O", false}}); }
 
 TEST(CtrlHeld, ALostReleaseIsRepairedByTheNextKeyEvent) {
   RunCtrlSteps({{"\x1b[57442u", true}, {"\x1b[97u", false}});
@@ -188,13 +183,13 @@ TEST(SignalKeys, EscapeEncodedCtrlCZAndBackslashAreSignalRequests) {
     const char* bytes;
     SignalKey expected;
   } cases[] = {
-      {"\x1b[99;5u", SignalKey::kInterrupt},         // kitty Ctrl-C
-      {"\x1b[122;5u", SignalKey::kSuspend},          // kitty Ctrl-Z
-      {"\x1b[92;5u", SignalKey::kQuit},              // kitty Ctrl-\ .
-      {"\x1b[99;5:2u", SignalKey::kInterrupt},       // held down
-      {"\x1b[27;5;99~", SignalKey::kInterrupt},      // modifyOtherKeys
-      {"\x1b[99;5:3u", SignalKey::kNone},            // a release is no request
-      {"\x03", SignalKey::kNone},                    // the tty handles its own ^C
+      {"\x1b[99;5u", SignalKey::kInterrupt},     // kitty Ctrl-C
+      {"\x1b[122;5u", SignalKey::kSuspend},      // kitty Ctrl-Z
+      {"\x1b[92;5u", SignalKey::kQuit},          // kitty Ctrl-\ .
+      {"\x1b[99;5:2u", SignalKey::kInterrupt},   // held down
+      {"\x1b[27;5;99~", SignalKey::kInterrupt},  // modifyOtherKeys
+      {"\x1b[99;5:3u", SignalKey::kNone},        // a release is no request
+      {"\x03", SignalKey::kNone},                // the tty handles its own ^C
   };
   for (const auto& c : cases) {
     KeyDecoder d;
@@ -272,8 +267,8 @@ TEST(Replies, KeysTypedAmongTheAnswersAreKept) {
 
 TEST(TypeAhead, DiscardDropsTheKeysThatCameSinceAndKeepsTheOlderOnesAndAHalfSequence) {
   KeyDecoder d;
-  Feed(d, "ab", 0);   // came while the program waited
-  Feed(d, "x", 39);   // one millisecond before it got busy
+  Feed(d, "ab", 0);  // came while the program waited
+  Feed(d, "x", 39);  // one millisecond before it got busy
   Feed(d, "cd", 40);
   Feed(d, "e\x1b[1;", 41);
   d.DiscardTypedSince(40);
@@ -308,7 +303,9 @@ std::string Described(KeyDecoder& d) {
 TEST(Paste, TextBetweenTheMarksComesAsPastedCharactersWithoutControls) {
   // Typed x, then a paste holding tabs, line ends, an Up key, a Ctrl-A, an
   // Alt-b, a UTF-8 e-acute (code page 437 0x82) and a lone ESC; typed y.
+  // clang-format off
   const std::string bytes = "x\x1b[200~DE\tAD\r\n\x1b[A\x01\x1b" "be\xc3\xa9 \x1b\x1b[201~y";
+  // clang-format on
   for (const size_t piece : {bytes.size(), size_t{1}}) {
     KeyDecoder d;
     for (size_t i = 0; i < bytes.size(); i += piece) Feed(d, bytes.substr(i, piece), 0);
@@ -344,14 +341,14 @@ const MouseCase kMouseCases[] = {
     {"\x1b[<0;10;5M", {kMouseKey}, {MK::kClick, 4, 9}},
     {"\x1b[<0;1;1M\x1b[<0;1;1m", {kMouseKey}, {MK::kClick, 0, 0}},  // the release is dropped
     {"\x1b[<0;132;76M", {kMouseKey}, {MK::kClick, 75, 131}},
-    {"\x1b[<4;3;2M", {kMouseKey}, {MK::kClick, 1, 2}},  // with Shift: still the first button
+    {"\x1b[<4;3;2M", {kMouseKey}, {MK::kClick, 1, 2}},   // with Shift: still the first button
     {"\x1b[<16;3;2M", {kMouseKey}, {MK::kClick, 1, 2}},  // with Ctrl
     {"\x1b[<64;20;7M", {kMouseKey}, {MK::kWheelUp, 6, 19}},
     {"\x1b[<65;20;7M", {kMouseKey}, {MK::kWheelDown, 6, 19}},
-    {"\x1b[<1;5;5M\x1b[<2;5;5M", {}, {}},        // middle and right buttons
-    {"\x1b[<32;5;5M\x1b[<35;6;5M", {}, {}},      // motion
+    {"\x1b[<1;5;5M\x1b[<2;5;5M", {}, {}},              // middle and right buttons
+    {"\x1b[<32;5;5M\x1b[<35;6;5M", {}, {}},            // motion
     {"\x1b[<0;0;5M\x1b[<0;5M\x1b[<0;5;5;5M", {}, {}},  // no column 0, too few or many numbers
-    {"\x1b\x1b[<0;3;4M", {}, {}},  // with an ESC in front: no key
+    {"\x1b\x1b[<0;3;4M", {}, {}},                      // with an ESC in front: no key
     {"\x1b[<0;3;4Mx", {kMouseKey, 'x'}, {}},
 };
 
@@ -430,8 +427,7 @@ TEST(Garbage, RandomBytesNeverLeaveTheDecoderStuck) {
     std::string chunk;
     const int length = static_cast<int>(random() % 24);
     for (int i = 0; i < length; ++i) {
-      chunk.push_back(random() % 4 == 0 ? static_cast<char>(random() % 256)
-                                        : alphabet[random() % alphabet.size()]);
+      chunk.push_back(random() % 4 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()]);
     }
     d.SetExpectingReplies(random() % 8 == 0);
     Feed(d, chunk, now);

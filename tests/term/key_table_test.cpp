@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "term/key_decoder.h"
 #include "term/escapes.h"
+#include "term/key_decoder.h"
 
 namespace vorn {
 namespace {
@@ -92,8 +92,7 @@ TEST(KeyTableFile, HasCasesForEveryFamily) {
   const std::vector<KeyCase> cases = LoadCases();
   ASSERT_GT(cases.size(), 250u) << "data/keys.txt not found or cut short";
   for (const char* family : {"xterm", "rxvt", "linux", "tmux", "screen", "kitty", "reply", "garbage"}) {
-    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
-                            [&](const KeyCase& c) { return c.family == family; }))
+    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const KeyCase& c) { return c.family == family; }))
         << family;
   }
 }

@@ -46,16 +46,15 @@ bool LooksAlike(const ModelCell& shown, const ModelCell& want) {
 }
 
 // Compares the frame's cells within rows x cols with the model.
-void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols,
-                 bool linux_console = false) {
+void ExpectShows(const VtModel& model, const Frame& frame, int rows, int cols, bool linux_console = false) {
   int mismatches = 0;
   for (int r = 0; r < rows && mismatches < 5; ++r) {
     for (int c = 0; c < cols && mismatches < 5; ++c) {
       const ModelCell want = Expected(frame.at(r, c), linux_console);
       if (LooksAlike(model.at(r, c), want)) continue;
       ++mismatches;
-      ADD_FAILURE() << "cell " << r << "," << c << ": shows " << Describe(model.at(r, c))
-                    << ", want " << Describe(want);
+      ADD_FAILURE() << "cell " << r << "," << c << ": shows " << Describe(model.at(r, c)) << ", want "
+                    << Describe(want);
     }
   }
 }
@@ -132,7 +131,8 @@ size_t Count(const std::string& haystack, std::string_view needle) {
 // in the page's attribute or any other.
 void RandomRunEdits(std::mt19937& random, Frame& target) {
   for (int e = static_cast<int>(random() % 12); e > 0; --e) {
-    const int row = random() % 3 == 0 ? target.rows - 1 : static_cast<int>(random() % static_cast<unsigned>(target.rows));
+    const int row =
+        random() % 3 == 0 ? target.rows - 1 : static_cast<int>(random() % static_cast<unsigned>(target.rows));
     const int length = 1 + static_cast<int>(random() % 6);
     const int col = random() % 3 == 0 ? target.cols - length
                                       : static_cast<int>(random() % static_cast<unsigned>(target.cols + 1 - length));
@@ -480,8 +480,7 @@ void ShiftRows(std::mt19937& random, Frame& f, int top, int bottom, int shift) {
   for (int r = top; r <= bottom; ++r) {
     const int from = r + shift;
     for (int c = 0; c < f.cols; ++c) {
-      f.at(r, c) = from >= top && from <= bottom ? old.at(from, c)
-                                                 : Cell{static_cast<std::uint8_t>(random()), 0x1B};
+      f.at(r, c) = from >= top && from <= bottom ? old.at(from, c) : Cell{static_cast<std::uint8_t>(random()), 0x1B};
     }
   }
 }
@@ -497,7 +496,7 @@ TEST_P(RendererFamily, ALineScrollMovesTheRowsAndSendsLittleMore) {
       s.Render(target, RepaintMode::kFull);
       ShiftRows(random, target, 1, rows - 2, shift);
       target.at(5, 0) = {0xDB, 0x02};  // the indicator moved on
-      target.at(0, 7).ch = 'X';       // and the status line changed
+      target.at(0, 7).ch = 'X';        // and the status line changed
       const std::string out = s.Render(target);
       ExpectShows(s.model, target, rows, cols, GetParam().linux_console);
       ExpectNoErrors(s.model, s.shown.pen);

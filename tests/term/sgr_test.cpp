@@ -61,12 +61,12 @@ TEST(SgrChange, SendsOnlyWhatDiffers) {
     const char* sgr;
   } cases[] = {
       {0x1B, 0x1B, false, ""},
-      {0x1B, 0x13, false, "\x1b[36m"},               // the foreground only
-      {0x1B, 0x4B, false, "\x1b[41m"},               // the background only
-      {0x1B, 0x71, false, "\x1b[34;47m"},            // both
-      {0x71, 0xF1, false, "\x1b[5m"},                // blink on
-      {0xF1, 0x71, false, "\x1b[25m"},               // blink off
-      {0x1B, 0x13, true, "\x1b[22;36m"},             // bright to dark on the Linux console
+      {0x1B, 0x13, false, "\x1b[36m"},     // the foreground only
+      {0x1B, 0x4B, false, "\x1b[41m"},     // the background only
+      {0x1B, 0x71, false, "\x1b[34;47m"},  // both
+      {0x71, 0xF1, false, "\x1b[5m"},      // blink on
+      {0xF1, 0x71, false, "\x1b[25m"},     // blink off
+      {0x1B, 0x13, true, "\x1b[22;36m"},   // bright to dark on the Linux console
       {0x13, 0x1B, true, "\x1b[96m"},
       {0x1B, 0x1E, true, "\x1b[93m"},                // bright to bright: no 22
       {0xF8, 0x07, true, "\x1b[0;37;40m"},           // the whole rendition is shorter
@@ -99,7 +99,8 @@ TEST(SgrChange, EveryChangeLandsOnTheWantedRendition) {
         AppendSgr(want_bytes, static_cast<std::uint8_t>(to));
         test::VtModel want(1, 1, behaviour);
         want.Feed(want_bytes + "b");
-        ASSERT_EQ(model.at(0, 1), want.at(0, 0)) << std::hex << from << " -> " << to << (linux_console ? " (Linux)" : "");
+        ASSERT_EQ(model.at(0, 1), want.at(0, 0))
+            << std::hex << from << " -> " << to << (linux_console ? " (Linux)" : "");
         ASSERT_TRUE(model.errors().empty());
       }
     }

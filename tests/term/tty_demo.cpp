@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
     for (int frame = 0; k == 'f' && frame < 100000 && t->ExitSignal() == 0; ++frame) {
-      PutText(*t, 2 + frame % 20, std::string(200, static_cast<char>('A' + frame % 26)), static_cast<std::uint8_t>(frame));
+      PutText(*t, 2 + frame % 20, std::string(200, static_cast<char>('A' + frame % 26)),
+              static_cast<std::uint8_t>(frame));
       t->Flush();
     }
   }

@@ -48,8 +48,8 @@ class VtModel {
   int cursor_row() const { return row_; }
   int cursor_col() const { return col_; }
   bool cursor_visible() const { return cursor_visible_; }
-  int cursor_style() const { return cursor_style_; }        // DECSCUSR Ps, -1 never set
-  int linux_cursor_size() const { return linux_cursor_; }   // CSI ? n c, -1 never set
+  int cursor_style() const { return cursor_style_; }       // DECSCUSR Ps, -1 never set
+  int linux_cursor_size() const { return linux_cursor_; }  // CSI ? n c, -1 never set
   bool autowrap() const { return behaviour_.autowrap; }
   int sync_depth() const { return sync_depth_; }
   int sync_blocks() const { return sync_blocks_; }

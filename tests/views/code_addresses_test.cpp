@@ -32,7 +32,8 @@ class CodeAddressesTest : public test::CodeFixture {
 };
 
 TEST_F(CodeAddressesTest, ACallIntoAnotherSegmentShowsTheOffsetItReachesAndItsName) {
-  ASSERT_TRUE(OpenBuilt(test::BuildElf32TwoSegments(dir.path()))) << "as --32 and ld -m elf_i386 (binutils) build the program";
+  ASSERT_TRUE(OpenBuilt(test::BuildElf32TwoSegments(dir.path())))
+      << "as --32 and ld -m elf_i386 (binutils) build the program";
   Place(0x1000, 0x1000);
   Run({'1'});  // the first marker follows the call
   EXPECT_EQ(RowAtKey(0, 1).substr(0, 21), " 00001000: E8FB6FFB00");
@@ -108,8 +109,7 @@ constexpr const char* kLongModeSource =
     "value: .quad 5\n";
 
 TEST_F(CodeAddressesTest, InLongModeBranchesAndOperandsRelativeToTheNextInstructionAreMapped) {
-  const std::string program =
-      test::BuildElf64(dir.path(), "long", kLongModeSource, "--section-start=.other=0x9000000");
+  const std::string program = test::BuildElf64(dir.path(), "long", kLongModeSource, "--section-start=.other=0x9000000");
   ASSERT_FALSE(program.empty()) << "as --64 and ld -m elf_x86_64 (binutils) build the program";
   OpenPath(program);
   LoadExeImage(console, state.files, state.exe_image);

@@ -135,8 +135,7 @@ TEST_F(CodeEditKeys, ThirtyTwoBitJccAbove64K) {
   Place(0x10000, 0x10000);
   Run(Then(Then({key::kF3, key::kF2}, Typed("jz 10100")), {key::kEsc, key::kF9}));
   const Bytes bytes = FileBytes();
-  EXPECT_EQ(Bytes(bytes.begin() + 0x10000, bytes.begin() + 0x10007),
-            (Bytes{0x0F, 0x84, 0xFA, 0x00, 0x00, 0x00, 0x90}));
+  EXPECT_EQ(Bytes(bytes.begin() + 0x10000, bytes.begin() + 0x10007), (Bytes{0x0F, 0x84, 0xFA, 0x00, 0x00, 0x00, 0x90}));
 }
 
 // In 64-bit code the line is assembled as 64-bit code at its offset: REX,
@@ -200,8 +199,7 @@ TEST_F(CodeEditKeys, AnEditThatWouldHideAChangeBehindTheLastRowIsRefused) {
   Open(code);
   Place(0, last_row);
   // 35 over 34, then back to the high digit of B8: 9 would make it cbw.
-  Run({key::kF3, key::kRight, key::kRight, '3', '5', key::kLeft, key::kLeft, key::kLeft, key::kLeft, '9',
-       key::kF9});
+  Run({key::kF3, key::kRight, key::kRight, '3', '5', key::kLeft, key::kLeft, key::kLeft, key::kLeft, '9', key::kF9});
   Bytes want = code;
   want[last_row + 1] = 0x35;
   EXPECT_EQ(FileBytes(), want);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "disasm/decoder.h"
 #include "commands/search_progress.h"
+#include "disasm/decoder.h"
 #include "views/code_fixture.h"
 #include "views/code_scan.h"
 #include "views/code_step_back.h"
@@ -43,7 +43,8 @@ std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t at, std::siz
 }
 
 // The row of the instruction of count bytes at offset, with its text.
-std::string RowOf(const std::vector<std::uint8_t>& bytes, std::uint32_t at, std::size_t count, const std::string& text) {
+std::string RowOf(const std::vector<std::uint8_t>& bytes, std::uint32_t at, std::size_t count,
+                  const std::string& text) {
   char offset[16];
   std::snprintf(offset, sizeof offset, " %08X: ", at);
   return Padded(Padded(offset + Hex(bytes, at, count), 40) + text, 79);
@@ -136,7 +137,8 @@ TEST_F(CodeLongMode, MarkersOfRelativeOperandsAndUpOverRexPrefixes) {
   Open(TwoReferences());
   disasm::SelectDefaultSize(state.decoder, 64);
   Run({'1'});
-  EXPECT_EQ(RowAtKey(0, 1), Padded(Padded(" 00000000: 488D05F9000000", 40) + "lea    rax,[rip=00000100]  ---------- (1)", 79));
+  EXPECT_EQ(RowAtKey(0, 1),
+            Padded(Padded(" 00000000: 488D05F9000000", 40) + "lea    rax,[rip=00000100]  ---------- (1)", 79));
   EXPECT_EQ(RowAtKey(0, 2), Padded(Padded(" 00000007: E8F4000000", 40) + "call   00000100  ---------- (2)", 79));
   EXPECT_EQ(cursor(), 0x100u);
   // Backward steps decode the 7- and 5-byte instructions as one each.
@@ -151,7 +153,7 @@ TEST_F(CodeLongMode, MarkersOfRelativeOperandsAndUpOverRexPrefixes) {
 // name with the operands behind it, memory relative to the next instruction
 // with the offset it reaches.
 TEST_F(CodeLongMode, TextSearchMeetsLongNamesAndRelativeOperands) {
-  std::vector<std::uint8_t> bytes = {0x90, 0xC4, 0xE2, 0x7D, 0x58, 0xC1,  // vpbroadcastd ymm0,xmm1
+  std::vector<std::uint8_t> bytes = {0x90, 0xC4, 0xE2, 0x7D, 0x58, 0xC1,         // vpbroadcastd ymm0,xmm1
                                      0x48, 0x8D, 0x05, 0xF9, 0x00, 0x00, 0x00};  // lea rax,[rip=00000106]
   bytes.resize(0x200, 0x90);
   Open(bytes);

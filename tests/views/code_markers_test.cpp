@@ -16,6 +16,7 @@ struct LetterCase {
 
 TEST(KeyLetter, EitherLayoutEitherCase) {
   const LetterCase cases[] = {
+      // clang-format off
       {__LINE__, 'a', 'A'},      {__LINE__, 'A', 'A'},   {__LINE__, 'z', 'Z'},   {__LINE__, '0', '0'},
       {__LINE__, '9', '9'},      {__LINE__, '*', '*'},
       {__LINE__, 0x94, 'A'},     // Cyrillic capital EF, on the A key
@@ -26,6 +27,7 @@ TEST(KeyLetter, EitherLayoutEitherCase) {
       // Cyrillic letters that lie on no letter key keep their upper case.
       {__LINE__, 0x9D, 0x9D},    {__LINE__, 0xED, 0x9D},  // e
       {__LINE__, 0xF1, 0xF1},    // io is not folded
+      // clang-format on
       {__LINE__, key::kF1, kNoLetter},
       {__LINE__, key::kAlt1, kNoLetter},
       {__LINE__, kTextSearchKey, kNoLetter},

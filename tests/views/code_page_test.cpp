@@ -43,8 +43,8 @@ TEST_F(CodePage, RowsStatusAndIndicator) {
   for (int row = 4; row <= 23; ++row) EXPECT_EQ(Row(row), std::string(79, ' ')) << row;
   EXPECT_EQ(terminal.RowText(0, 19, 40), "R         00000000  16 --------        6");
   // The byte at the cursor is highlighted, nothing else.
-  EXPECT_EQ(DigitAttrs(1), (std::vector<std::uint8_t>{kCurrent, kCurrent, kNormal, kNormal, kNormal, kNormal,
-                                                      kNormal, kNormal}));
+  EXPECT_EQ(DigitAttrs(1),
+            (std::vector<std::uint8_t>{kCurrent, kCurrent, kNormal, kNormal, kNormal, kNormal, kNormal, kNormal}));
   for (int row = 1; row <= 23; ++row) {
     for (int col = 1; col < 80; ++col) {
       if (row == 1 && (col == 12 || col == 13)) continue;
@@ -68,8 +68,8 @@ TEST_F(CodePage, CursorInsideAnInstruction) {
   Place(0, 3);  // the second byte of mov ax,01234
   EXPECT_EQ(Draw(), 1);
   EXPECT_EQ(DigitAttrs(1), std::vector<std::uint8_t>(8, kNormal));
-  EXPECT_EQ(DigitAttrs(2), (std::vector<std::uint8_t>{kNormal, kNormal, kCurrent, kCurrent, kNormal, kNormal,
-                                                      kNormal, kNormal}));
+  EXPECT_EQ(DigitAttrs(2),
+            (std::vector<std::uint8_t>{kNormal, kNormal, kCurrent, kCurrent, kNormal, kNormal, kNormal, kNormal}));
   EXPECT_EQ(terminal.RowText(0, 29, 8), "00000003");
 }
 
@@ -78,8 +78,8 @@ TEST_F(CodePage, BlockColoursItsBytes) {
   state.block = {BlockState::kMarking, 4, 2};  // marked backwards
   Place(0, 5);
   Draw();
-  EXPECT_EQ(DigitAttrs(2), (std::vector<std::uint8_t>{kBlock, kBlock, kBlock, kBlock, kBlock, kBlock, kNormal,
-                                                      kNormal}));
+  EXPECT_EQ(DigitAttrs(2),
+            (std::vector<std::uint8_t>{kBlock, kBlock, kBlock, kBlock, kBlock, kBlock, kNormal, kNormal}));
   EXPECT_EQ(Attr(3, 12), kCurrent);  // the cursor's colour wins
   EXPECT_EQ(Attr(1, 12), kNormal);
 }
@@ -98,7 +98,7 @@ TEST_F(CodePage, RowBehindTheLastByteShowsTheCursor) {
 TEST_F(CodePage, InstructionCutByTheEnd) {
   Open({0x90, 0xB8, 0x34});  // mov ax, with one byte of its immediate missing
   Place(0, 3);
-  EXPECT_EQ(Draw(), 1);  // the cursor behind the last byte lies in the cut instruction
+  EXPECT_EQ(Draw(), 1);                                  // the cursor behind the last byte lies in the cut instruction
   EXPECT_EQ(Row(2).substr(0, 17), " 00000001: B834  ");  // only the bytes in the file are shown
   EXPECT_EQ(Attr(2, 16), kCurrent);
   EXPECT_EQ(state.code.last_line, 1);  // no row behind the last byte

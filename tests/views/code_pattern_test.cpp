@@ -19,27 +19,27 @@ struct MatchCase {
 TEST(CodePattern, QuestionMarkMatchesAnyRun) {
   const MatchCase cases[] = {
       {__LINE__, "mov ax,01234", "mov ax,01234", true},
-      {__LINE__, "mov ax,01234", "mov ax,0123", false},   // the whole text must match
+      {__LINE__, "mov ax,01234", "mov ax,0123", false},  // the whole text must match
       {__LINE__, "mov ax,0123", "mov ax,01234", false},
-      {__LINE__, "mov ax,01234", "?ax,01234", true},      // "?" first
+      {__LINE__, "mov ax,01234", "?ax,01234", true},  // "?" first
       {__LINE__, "mov ax,01234", "?bx,01234", false},
       {__LINE__, "mov ax,01234", "mov ?", true},          // "?" last takes the rest
       {__LINE__, "mov ax,01234", "mov ax,01234?", true},  // ... and may take nothing
       {__LINE__, "mov ax,01234", "?", true},
-      {__LINE__, "mov ax,01234", "mov ?,?", true},        // several
+      {__LINE__, "mov ax,01234", "mov ?,?", true},  // several
       {__LINE__, "mov ax,[bx][si]", "mov ?,?[si]", true},
       {__LINE__, "mov ax,[bx][di]", "mov ?,?[si]", false},
-      {__LINE__, "add ax,ax,ax", "?,ax", true},           // the later split matches
+      {__LINE__, "add ax,ax,ax", "?,ax", true},  // the later split matches
       {__LINE__, "jne 00001234", "j?e ?34", true},
       {__LINE__, "jne 00001235", "j?e ?34", false},
       {__LINE__, "mov ax,01234", "??", true},
-      {__LINE__, "ab", "a?b", true},                       // a run of none
-      {__LINE__, "", "", true},                            // the empty text
+      {__LINE__, "ab", "a?b", true},  // a run of none
+      {__LINE__, "", "", true},       // the empty text
       {__LINE__, "", "?", true},
       {__LINE__, "", "??", true},
       {__LINE__, "", "a", false},
       {__LINE__, "a", "", false},
-      {__LINE__, "???", "?", true},                       // "?" in the text is a plain character
+      {__LINE__, "???", "?", true},  // "?" in the text is a plain character
       // A blank and "?" at the end stand for operands, which may be none.
       {__LINE__, "retn", "retn ?", true},
       {__LINE__, "retn 00004", "retn ?", true},
@@ -47,7 +47,7 @@ TEST(CodePattern, QuestionMarkMatchesAnyRun) {
       {__LINE__, "retn", "?n ?", true},
       {__LINE__, "ret", "retn ?", false},
       {__LINE__, "retnx", "retn ?", false},
-      {__LINE__, "retn", "retn x?", false},               // only a "?" run after the blank
+      {__LINE__, "retn", "retn x?", false},  // only a "?" run after the blank
       {__LINE__, "retn", "retn?", true},
   };
   test::ForEachRow(__FILE__, cases, [](const MatchCase& c) {

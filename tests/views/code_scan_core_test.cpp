@@ -64,8 +64,8 @@ std::vector<std::uint32_t> BranchTargets(const std::vector<std::uint8_t>& bytes,
     disasm::SyncOperandSizes(state);
     line.Clear();
     references.last_branch_target = disasm::kNoTarget;
-    at += disasm::DecodeInstruction(state, line, {padded.data() + at, at, length, 0}, &references,
-                                    disasm::TopLevel::kNo);
+    at +=
+        disasm::DecodeInstruction(state, line, {padded.data() + at, at, length, 0}, &references, disasm::TopLevel::kNo);
     if (references.last_branch_target != disasm::kNoTarget) targets.push_back(references.last_branch_target);
   }
   return targets;
@@ -137,9 +137,9 @@ TEST(ScanCodeInPieces, FindsWhatTheScanInOrderFinds) {
           MemoryScanSource source(sample.bytes);
           CodeScanRequest request = RequestFor(query, length, size);
           const CodeScanOutcome got = ScanCodeInPieces(request, source, plan);
-          ASSERT_EQ(got.result, want.result) << "size " << size << " start " << query.start << " target "
-                                             << query.target << " pattern " << (query.pattern ? query.pattern : "-")
-                                             << " plan " << plan.threads << "/" << plan.piece_bytes;
+          ASSERT_EQ(got.result, want.result)
+              << "size " << size << " start " << query.start << " target " << query.target << " pattern "
+              << (query.pattern ? query.pattern : "-") << " plan " << plan.threads << "/" << plan.piece_bytes;
           ASSERT_EQ(got.found, want.found) << "start " << query.start << " plan " << plan.piece_bytes;
           ASSERT_EQ(got.length, want.length);
           // The state the view goes on with is the one the scan in order ends in.

@@ -114,7 +114,7 @@ TEST_F(CodeScan, TheTextSearchKeyAndNextSr) {
   EXPECT_NE(RowAtKey(1, 10).find("[F2:Forward /F4:Full ]"), std::string::npos);
   EXPECT_TRUE(state.code.text_search_active);
   EXPECT_EQ(RowAtKey(3, 0).substr(28, 8), "00000001");  // the first match
-  EXPECT_EQ(cursor(), 4u);  // and the next
+  EXPECT_EQ(cursor(), 4u);                              // and the next
 }
 
 }  // namespace

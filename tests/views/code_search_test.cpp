@@ -98,7 +98,7 @@ TEST_F(CodeSearch, QuestionLineFromThePatternEntryStartsTheTextSearch) {
   Run(keys);
   EXPECT_STREQ(state.search.text_pattern.data(), "xor ?");
   EXPECT_TRUE(state.code.text_search_active);
-  EXPECT_EQ(cursor(), 1u);  // on the xor
+  EXPECT_EQ(cursor(), 1u);                    // on the xor
   EXPECT_EQ(state.search.pattern_length, 0);  // nothing went into the byte pattern
 }
 

@@ -67,44 +67,45 @@ TEST_F(CodeViewKeys, AMatchGetsALineOfItsOwn) {
 // A 25-row screen: 23 rows, so the page from 0 ends at At(23) = 45.
 TEST_F(CodeViewKeys, Movement) {
   Open(Groups(100));  // 600 bytes, 300 instructions
-  RunMoves(__FILE__, {
-      {__LINE__, 0, 0, {key::kDown}, 0, 1},
-      {__LINE__, 0, 0, {key::kDown, key::kDown, key::kDown}, 0, 6},
-      {__LINE__, 0, 0, {key::kUp}, 0, 0},
-      {__LINE__, 6, 6, {key::kUp}, 3, 3},  // steps back over mov
-      {__LINE__, 6, 7, {key::kUp}, 6, 6},
-      {__LINE__, 0, 0, {key::kRight}, 0, 1},
-      {__LINE__, 0, 3, {key::kRight}, 0, 4},  // into mov's bytes
-      {__LINE__, 6, 6, {key::kLeft}, 5, 5},   // the page starts at the byte
-      {__LINE__, 0, 0, {key::kLeft}, 0, 0},
-      {__LINE__, 0, 0, {key::kPgDn}, 45, 45},
-      {__LINE__, 0, 5, {key::kPgDn}, 45, 45},
-      {__LINE__, 45, 45, {key::kPgUp}, 0, At(22)},
-      {__LINE__, 0, 5, {key::kPgUp}, 0, 0},
-      {__LINE__, 0, 0, {key::kCtrlPgDn}, 1, 1},
-      {__LINE__, 0, 3, {key::kCtrlPgDn}, 1, 3},
-      {__LINE__, 6, 7, {key::kCtrlPgUp}, 3, 7},
-      {__LINE__, 0, 3, {key::kCtrlPgUp}, 0, 1},  // at the start: as Up
-      {__LINE__, 6, At(25), {key::kCtrlPgUp}, 3, At(24)},  // the cursor stays on the last row
-      {__LINE__, 0, At(22), {key::kDown}, 1, 45},  // from the last row the page scrolls
-      {__LINE__, 0, 44, {key::kRight}, 1, 45},
-      {__LINE__, 45, 50, {key::kCtrlHome}, 0, 0},
-      {__LINE__, 0, 0, {key::kCtrlEnd}, At(300 - 22), 599},
-      {__LINE__, 0, 0, {key::kIns, key::kEsc}, At(297), 600},  // and F3, pushed, opens the editor there
-      {__LINE__, At(290), At(299), {key::kCtrlPgDn}, At(290), 600 - 3},  // the page holds the end: as Down
-  });
+  RunMoves(__FILE__,
+           {
+               {__LINE__, 0, 0, {key::kDown}, 0, 1},
+               {__LINE__, 0, 0, {key::kDown, key::kDown, key::kDown}, 0, 6},
+               {__LINE__, 0, 0, {key::kUp}, 0, 0},
+               {__LINE__, 6, 6, {key::kUp}, 3, 3},  // steps back over mov
+               {__LINE__, 6, 7, {key::kUp}, 6, 6},
+               {__LINE__, 0, 0, {key::kRight}, 0, 1},
+               {__LINE__, 0, 3, {key::kRight}, 0, 4},  // into mov's bytes
+               {__LINE__, 6, 6, {key::kLeft}, 5, 5},   // the page starts at the byte
+               {__LINE__, 0, 0, {key::kLeft}, 0, 0},
+               {__LINE__, 0, 0, {key::kPgDn}, 45, 45},
+               {__LINE__, 0, 5, {key::kPgDn}, 45, 45},
+               {__LINE__, 45, 45, {key::kPgUp}, 0, At(22)},
+               {__LINE__, 0, 5, {key::kPgUp}, 0, 0},
+               {__LINE__, 0, 0, {key::kCtrlPgDn}, 1, 1},
+               {__LINE__, 0, 3, {key::kCtrlPgDn}, 1, 3},
+               {__LINE__, 6, 7, {key::kCtrlPgUp}, 3, 7},
+               {__LINE__, 0, 3, {key::kCtrlPgUp}, 0, 1},            // at the start: as Up
+               {__LINE__, 6, At(25), {key::kCtrlPgUp}, 3, At(24)},  // the cursor stays on the last row
+               {__LINE__, 0, At(22), {key::kDown}, 1, 45},          // from the last row the page scrolls
+               {__LINE__, 0, 44, {key::kRight}, 1, 45},
+               {__LINE__, 45, 50, {key::kCtrlHome}, 0, 0},
+               {__LINE__, 0, 0, {key::kCtrlEnd}, At(300 - 22), 599},
+               {__LINE__, 0, 0, {key::kIns, key::kEsc}, At(297), 600},  // and F3, pushed, opens the editor there
+               {__LINE__, At(290), At(299), {key::kCtrlPgDn}, At(290), 600 - 3},  // the page holds the end: as Down
+           });
 }
 
 TEST_F(CodeViewKeys, TheEndsOfASmallFile) {
   Open({0x90, 0x90, 0x90});
   RunMoves(__FILE__, {
-      {__LINE__, 0, 2, {key::kDown}, 0, 2},  // not onto the row behind the last byte
-      {__LINE__, 0, 2, {key::kRight}, 0, 3},
-      {__LINE__, 0, 3, {key::kRight}, 0, 3},
-      {__LINE__, 0, 0, {key::kPgDn}, 0, 2},
-      {__LINE__, 0, 0, {key::kIns, key::kEsc}, 0, 3},
-      {__LINE__, 0, 3, {key::kUp}, 0, 2},
-  });
+                         {__LINE__, 0, 2, {key::kDown}, 0, 2},  // not onto the row behind the last byte
+                         {__LINE__, 0, 2, {key::kRight}, 0, 3},
+                         {__LINE__, 0, 3, {key::kRight}, 0, 3},
+                         {__LINE__, 0, 0, {key::kPgDn}, 0, 2},
+                         {__LINE__, 0, 0, {key::kIns, key::kEsc}, 0, 3},
+                         {__LINE__, 0, 3, {key::kUp}, 0, 2},
+                     });
   Place(0, 2);
   Run({key::kRight});
   EXPECT_EQ(RowAtKey(1, 4), Padded(" 00000003:", 79));  // the row shows when the cursor is on it
@@ -186,8 +187,7 @@ TEST_F(CodeViewKeys, CtrlF1ThreeTimesBringsThePageBack) {
   EXPECT_EQ(shots[2].RowText(0, 38, 3), " 64");
   EXPECT_EQ(shots[3].RowText(0, 38, 3), " 16");
   EXPECT_EQ(shots[1].RowText(1, 1, 79), Padded(Padded(" 00000000: 66B83412", 40) + "mov    ax,01234", 79));
-  EXPECT_EQ(shots[1].RowText(2, 1, 79),
-            Padded(Padded(" 00000004: B878563412", 40) + "mov    eax,012345678", 79));
+  EXPECT_EQ(shots[1].RowText(2, 1, 79), Padded(Padded(" 00000004: B878563412", 40) + "mov    eax,012345678", 79));
   EXPECT_EQ(shots[1].RowText(3, 1, 79), Padded(Padded(" 00000009: 48", 40) + "dec    eax", 79));
   // 64-bit code: the same first two lines; 48 is REX.W.
   EXPECT_EQ(shots[2].RowText(1, 1, 79), shots[1].RowText(1, 1, 79));
@@ -202,7 +202,7 @@ TEST_F(CodeViewKeys, GotoPutsTheFrameOnTheCursor) {
   Open(Groups(100));
   Run({key::kF5, '4', '0', key::kEnter});
   EXPECT_EQ(cursor(), 0x40u);
-  EXPECT_EQ(frame(), 0x40u);  // the page starts at the byte gone to, in step or not
+  EXPECT_EQ(frame(), 0x40u);                                   // the page starts at the byte gone to, in step or not
   EXPECT_EQ(RowAtKey(4, 1).substr(0, 15), " 00000040: 3412");  // the last two bytes of a mov
 }
 
@@ -228,10 +228,10 @@ TEST_F(CodeViewKeys, BlockKeys) {
   EXPECT_EQ(cursor(), 4u);
   EXPECT_EQ(frame(), 4u);
   EXPECT_EQ(terminal.beeps(), 0);
-  EXPECT_EQ(terminal.at_take.at(4).At(3, 12).attr, kDefaultColors[kColorNormal]);  // 3, before the block
-  EXPECT_EQ(terminal.at_take.at(4).At(3, 14).attr, kDefaultColors[kColorBlock]);   // 4
-  EXPECT_EQ(terminal.at_take.at(4).At(4, 12).attr, kDefaultColors[kColorBlock]);   // 6
-  EXPECT_EQ(terminal.at_take.at(4).At(5, 12).attr, kDefaultColors[kColorCurrent]); // 7, the cursor
+  EXPECT_EQ(terminal.at_take.at(4).At(3, 12).attr, kDefaultColors[kColorNormal]);   // 3, before the block
+  EXPECT_EQ(terminal.at_take.at(4).At(3, 14).attr, kDefaultColors[kColorBlock]);    // 4
+  EXPECT_EQ(terminal.at_take.at(4).At(4, 12).attr, kDefaultColors[kColorBlock]);    // 6
+  EXPECT_EQ(terminal.at_take.at(4).At(5, 12).attr, kDefaultColors[kColorCurrent]);  // 7, the cursor
 }
 
 TEST_F(CodeViewKeys, NextReferenceBeforeAnyRefer) {
@@ -308,8 +308,9 @@ TEST_F(CodeViewScans, ReferFindsTheBranchAndNextRfGoesOn) {
   CodeViewParts parts = Parts();
   EXPECT_EQ(frame(), StepBack(console, parts, 50000, 11));
   EXPECT_EQ(state.search.reference_found, 50000u);
-  EXPECT_EQ(RowAtKey(1, 12).substr(0, 60), Padded(" 0000C350: E80D27", 40) + "call   0000EA60  ---");  // half a page down
-  Run({key::kCtrlF6, kPause, 'x'});  // no other branch to 60,000
+  EXPECT_EQ(RowAtKey(1, 12).substr(0, 60),
+            Padded(" 0000C350: E80D27", 40) + "call   0000EA60  ---");  // half a page down
+  Run({key::kCtrlF6, kPause, 'x'});                                     // no other branch to 60,000
   EXPECT_TRUE(Showed("Target not found"));
   EXPECT_EQ(cursor(), 50000u);
   EXPECT_TRUE(WindowIsSound());

@@ -86,8 +86,8 @@ class ExeHeaderViewTest : public test::ViewFixture {
 constexpr int kElfRows = 16, kElfWidth = 32, kElfColumn = 14;
 
 // Every row of the ELF window against readelf -h.
-void ExpectElfRows(const std::string& path,
-                   const std::function<std::string(int)>& row, const std::string& machine, int word) {
+void ExpectElfRows(const std::string& path, const std::function<std::string(int)>& row, const std::string& machine,
+                   int word) {
   const std::string h = test::RunShell("readelf -hW '" + path + "'").out;
   std::istringstream magic(h.substr(h.find("Magic:") + 6));
   std::vector<std::uint64_t> ident;
@@ -107,11 +107,15 @@ void ExpectElfRows(const std::string& path,
       Line("e_flags", Hex(HexValue(test::ReadelfValue(h, "Flags")), 8), kElfColumn, kElfWidth),
       Line("e_ehsize", Hex(decimal("Size of this header"), 4), kElfColumn, kElfWidth),
       Line("e_phentsize", Hex(decimal("Size of program headers"), 4), kElfColumn, kElfWidth),
-      Line("e_phnum", Hex(decimal("Number of program headers"), 4) + " (" +
-                          std::to_string(decimal("Number of program headers")) + ")", kElfColumn, kElfWidth),
+      Line("e_phnum",
+           Hex(decimal("Number of program headers"), 4) + " (" + std::to_string(decimal("Number of program headers")) +
+               ")",
+           kElfColumn, kElfWidth),
       Line("e_shentsize", Hex(decimal("Size of section headers"), 4), kElfColumn, kElfWidth),
-      Line("e_shnum", Hex(decimal("Number of section headers"), 4) + " (" +
-                          std::to_string(decimal("Number of section headers")) + ")", kElfColumn, kElfWidth),
+      Line("e_shnum",
+           Hex(decimal("Number of section headers"), 4) + " (" + std::to_string(decimal("Number of section headers")) +
+               ")",
+           kElfColumn, kElfWidth),
       Line("e_shstrndx", Hex(decimal("Section header string table index"), 4), kElfColumn, kElfWidth),
   };
   for (int r = 0; r < static_cast<int>(want.size()); ++r) EXPECT_EQ(row(r), want[static_cast<std::size_t>(r)]);
@@ -122,12 +126,13 @@ TEST_F(ExeHeaderViewTest, ElfViewOfLsShowsTheFieldsAsReadelf) {
   ASSERT_FALSE(ls.empty());
   Open(ls);
   EXPECT_EQ(Run({key::kEsc}), kNoOffset);
-  ExpectElfRows(ls, [&](int r) { return WindowRow(0, kElfRows, kElfWidth, r); }, "003E X86_64", 16);
+  ExpectElfRows(
+      ls, [&](int r) { return WindowRow(0, kElfRows, kElfWidth, r); }, "003E X86_64", 16);
   // ls is linked so that its code lies at the same offset as its address.
   const std::string h = test::RunShell("readelf -hW '" + ls + "'").out;
-  EXPECT_EQ(WindowRow(0, kElfRows, kElfWidth, 15),
-            Line(">Entry offset", Hex(HexValue(test::ReadelfValue(h, "Entry point address")), 8), kElfColumn,
-                 kElfWidth));
+  EXPECT_EQ(
+      WindowRow(0, kElfRows, kElfWidth, 15),
+      Line(">Entry offset", Hex(HexValue(test::ReadelfValue(h, "Entry point address")), 8), kElfColumn, kElfWidth));
   EXPECT_EQ(AtKey(0).RowText(24, 1, 56), "1Info   2       3Edit   4       5Entry  6PrgHdr 7SecHdr ");
 }
 
@@ -136,7 +141,8 @@ TEST_F(ExeHeaderViewTest, ElfViewOf386ProgramAndItsEntryInTheCodeView) {
   ASSERT_FALSE(program.empty()) << "as --32 and ld -m elf_i386 (binutils) build the 32-bit program";
   Open(program);
   EXPECT_EQ(Run({key::kEsc}), kNoOffset);
-  ExpectElfRows(program, [&](int r) { return WindowRow(0, kElfRows, kElfWidth, r); }, "0003 386", 8);
+  ExpectElfRows(
+      program, [&](int r) { return WindowRow(0, kElfRows, kElfWidth, r); }, "0003 386", 8);
   // _start begins .text: Entry lands on its first instruction, the call.
   const SectionPlace text = ReadelfSection(program, ".text");
   terminal.at_take.clear();
@@ -173,8 +179,10 @@ TEST_F(ExeHeaderViewTest, ProgramAndSectionHeadersJumpToTheirOffsets) {
   const int width = static_cast<int>(heading.size());
   EXPECT_EQ(AtKey(4).RowText(console.CenterRow(height) - 1, console.CenterColumn(width), width), heading);
   EXPECT_EQ(WindowRow(4, height, width, 3),
-            Line(load[0], Hex(HexValue(load[1]), 8) + " " + Hex(HexValue(load[2]), 16) + " " +
-                              Hex(HexValue(load[4]), 8) + " " + Hex(HexValue(load[5]), 8) + " R E", 13, width));
+            Line(load[0],
+                 Hex(HexValue(load[1]), 8) + " " + Hex(HexValue(load[2]), 16) + " " + Hex(HexValue(load[4]), 8) + " " +
+                     Hex(HexValue(load[5]), 8) + " R E",
+                 13, width));
   EXPECT_EQ(WindowAttr(4, height, width, 3, 0), console.Color(kColorListCurrent));
 
   // A click on a row chooses it as Enter does.
@@ -191,12 +199,72 @@ TEST_F(ExeHeaderViewTest, ProgramAndSectionHeadersJumpToTheirOffsets) {
   EXPECT_EQ(state.positions.current_offset, text.offset);
 }
 
+// The window grows while a pick list stands over the header window: closed
+// again, the list leaves the header window whole at its new place, each row
+// its own, with nothing of the list left on the screen.
+TEST_F(ExeHeaderViewTest, AResizeUnderAPickListLeavesTheHeaderWindowWhole) {
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  Open(ls);
+  terminal.PushKey(key::kF6);
+  terminal.PushResize(43, 132);
+  EXPECT_EQ(Run({key::kEsc, key::kEsc}), kNoOffset);
+  ASSERT_EQ(AtKey(2).cols, 132);
+  ExpectElfRows(
+      ls, [&](int r) { return WindowRow(2, kElfRows, kElfWidth, r); }, "003E X86_64", 16);
+  for (int r = 0; r < 43; ++r) EXPECT_EQ(AtKey(2).RowText(r, 0, 132).find("LOAD"), std::string::npos) << r;
+}
+
+// The section headers of ls fill 31 rows at 132 x 43; at 80 x 25 the list
+// opens again at the height that fits between the status line and the key
+// bar, the current row still shown.
+TEST_F(ExeHeaderViewTest, APickListTakesTheHeightOfASmallerWindow) {
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  Open(ls);
+  terminal.PushResize(43, 132);
+  terminal.PushKey(key::kF7);
+  terminal.PushKey(key::kEnd);
+  terminal.PushResize(25, 80);
+  EXPECT_EQ(Run({key::kEsc, key::kEsc}), kNoOffset);
+  const testing::Snapshot& shot = AtKey(2);
+  ASSERT_EQ(shot.cols, 80);
+  EXPECT_EQ(shot.RowText(24, 1, 24), "1       2       3Edit   ");
+  int bottom = -1;
+  for (int r = 0; r < 25; ++r) {
+    if (shot.RowText(r, 0, 80).find("\xC8\xCD\xCD") != std::string::npos) bottom = r;
+  }
+  ASSERT_EQ(bottom, 1 + 19 + 2);  // 19 rows of the list under its top frame row
+  EXPECT_NE(shot.RowText(bottom - 1, 0, 80).find(".shstrtab"), std::string::npos) << shot.RowText(bottom - 1, 0, 80);
+}
+
+// The header window opened at 132 x 43 and the terminal made 80 x 25: what
+// the editor draws then lands in the window where it stands now, its lowest
+// rows too, and the key bar keeps its labels.
+TEST_F(ExeHeaderViewTest, AWindowOpenedTallerDrawsWhereItStandsAfterAShrink) {
+  const std::string ls = test::CopySystemLs(dir.path());
+  ASSERT_FALSE(ls.empty());
+  Open(ls);
+  terminal.PushResize(43, 132);
+  console.WaitForEvent();
+  terminal.PushResize(25, 80);
+  EXPECT_EQ(Run({key::kF3, key::kDown, key::kEsc, key::kEsc}), kNoOffset);
+  ASSERT_EQ(AtKey(2).cols, 80);
+  EXPECT_EQ(AtKey(2).RowText(24, 1, 73), "1       2       3Undo   4       5       6       7       8       9Update10");
+  ExpectElfRows(
+      ls, [&](int r) { return WindowRow(2, kElfRows, kElfWidth, r); }, "003E X86_64", 16);
+  const std::string h = test::RunShell("readelf -hW '" + ls + "'").out;
+  EXPECT_EQ(
+      WindowRow(2, kElfRows, kElfWidth, 15),
+      Line(">Entry offset", Hex(HexValue(test::ReadelfValue(h, "Entry point address")), 8), kElfColumn, kElfWidth));
+}
+
 constexpr int kPeWidth = 50, kPeColumn = 21;
 
 // The PE window against objdump -x: the header's fields, the directories
 // and the entry's offset.
-void ExpectPeView(const std::string& path, const std::string& machine, const std::string& magic,
-                  int base_digits, const std::function<std::string(int, int)>& row) {
+void ExpectPeView(const std::string& path, const std::string& machine, const std::string& magic, int base_digits,
+                  const std::function<std::string(int, int)>& row) {
   const std::string x = test::RunShell("objdump -x '" + path + "'").out;
   const std::uint64_t count = std::stoull(test::RunShell("objdump -h '" + path + "' | grep -c '^ *[0-9]'").out);
   const auto value = [&](const std::string& label) { return HexValue(test::ObjdumpValue(x, label)); };
@@ -243,7 +311,8 @@ TEST_F(ExeHeaderViewTest, PeViewsShowTheFieldsAsObjdump) {
   const Case cases[] = {{test::kPe32PlusFile, "8664 AMD64", "PE32+", 16}, {test::kPe32File, "014C I386", "PE32", 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    if (!std::filesystem::exists(c.path)) GTEST_SKIP() << c.path << " is missing (scripts/install-deps.sh test installs it)";
+    if (!std::filesystem::exists(c.path))
+      GTEST_SKIP() << c.path << " is missing (scripts/install-deps.sh test installs it)";
     terminal.at_take.clear();
     Open(c.path);
     EXPECT_EQ(Run({key::kEsc}), kNoOffset);
@@ -336,8 +405,8 @@ TEST_F(ExeHeaderViewTest, PeDllCharacteristicsAreEdited) {
   const ByteVector before = Bytes();
   EXPECT_EQ(Run({key::kF3, key::kTab, key::kTab, '0', '1', '4', '0', key::kEnter}), kNoOffset);
   const std::uint32_t lfanew = before[0x3C] | before[0x3D] << 8;
-  EXPECT_EQ(Differences(before, Bytes()),
-            (std::vector<std::string>{Hex(lfanew + 24 + 70, 4) + ": 00 -> 40", Hex(lfanew + 24 + 71, 4) + ": 00 -> 01"}));
+  EXPECT_EQ(Differences(before, Bytes()), (std::vector<std::string>{Hex(lfanew + 24 + 70, 4) + ": 00 -> 40",
+                                                                    Hex(lfanew + 24 + 71, 4) + ": 00 -> 01"}));
 }
 
 TEST_F(ExeHeaderViewTest, AnEntryOutsideTheFileSaysSo) {

@@ -13,10 +13,10 @@
 #include "dialogs/file_dialogs.h"
 #include "files/file_open.h"
 #include "support/case_table.h"
-#include "support/temp_dir.h"
-#include "views/code_fixture.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"
+#include "support/temp_dir.h"
+#include "views/code_fixture.h"
 #include "views/view_fixture.h"
 
 namespace vorn {
@@ -203,8 +203,7 @@ TEST_F(HeaderViewTest, AHeaderWriteThatFillsTheDiskChangesNothingAndKeepsTheEdit
     };
     std::string box;
     for (int row = 0; row < 25; ++row) box += AtKey(12).RowText(row, 0, 80);
-    expect(box.find("Header write error: No space left on device; nothing was changed") != std::string::npos,
-           "no box");
+    expect(box.find("Header write error: No space left on device; nothing was changed") != std::string::npos, "no box");
     expect(Row(13, 0) == "Signature               1234" && Row(13, 3) == "Relocations             0005",
            "the typed values are gone: " + Row(13, 0) + "|" + Row(13, 3));
     expect(AtKey(13).cursor_visible, "the editor did not come back");
@@ -232,7 +231,9 @@ TEST_F(HeaderViewTest, TheStackPairIsWrittenBackInTheFileOrder) {
   // Field 7 is SP (column 24), field 8 SS (column 19).
   std::vector<KeyCode> keys{key::kF3};
   for (int i = 0; i < 7; ++i) keys.push_back(key::kTab);
+  // clang-format off
   for (char c : std::string("ABCD" "EF01")) keys.push_back(static_cast<KeyCode>(c));
+  // clang-format on
   keys.push_back(key::kF9);
   Run(keys);
   const ByteVector bytes = FileBytes();
@@ -304,8 +305,8 @@ TEST_F(HeaderInTheCodeView, AHeaderWrittenAtTheStartMovesWhereReferBegins) {
   EXPECT_EQ(cursor(), 0x20u);
 
   Place(0x100, 0x100);
-  Run({key::kF8, key::kF3, key::kDown, key::kDown, key::kDown, key::kDown, '0', '0', '0', '4', key::kEnter,
-       key::kF6, kPause});
+  Run({key::kF8, key::kF3, key::kDown, key::kDown, key::kDown, key::kDown, '0', '0', '0', '4', key::kEnter, key::kF6,
+       kPause});
   EXPECT_EQ(state.files.file.header_paragraphs, 4);
   EXPECT_EQ(test::TempDir::ReadBytes(state.files.file.name)[8], 4);
   EXPECT_EQ(cursor(), 0x50u);

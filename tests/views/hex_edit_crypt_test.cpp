@@ -65,12 +65,12 @@ TEST_F(HexEditCryptTest, UpdateWritesWhatTheProgramChanged) {
 TEST_F(HexEditCryptTest, BackwardUnitsMoveTheCursorBack) {
   OpenPattern("c.bin", 100);
   const std::vector<KeyCode> keys =
-      Then(Keys({key::kF3, key::kF8}, "neg al"),
-           {key::kEnter, key::kEsc, key::kF3, key::kEsc, key::kRight, key::kRight, key::kRight, key::kRight,
-            key::kF7, key::kF7, key::kF7, key::kF9});
+      Then(Keys({key::kF3, key::kF8}, "neg al"), {key::kEnter, key::kEsc, key::kF3, key::kEsc, key::kRight, key::kRight,
+                                                  key::kRight, key::kRight, key::kF7, key::kF7, key::kF7, key::kF9});
   RunHex(keys);
   std::vector<std::uint8_t> want = TempDir::PatternBytes(0, 100);
-  for (int i = 0; i < 3; ++i) want[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(-want[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 3; ++i)
+    want[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(-want[static_cast<std::size_t>(i)]);
   EXPECT_EQ(Bytes(), want);
   EXPECT_EQ(AtKey(keys.size() - 1).cursor_col, Digits(0));
 }

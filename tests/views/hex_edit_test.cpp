@@ -100,8 +100,7 @@ TEST_F(HexEditTest, TypingBehindTheLastByteAppends) {
 // there appends the next byte, never one after a gap.
 TEST_F(HexEditTest, RightStopsAtTheAppendPosition) {
   OpenPattern("ten.bin", 10);
-  RunHex({key::kF3, key::kCtrlEnd, key::kLeft, key::kRight, key::kRight, key::kRight, key::kRight, 'F', 'F',
-          key::kF9});
+  RunHex({key::kF3, key::kCtrlEnd, key::kLeft, key::kRight, key::kRight, key::kRight, key::kRight, 'F', 'F', key::kF9});
   EXPECT_EQ(AtKey(4).cursor_col, Digits(10));  // from the low digit of the last byte: behind it
   EXPECT_EQ(AtKey(6).cursor_col, Digits(10));  // and there it stays
   std::vector<std::uint8_t> want = Pattern(10);
@@ -155,7 +154,7 @@ TEST_F(HexEditTest, UndoGivesAChangedByteBackAndMovesOn) {
 TEST_F(HexEditTest, DownStopsAboveAByteThatIsNotInTheFile) {
   OpenPattern("twenty.bin", 20);  // the second row holds bytes 16..19
   RunHex({key::kF3, key::kTab, key::kRight, key::kRight, key::kRight, key::kRight, key::kDown,  // from byte 4
-          key::kLeft, key::kDown,  // from byte 3
+          key::kLeft, key::kDown,                                                               // from byte 3
           key::kEsc});
   EXPECT_EQ(AtKey(7).cursor_row, 1);
   EXPECT_EQ(AtKey(7).cursor_col, Char(4));
@@ -265,8 +264,8 @@ TEST_F(HexEditTest, AFailedUpdateKeepsTheCopyAndLeavesTheFileAsItWas) {
     if (std::string skip = test::LimitFileSize(100); !skip.empty()) return skip;
     // Behind the end at 0x64 (index 0x14 of the page at 0x50): "11" on the
     // byte before it, then two appended bytes.
-    terminal.PushKeys({key::kIns, key::kLeft, key::kLeft, '1', '1', 'A', 'B', 'C', 'D', key::kF9, key::kEsc,
-                       key::kF9, key::kEsc, key::kEsc, key::kF10});
+    terminal.PushKeys({key::kIns, key::kLeft, key::kLeft, '1', '1', 'A', 'B', 'C', 'D', key::kF9, key::kEsc, key::kF9,
+                       key::kEsc, key::kEsc, key::kF10});
     HexView(console, ViewPartsOf(state));
     std::string failures;
     const auto expect = [&](bool ok, const std::string& what) {

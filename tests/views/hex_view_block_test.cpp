@@ -32,18 +32,18 @@ TEST_F(HexViewBlock, MarkingBackwardsColoursBothWaysAndPutsTheEndsInOrder) {
   // While marking from 0x20 up to 0x10, every byte between is in the block's
   // colour, the cursor's byte in its own.
   const testing::Snapshot& marking = AtKey(2);
-  EXPECT_EQ(marking.At(1, 13).attr, Color(kColorNormal));     // 0x00
-  EXPECT_EQ(marking.At(2, 13).attr, Color(kColorCurrent));    // 0x10, the cursor
-  EXPECT_EQ(marking.At(2, 16).attr, Color(kColorBlock));      // 0x11
-  EXPECT_EQ(marking.At(3, 13).attr, Color(kColorBlock));      // 0x20
-  EXPECT_EQ(marking.At(3, 62).attr, Color(kColorBlock));      // its character
-  EXPECT_EQ(marking.At(3, 16).attr, Color(kColorNormal));     // 0x21
+  EXPECT_EQ(marking.At(1, 13).attr, Color(kColorNormal));   // 0x00
+  EXPECT_EQ(marking.At(2, 13).attr, Color(kColorCurrent));  // 0x10, the cursor
+  EXPECT_EQ(marking.At(2, 16).attr, Color(kColorBlock));    // 0x11
+  EXPECT_EQ(marking.At(3, 13).attr, Color(kColorBlock));    // 0x20
+  EXPECT_EQ(marking.At(3, 62).attr, Color(kColorBlock));    // its character
+  EXPECT_EQ(marking.At(3, 16).attr, Color(kColorNormal));   // 0x21
   EXPECT_EQ(marking.At(kKeyRow, kPutBlkLabel).attr, kDefaultColors[kColorKeyInactive]);
   const testing::Snapshot& marked = AtKey(3);
   EXPECT_EQ(marked.At(kKeyRow, kPutBlkLabel).attr, kDefaultColors[kColorKeyActive]);
   EXPECT_EQ(marked.RowText(0, 29, 8), "00000010");
-  EXPECT_EQ(AtKey(4).RowText(0, 29, 8), "00000010");  // "[" : the top
-  EXPECT_EQ(AtKey(5).RowText(0, 29, 8), "00000020");  // "]" : the bottom
+  EXPECT_EQ(AtKey(4).RowText(0, 29, 8), "00000010");                                    // "[" : the top
+  EXPECT_EQ(AtKey(5).RowText(0, 29, 8), "00000020");                                    // "]" : the bottom
   EXPECT_EQ(Last().At(kKeyRow, kPutBlkLabel).attr, kDefaultColors[kColorKeyInactive]);  // removed
   EXPECT_EQ(Last().At(3, 16).attr, Color(kColorNormal));
   EXPECT_EQ(state.block.state, BlockState::kNone);
@@ -84,8 +84,8 @@ TEST_F(HexViewBlock, PutBlkFromTheViewWritesTheMarkedBlock) {
   keys.push_back(key::kEnter);
   keys.push_back(key::kEnter);  // an empty offset: 0
   RunHex(keys);
-  EXPECT_EQ(test::TempDir::ReadBytes(out), (std::vector<std::uint8_t>{TempDir::Pattern(4), TempDir::Pattern(5),
-                                                             TempDir::Pattern(6)}));
+  EXPECT_EQ(test::TempDir::ReadBytes(out),
+            (std::vector<std::uint8_t>{TempDir::Pattern(4), TempDir::Pattern(5), TempDir::Pattern(6)}));
   EXPECT_EQ(state.block_file_name, out);
 }
 

@@ -134,8 +134,11 @@ TEST(RightmostColumn, BringsTheLongestLineToTheEdge) {
     int want;
   };
   const Case cases[] = {
+      // clang-format off
       {__LINE__, 79, false, 0},  {__LINE__, 80, false, 1}, {__LINE__, 120, false, 41},
-      {__LINE__, 296, false, 217}, {__LINE__, 120, true, 0},
+      // clang-format on
+      {__LINE__, 296, false, 217},
+      {__LINE__, 120, true, 0},
   };
   test::ForEachRow(__FILE__, cases, [](const Case& c) {
     const std::string bytes = std::string(50, 's') + "\r\n" + std::string(static_cast<size_t>(c.longest), 'l');
@@ -161,7 +164,7 @@ TEST(TextScan, LineStartsAndPreviousLines) {
   const Case cases[] = {
       {__LINE__, LineStart, 7, 5},
       {__LINE__, LineStart, 5, 5},
-      {__LINE__, LineStart, 2, 0},   // the window's top is a line start
+      {__LINE__, LineStart, 2, 0},  // the window's top is a line start
       {__LINE__, LineStart, 13, 12},
       // A line end belongs to the line it ends, both of its bytes.
       {__LINE__, LineStart, 3, 0},
@@ -212,8 +215,10 @@ TEST(ApplyTextDefaults, AutomaticByTheFirstBytesOrAsTheSettingsSay) {
   control_after_sample[5120] = 7;
   const Case cases[] = {
       {__LINE__, text, 'A', 'A', false, true},
+      // clang-format off
       {__LINE__, "ab\x07" "c", 'A', 'A', true, false},  // 7 is below 8
       {__LINE__, "ab\x08" "c", 'A', 'A', false, true},  // 8 is not
+      // clang-format on
       {__LINE__, control_in_sample, 'A', 'A', true, false},
       {__LINE__, control_after_sample, 'A', 'A', false, true},
       {__LINE__, "", 'A', 'A', false, true},  // an empty file looks like text

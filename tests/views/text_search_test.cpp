@@ -102,7 +102,8 @@ TEST_F(TextSearch, ReplaceAnswersOnTheTextPage) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->RowText(1, kLeft, 11), "hello world");
   EXPECT_EQ(MatchColumns(*first, 1), (std::vector<int>{0, 1, 2, 3, 4}));
-  const Snapshot* second = ScreenWith(12, "(Y)es, (N)o, (A)ll ?", static_cast<size_t>(first - &terminal.at_take[0]) + 1);
+  const Snapshot* second =
+      ScreenWith(12, "(Y)es, (N)o, (A)ll ?", static_cast<size_t>(first - &terminal.at_take[0]) + 1);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->RowText(1, kLeft, 9), "say Hello");
   EXPECT_EQ(MatchColumns(*second, 1), (std::vector<int>{4, 5, 6, 7, 8}));

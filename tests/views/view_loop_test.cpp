@@ -45,8 +45,7 @@ TEST(ViewLoop, EachKeyReachesTheFirstPartThatTakesIt) {
   term.PushResize(30, 100);
   term.PushKey(key::kF10);  // a shared key: it ends the program
   EXPECT_EQ(RunViewLoop(console, ViewMode::kHex, parts, view), ViewMode::kExit);
-  EXPECT_EQ(view.log,
-            "draw click5 after | draw move after | draw command after | draw refusex after | draw relayout ");
+  EXPECT_EQ(view.log, "draw click5 after | draw move after | draw command after | draw refusex after | draw relayout ");
   EXPECT_EQ(term.beeps(), 0) << "refusing is the view's";
 }
 

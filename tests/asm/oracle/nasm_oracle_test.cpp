@@ -142,7 +142,7 @@ std::string NasmErrors(const std::string& messages, const std::string& source) {
 struct Tally {
   uint64_t cases = 0;
   uint64_t identical = 0;
-  std::map<std::string, uint64_t> decode_alike;  // by form
+  std::map<std::string, uint64_t> decode_alike;              // by form
   std::map<std::string, std::vector<std::string>> examples;  // a few per form
   std::map<std::string, uint64_t> intended;
   std::vector<std::string> failures;
@@ -173,8 +173,8 @@ void CompareChunk(const std::vector<OracleCase>& cases, uint16_t code_size, cons
     std::ofstream out(asm_file);
     out << source.str();
   }
-  const CommandResult nasm = RunCommand("nasm -f bin -w-all -o '" + nasm_bin.string() + "' '" + asm_file.string() +
-                                        "' 2>&1");
+  const CommandResult nasm =
+      RunCommand("nasm -f bin -w-all -o '" + nasm_bin.string() + "' '" + asm_file.string() + "' 2>&1");
   ASSERT_EQ(nasm.status, 0) << "nasm refused generated lines:\n" << NasmErrors(nasm.output, source.str());
   const std::vector<uint8_t> theirs = ReadBytes(nasm_bin);
   ASSERT_EQ(theirs.size(), n * kSlot) << "an instruction of nasm's does not fit its slot";
@@ -233,8 +233,9 @@ void CheckAgainstNasm(uint16_t code_size) {
   const std::vector<OracleCase> cases = GenerateCases(code_size);
   Tally tally;
   for (std::size_t first = 0; first < cases.size(); first += kChunk) {
-    const std::vector<OracleCase> chunk(cases.begin() + static_cast<std::ptrdiff_t>(first),
-                                        cases.begin() + static_cast<std::ptrdiff_t>(std::min(first + kChunk, cases.size())));
+    const std::vector<OracleCase> chunk(
+        cases.begin() + static_cast<std::ptrdiff_t>(first),
+        cases.begin() + static_cast<std::ptrdiff_t>(std::min(first + kChunk, cases.size())));
     CompareChunk(chunk, code_size, temp, tally);
     if (::testing::Test::HasFatalFailure()) return;
   }

@@ -20,8 +20,10 @@ std::vector<Operand> Memory16All() {
   static constexpr std::array<const char*, 8> kBases = {"bx+si", "bx+di", "bp+si", "bp+di", "si", "di", "bp", "bx"};
   std::vector<Operand> forms;
   for (const char* base : kBases) {
+    // clang-format off
     for (const auto& [present, value] : {std::pair{false, 0LL}, {true, 0x7FLL}, {true, -0x7FLL}, {true, 0x80LL},
                                          {true, -0x80LL}, {true, 0x1234LL}, {true, 0xFFFFLL}}) {
+      // clang-format on
       if (!present && std::string_view(base) == "bp") continue;  // [bp] needs a displacement
       const Operand d = Displacement(present, value);
       forms.push_back(Memory(base + d.ours, base + d.nasm));
@@ -38,8 +40,10 @@ std::vector<Operand> Memory16All() {
 std::vector<Operand> Memory32All() {
   std::vector<Operand> forms;
   for (const char* base : kReg32) {
+    // clang-format off
     for (const auto& [present, value] : {std::pair{false, 0LL}, {true, 0x7FLL}, {true, -0x80LL}, {true, 0x80LL},
                                          {true, 0x12345678LL}}) {
+      // clang-format on
       const Operand d = Displacement(present, value);
       forms.push_back(Memory(base + d.ours, base + d.nasm));
     }
@@ -59,7 +63,8 @@ std::vector<Operand> Memory32All() {
   for (const char* scale : {"*2", "*4", "*8"}) {
     // nasm would write [ecx*2] as [ecx+ecx] without "nosplit".
     const std::string inside = std::string("ecx") + scale;
-    forms.push_back({"[" + inside + "+" + Number(0x40).ours + "]", "[nosplit " + inside + "+" + Number(0x40).nasm + "]"});
+    forms.push_back(
+        {"[" + inside + "+" + Number(0x40).ours + "]", "[nosplit " + inside + "+" + Number(0x40).nasm + "]"});
   }
   forms.push_back({"[" + std::string("ebx*4+eax") + "]", "[eax+ebx*4]"});
   forms.push_back(Memory(Number(0x12345678).ours, Number(0x12345678).nasm));
@@ -123,9 +128,7 @@ class Generator : public CaseWriter {
   }
 
  private:
-  const std::array<const char*, 8>& RegsOf(int size) const {
-    return size == 1 ? kReg8 : size == 2 ? kReg16 : kReg32;
-  }
+  const std::array<const char*, 8>& RegsOf(int size) const { return size == 1 ? kReg8 : size == 2 ? kReg16 : kReg32; }
   std::vector<int64_t> Boundaries(int size) const {
     if (size == 1) return {0, 1, 0x7F, 0x80, 0xFF, -1, -0x7F, -0x80};
     if (size == 2) return {0, 0x7F, 0x80, -0x7F, -0x80, -0x81, 0x7FFF, 0x8000, 0xFFFF, -0x8000};
@@ -164,9 +167,9 @@ class Generator : public CaseWriter {
   }
 
   void Strings() {
-    for (const char* name : {"movsb", "movsw", "movsd", "cmpsb", "cmpsw", "cmpsd", "stosb", "stosw", "stosd",
-                             "lodsb", "lodsw", "lodsd", "scasb", "scasw", "scasd", "insb", "insw", "insd",
-                             "outsb", "outsw", "outsd"}) {
+    for (const char* name :
+         {"movsb", "movsw", "movsd", "cmpsb", "cmpsw", "cmpsd", "stosb", "stosw", "stosd", "lodsb", "lodsw",
+          "lodsd", "scasb", "scasw", "scasd", "insb",  "insw",  "insd",  "outsb", "outsw", "outsd"}) {
       Add("3 string", name, {});
       cases_.push_back({"3 rep string", std::string("rep ") + name, std::string("rep ") + name});
     }
@@ -191,8 +194,8 @@ class Generator : public CaseWriter {
 
   void RelativeJumps() {
     static constexpr std::array<const char*, 30> kConditions = {
-        "jo", "jno", "jb", "jc", "jnae", "jae", "jnb", "jnc", "je", "jz", "jne", "jnz", "jbe", "jna", "ja",
-        "jnbe", "js", "jns", "jp", "jpe", "jnp", "jpo", "jl", "jnge", "jge", "jnl", "jle", "jng", "jg", "jnle"};
+        "jo",   "jno", "jb",  "jc", "jnae", "jae", "jnb", "jnc", "je",   "jz",  "jne", "jnz", "jbe", "jna", "ja",
+        "jnbe", "js",  "jns", "jp", "jpe",  "jnp", "jpo", "jl",  "jnge", "jge", "jnl", "jle", "jng", "jg",  "jnle"};
     for (const char* name : kConditions) {
       for (int64_t delta : {2, 2 + 0x7F, 2 - 0x7F, 2 + 0x80, 2 - 0x80, 0x1000, -0x1000}) {
         AddJump("5 jcc", name, name, delta);
@@ -215,8 +218,8 @@ class Generator : public CaseWriter {
   }
 
   void OneByte() {
-    for (const char* name : {"aaa", "aas", "clc", "cld", "cli", "cmc", "daa", "das", "hlt", "into", "lahf", "nop",
-                             "sahf", "stc", "std", "sti", "wait", "xlat", "leave", "clts"}) {
+    for (const char* name : {"aaa",  "aas", "clc",  "cld", "cli", "cmc", "daa",  "das",  "hlt",   "into",
+                             "lahf", "nop", "sahf", "stc", "std", "sti", "wait", "xlat", "leave", "clts"}) {
       Add("6 one byte", name, {});
     }
     Add("6 one byte", "setalc", {}, "salc");
@@ -242,8 +245,8 @@ class Generator : public CaseWriter {
         cases_.push_back({"8 near memory", std::string(name) + " " + near_size + m.ours,
                           std::string(name) + " " + near_nasm + m.nasm});
         const std::string far_size = code32_ ? "f," : "d,";
-        cases_.push_back({"8 far memory", std::string(name) + " " + far_size + m.ours,
-                          std::string(name) + " far " + m.nasm});
+        cases_.push_back(
+            {"8 far memory", std::string(name) + " " + far_size + m.ours, std::string(name) + " far " + m.nasm});
       }
       if (code32_) {
         cases_.push_back({"8 near memory", std::string(name) + " w,[ebx]", std::string(name) + " word [ebx]"});
@@ -426,10 +429,10 @@ class Generator : public CaseWriter {
         Add("29 movsx movzx", name, {Reg(RegsOf(size)[2]), Sized(memory_few_[2], 2)});
       }
     }
-    for (const char* name : {"seto", "setno", "setb", "setc", "setnae", "setae", "setnb", "setnc", "sete", "setz",
-                             "setne", "setnz", "setbe", "setna", "seta", "setnbe", "sets", "setns", "setp",
-                             "setpe", "setnp", "setpo", "setl", "setnge", "setge", "setnl", "setle", "setng",
-                             "setg", "setnle"}) {
+    for (const char* name :
+         {"seto",  "setno", "setb",  "setc",   "setnae", "setae",  "setnb", "setnc", "sete", "setz",
+          "setne", "setnz", "setbe", "setna",  "seta",   "setnbe", "sets",  "setns", "setp", "setpe",
+          "setnp", "setpo", "setl",  "setnge", "setge",  "setnl",  "setle", "setng", "setg", "setnle"}) {
       Add("30 setcc", name, {Reg("dh")});
       Add("30 setcc", name, {memory_few_[1]});
     }

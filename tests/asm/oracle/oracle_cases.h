@@ -10,9 +10,9 @@
 namespace vorn::assembler::oracle {
 
 struct OracleCase {
-  std::string form;   // what the case exercises, for the counts
-  std::string ours;   // our text; "{T}" stands for the jump target
-  std::string nasm;   // nasm's text, "{T}" likewise
+  std::string form;  // what the case exercises, for the counts
+  std::string ours;  // our text; "{T}" stands for the jump target
+  std::string nasm;  // nasm's text, "{T}" likewise
   bool relative = false;
   int64_t target_delta = 0;  // target = the case's address + target_delta
 };

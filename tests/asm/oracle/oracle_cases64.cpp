@@ -31,8 +31,10 @@ const std::array<const char*, 16>& RegsOf(int size) {
 std::vector<Operand> Memory64All() {
   std::vector<Operand> forms;
   for (const char* base : kReg64) {
+    // clang-format off
     for (const auto& [present, value] : {std::pair{false, 0LL}, {true, 0x7FLL}, {true, -0x7FLL}, {true, 0x80LL},
                                          {true, 0x12345678LL}}) {
+      // clang-format on
       const Operand d = Displacement(present, value);
       forms.push_back(Memory(base + d.ours, base + d.nasm));
     }
@@ -55,7 +57,9 @@ std::vector<Operand> Memory64All() {
   }
   forms.push_back({"[rbx][r12]*8", "[rbx+r12*8]"});  // as the Code view writes it
   forms.push_back({"[rcx*4+rax]", "[rax+rcx*4]"});
+  // clang-format off
   for (const char* inside : {"eax", "r8d", "esp", "r13d", "eax+ecx*2", "r9d+r10d*8+" "0100"}) {
+    // clang-format on
     std::string nasm = inside;
     if (nasm.ends_with("0100")) nasm = nasm.substr(0, nasm.size() - 4) + "0x100";
     forms.push_back(Memory(inside, nasm));
@@ -191,10 +195,10 @@ class Generator64 : public CaseWriter {
       for (const char* reg : {"rax", "r11", "rsp", "r13"}) Add("8 register", name, {Reg(reg)});
       for (const Operand& m : memory_few_) {
         Add("8 near memory", name, {Sized(m, 8)});
-        cases_.push_back({"8 far memory", std::string(name) + " f," + m.ours,
-                          std::string(name) + " dword far " + m.nasm});
-        cases_.push_back({"8 far memory", std::string(name) + " t," + m.ours,
-                          std::string(name) + " qword far " + m.nasm});
+        cases_.push_back(
+            {"8 far memory", std::string(name) + " f," + m.ours, std::string(name) + " dword far " + m.nasm});
+        cases_.push_back(
+            {"8 far memory", std::string(name) + " t," + m.ours, std::string(name) + " qword far " + m.nasm});
       }
     }
     AddJump("8 jmp short", "jmp short", "jmp short", 0x20);
@@ -220,7 +224,8 @@ class Generator64 : public CaseWriter {
     for (int64_t value : {0LL, 0x7FLL, 0x80LL, -0x80LL, -0x81LL, 0x7FFFFFFFLL, -0x80000000LL}) {
       Add("17 push imm", "push", {Number(value)}, "push qword");
     }
-    for (const char* name : {"pushf", "popf", "leave"}) Add("16 flags", name, {}, std::string(name) == "leave" ? "" : std::string(name) + "q");
+    for (const char* name : {"pushf", "popf", "leave"})
+      Add("16 flags", name, {}, std::string(name) == "leave" ? "" : std::string(name) + "q");
     Add("26 enter", "enter", {Number(0x20), Number(0)});
   }
 
@@ -231,13 +236,14 @@ class Generator64 : public CaseWriter {
         cases_.push_back({"15 mov imm64", std::string("mov ") + reg + ",0" + Hex(value),
                           std::string("mov ") + reg + ",0x" + Hex(value)});
       }
-      cases_.push_back({"36 movabs", std::string("movabs ") + reg + ",05", std::string("mov ") + reg + ",strict qword 0x5"});
+      cases_.push_back(
+          {"36 movabs", std::string("movabs ") + reg + ",05", std::string("mov ") + reg + ",strict qword 0x5"});
     }
     for (const char* acc : {"al", "ax", "eax", "rax"}) {
       cases_.push_back({"36 movabs", std::string("movabs ") + acc + ",[01122334455667788]",
                         std::string("mov ") + acc + ",[qword 0x1122334455667788]"});
-      cases_.push_back({"36 movabs", std::string("movabs [012345678],") + acc,
-                        std::string("mov [qword 0x12345678],") + acc});
+      cases_.push_back(
+          {"36 movabs", std::string("movabs [012345678],") + acc, std::string("mov [qword 0x12345678],") + acc});
     }
     for (const char* reg : {"rax", "r9", "r12"}) {
       Add("35 movsxd", "movsxd", {Reg(reg), Reg("ecx")});
@@ -280,9 +286,9 @@ class Generator64 : public CaseWriter {
 
   // The general-purpose instructions after the 80386.
   void Later() {
-    for (const char* name : {"cpuid", "rdtsc", "rdtscp", "ud2", "endbr64", "endbr32", "syscall", "swapgs", "rdmsr",
-                             "wrmsr", "rdpmc", "pause", "lfence", "mfence", "sfence", "sysenter", "invd", "wbinvd",
-                             "xgetbv", "clac", "stac", "rsm"}) {
+    for (const char* name :
+         {"cpuid", "rdtsc",  "rdtscp", "ud2",    "endbr64",  "endbr32", "syscall", "swapgs", "rdmsr", "wrmsr", "rdpmc",
+          "pause", "lfence", "mfence", "sfence", "sysenter", "invd",    "wbinvd",  "xgetbv", "clac",  "stac",  "rsm"}) {
       Add("37 no operands", name, {});
     }
     Add("37 no operands", "sysretq", {}, "o64 sysret");

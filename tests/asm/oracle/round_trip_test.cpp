@@ -46,8 +46,9 @@ struct Exclusion {
 
 const Exclusion kExclusions[] = {
     {"???", "undefined opcodes and invalid encodings have no instruction to assemble"},
-    {"later instruction", "instructions of processors after the 80386 that the assembler does not take: the SIMD "
-                          "sets, the x87 additions and a few system instructions"},
+    {"later instruction",
+     "instructions of processors after the 80386 that the assembler does not take: the SIMD "
+     "sets, the x87 additions and a few system instructions"},
     {"esc", "coprocessor escapes are decoded only for their length; there is no floating-point assembler"},
     {"letter-first number",
      "the decoder prints some numbers without a leading 0 (branch targets from A0000000h, far-pointer segments, "
@@ -58,8 +59,9 @@ const Exclusion kExclusions[] = {
     {"word push immediate in 32-bit code",
      "66 68 iw: a pushed immediate takes the code size, and an immediate has no size keyword to ask for another"},
     {"register for memory", "les, lds, lea and the like with a register operand are invalid encodings"},
-    {"SIMD operands", "a name the SIMD sets share with a general-purpose instruction (movsd) with xmm, ymm or mm "
-                      "registers: the SIMD forms may be refused"},
+    {"SIMD operands",
+     "a name the SIMD sets share with a general-purpose instruction (movsd) with xmm, ymm or mm "
+     "registers: the SIMD forms may be refused"},
     {"-80h in full",
      "the one-byte displacement and the sign-extended byte immediate are taken for an absolute value below 128; "
      "-128 is written at full width (the same value), which the decoder shows unsigned"},
@@ -79,8 +81,7 @@ const Exclusion kExclusions[] = {
     {"32-bit bare address -> 67",
      "a bare address below 10000h in 32-bit code is assembled with 16-bit addressing (67); the decoder then "
      "shows 4 digits instead of 8"},
-    {"SIB without base -> base",
-     "[disp][reg] with no scale: the register becomes a base, shown first ([reg][disp])"},
+    {"SIB without base -> base", "[disp][reg] with no scale: the register becomes a base, shown first ([reg][disp])"},
     {"far indirect shown as near",
      "in 16-bit code 66 FF /2 and /4 (a near call or jump through a 32-bit offset) read \"d,\" as the far "
      "forms FF /3 and /5 do; the text takes the far form back"},
@@ -96,7 +97,8 @@ bool Excluded(const std::string& form) {
 std::string EditorText(const disasm::InstructionLine& line) {
   std::string text;
   for (int column = disasm::kMnemonicColumn; column < disasm::kLineLength; ++column) {
-    const char c = line.chars[static_cast<std::size_t>(column)] == 0 ? ' ' : line.chars[static_cast<std::size_t>(column)];
+    const char c =
+        line.chars[static_cast<std::size_t>(column)] == 0 ? ' ' : line.chars[static_cast<std::size_t>(column)];
     if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
     text += c;
   }
@@ -198,7 +200,8 @@ std::string Classify(const uint8_t* original, uint16_t original_length, const st
     if (opcode == "FE" && reg >= 2 && reg <= 6) return "FE /2-/6";
     const int mod = ModRmOf(original, original_length) >> 6;
     if ((mnemonic == "les" || mnemonic == "lds" || mnemonic == "lea" || mnemonic == "lss" || mnemonic == "lfs" ||
-         mnemonic == "lgs" || mnemonic == "bound") && mod == 3) {
+         mnemonic == "lgs" || mnemonic == "bound") &&
+        mod == 3) {
       return "register for memory";
     }
     return "error " + std::string(result.message()) + ": " + mnemonic;
@@ -261,10 +264,10 @@ void RoundTrip(const Sample& sample, uint16_t code_size, Tally& tally) {
       ours.insert(ours.end(), 16, 0xFF);
       disasm::DecoderState fresh = QuietState(code_size);
       again = Decode(fresh, ours.data(), at);
-      const bool far_as_near = OpcodeKey(padded.data() + at, original.length) == "FF" &&
-                               OpcodeKey(result.code().data(), result.length()) == "FF" &&
-                               ((ModRmOf(padded.data() + at, original.length) ^
-                                 ModRmOf(result.code().data(), result.length())) & 0x38) != 0;
+      const bool far_as_near =
+          OpcodeKey(padded.data() + at, original.length) == "FF" &&
+          OpcodeKey(result.code().data(), result.length()) == "FF" &&
+          ((ModRmOf(padded.data() + at, original.length) ^ ModRmOf(result.code().data(), result.length())) & 0x38) != 0;
       if (far_as_near) {
         ++tally.excluded["far indirect shown as near"];
         continue;
@@ -279,17 +282,18 @@ void RoundTrip(const Sample& sample, uint16_t code_size, Tally& tally) {
           const std::string key = OpcodeKey(padded.data() + at, original.length) + " -> " +
                                   OpcodeKey(result.code().data(), result.length());
           ++tally.same_text_by_opcode[key];
-          Note(tally, "same text " + key, "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) +
-                                              " -> " + Hex(result.code().data(), static_cast<std::size_t>(result.length())));
+          Note(tally, "same text " + key,
+               "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) + " -> " +
+                   Hex(result.code().data(), static_cast<std::size_t>(result.length())));
         }
         continue;
       }
     }
     const std::string form = Classify(padded.data() + at, original.length, original.text, result, code_size);
-    const std::string example = "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) + " -> " +
-                                (result.ok() ? Hex(result.code().data(), static_cast<std::size_t>(result.length())) +
-                                                   " \"" + again.text + "\""
-                                             : "error: " + std::string(result.message()));
+    const std::string example =
+        "\"" + original.text + "\" " + Hex(padded.data() + at, original.length) + " -> " +
+        (result.ok() ? Hex(result.code().data(), static_cast<std::size_t>(result.length())) + " \"" + again.text + "\""
+                     : "error: " + std::string(result.message()));
     if (Excluded(form)) {
       ++tally.excluded[form];
       Note(tally, form, example);
@@ -306,11 +310,12 @@ void CheckRoundTrip(const std::string& label, const std::vector<Sample>& samples
   uint64_t excluded = 0;
   for (const auto& [form, count] : tally.excluded) excluded += count;
   std::cout << "[round trip] " << label << ": " << tally.lines << " lines, " << tally.same_bytes << " same bytes, "
-            << tally.same_text << " same text from other bytes, " << excluded << " excluded, "
-            << tally.failures.size() << " failures\n";
+            << tally.same_text << " same text from other bytes, " << excluded << " excluded, " << tally.failures.size()
+            << " failures\n";
   const bool verbose = std::getenv("VORN_ORACLE_EXAMPLES") != nullptr;
   for (const auto& [form, count] : tally.excluded) {
-    std::cout << "           excluded: " << std::left << std::setw(30) << form << std::right << std::setw(8) << count << "\n";
+    std::cout << "           excluded: " << std::left << std::setw(30) << form << std::right << std::setw(8) << count
+              << "\n";
     if (!verbose) continue;
     for (const std::string& example : tally.examples[form]) std::cout << "             " << example << "\n";
   }
@@ -318,7 +323,8 @@ void CheckRoundTrip(const std::string& label, const std::vector<Sample>& samples
     if (!verbose) break;  // other bytes with the same text, by opcode: only on request
     std::cout << "           same text: " << std::left << std::setw(29) << key << std::right << std::setw(8) << count
               << "\n";
-    for (const std::string& example : tally.examples["same text " + key]) std::cout << "             " << example << "\n";
+    for (const std::string& example : tally.examples["same text " + key])
+      std::cout << "             " << example << "\n";
   }
   ::testing::Test::RecordProperty(label + "_lines", std::to_string(tally.lines));
   ::testing::Test::RecordProperty(label + "_excluded", std::to_string(excluded));

@@ -63,8 +63,8 @@ struct ListedInstruction {
 // objdump's Intel-syntax listing of a flat binary of 16-, 32- or 64-bit code.
 inline std::vector<ListedInstruction> Disassemble(const std::filesystem::path& file, uint16_t code_size) {
   const std::string machine = code_size == 16 ? "i8086" : code_size == 32 ? "i386" : "i386:x86-64";
-  const CommandResult listing = RunCommand("objdump -D -b binary -m" + machine + " -M intel -z --no-show-raw-insn '" +
-                                           file.string() + "'");
+  const CommandResult listing =
+      RunCommand("objdump -D -b binary -m" + machine + " -M intel -z --no-show-raw-insn '" + file.string() + "'");
   std::vector<ListedInstruction> instructions;
   std::size_t start = 0;
   while (start < listing.output.size()) {

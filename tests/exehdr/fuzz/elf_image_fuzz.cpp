@@ -7,8 +7,8 @@
 #include <span>
 
 #include "exehdr/elf_image.h"
-#include "exehdr/image_bytes.h"
 #include "exehdr/fuzz/fuzz_input.h"
+#include "exehdr/image_bytes.h"
 
 using namespace vorn::exehdr;
 using vorn::exehdr::fuzz::Check;

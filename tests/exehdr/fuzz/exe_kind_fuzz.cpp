@@ -10,8 +10,8 @@
 #include "exehdr/elf_image.h"
 #include "exehdr/exe_image.h"
 #include "exehdr/exe_kind.h"
-#include "exehdr/pe_image.h"
 #include "exehdr/fuzz/fuzz_input.h"
+#include "exehdr/pe_image.h"
 
 using namespace vorn::exehdr;
 using vorn::exehdr::fuzz::Check;

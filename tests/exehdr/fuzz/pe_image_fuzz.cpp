@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "exehdr/pe_image.h"
 #include "exehdr/fuzz/fuzz_input.h"
+#include "exehdr/pe_image.h"
 
 using namespace vorn::exehdr;
 using vorn::exehdr::fuzz::Check;

@@ -46,9 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.backward = backward;
   state.block_only = block_only;
   const std::vector<std::uint8_t> file(data + kHead + length, data + size);
-  const std::vector<std::uint8_t> pattern(
-      folded ? state.folded_pattern.begin() : state.pattern.begin(),
-      (folded ? state.folded_pattern.begin() : state.pattern.begin()) + length);
+  const std::vector<std::uint8_t> pattern(folded ? state.folded_pattern.begin() : state.pattern.begin(),
+                                          (folded ? state.folded_pattern.begin() : state.pattern.begin()) + length);
 
   // The pure scan, every kernel.
   const ScanPattern prepared = PrepareScan(state);
