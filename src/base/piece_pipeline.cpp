@@ -47,9 +47,7 @@ class Pipeline {
   }
 
  private:
-  bool NextDone() const {
-    return !stopped_ && finished_ < count_ && done_[finished_ % slots_] == finished_ + 1;
-  }
+  bool NextDone() const { return !stopped_ && finished_ < count_ && done_[finished_ % slots_] == finished_ + 1; }
 
   void FinishDone(std::unique_lock<std::mutex>& lock) {
     if (finishing_) return;
@@ -112,8 +110,8 @@ void StartHelpers(Pipeline& pipeline, unsigned count, std::vector<pthread_t>& he
 
 }  // namespace
 
-void Run(unsigned threads, unsigned slots, std::uint32_t count, WorkCall work, void* work_context,
-         FinishCall finish, void* finish_context) {
+void Run(unsigned threads, unsigned slots, std::uint32_t count, WorkCall work, void* work_context, FinishCall finish,
+         void* finish_context) {
   if (count == 0) return;
   Pipeline pipeline(slots, count, work, work_context, finish, finish_context);
   std::vector<pthread_t> helpers;
