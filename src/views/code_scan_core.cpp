@@ -98,9 +98,12 @@ class ScanPiece {
  public:
   explicit ScanPiece(std::uint32_t piece_bytes) : bytes_(piece_bytes + kDecodeReach) {}
 
-  // Reads [begin, limit) and decodes it with a fresh state up to its limit
-  // or its first match.
-  void Work(const CodeScanRequest& request, CodeScanSource& source, std::uint64_t begin, std::uint64_t limit) {
+  // Reads [begin, limit) and decodes it from start, the decoder's state as
+  // the scan began, up to its limit or its first match. The pieces never
+  // read request.decoder itself: the thread that joins them carries the true
+  // sequence there while they work.
+  void Work(const CodeScanRequest& request, const disasm::DecoderState& start, CodeScanSource& source,
+            std::uint64_t begin, std::uint64_t limit) {
     begin_ = begin;
     const std::int64_t got = ReadStretch(source, begin, limit - begin, request.file_length, bytes_.data());
     read_error_ = got < 0;
@@ -110,7 +113,7 @@ class ScanPiece {
     short_ = limit_ < limit;
     Matcher matcher(request);
     disasm::ReferenceList references = matcher.FreshReferences();
-    disasm::DecoderState state = request.decoder;
+    disasm::DecoderState state = start;
     state.last_first_byte = 0;
     state.pending_segment.fill(0);
     state.carried_segment.fill(0);
@@ -235,6 +238,7 @@ CodeScanOutcome ScanCodeInPieces(CodeScanRequest& request, CodeScanSource& sourc
   Matcher& matcher = sequence.matcher;
   disasm::ReferenceList& references = sequence.references;
   std::uint64_t& at = sequence.at;
+  const disasm::DecoderState start = request.decoder;
   const unsigned slots = 2 * plan.threads;
   std::vector<std::unique_ptr<ScanPiece>> pieces;
   for (unsigned slot = 0; slot < slots; ++slot) pieces.push_back(std::make_unique<ScanPiece>(plan.piece_bytes));
@@ -247,7 +251,7 @@ CodeScanOutcome ScanCodeInPieces(CodeScanRequest& request, CodeScanSource& sourc
     const auto count = static_cast<std::uint32_t>((end - first + plan.piece_bytes - 1) / plan.piece_bytes);
     auto work = [&](unsigned slot, std::uint32_t piece) {
       const std::uint64_t begin = first + std::uint64_t{piece} * plan.piece_bytes;
-      pieces[slot]->Work(request, source, begin, std::min<std::uint64_t>(begin + plan.piece_bytes, end));
+      pieces[slot]->Work(request, start, source, begin, std::min<std::uint64_t>(begin + plan.piece_bytes, end));
     };
     bool go_on = true;
     auto finish = [&](unsigned slot, std::uint32_t) {
