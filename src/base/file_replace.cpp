@@ -88,7 +88,9 @@ int SyncDirectory(const std::string& directory) {
 void RemoveLeftover(const std::string& name) {
   const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
+  // clang-format off
   struct stat opened {}, named {};
+  // clang-format on
   if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
       lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
     unlink(name.c_str());

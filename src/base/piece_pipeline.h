@@ -29,19 +29,16 @@ void RunPieces(unsigned threads, unsigned slots, std::uint32_t count, Work& work
 namespace pieces_detail {
 using WorkCall = void (*)(void* context, unsigned slot, std::uint32_t piece);
 using FinishCall = bool (*)(void* context, unsigned slot, std::uint32_t piece);
-void Run(unsigned threads, unsigned slots, std::uint32_t count, WorkCall work, void* work_context,
-         FinishCall finish, void* finish_context);
+void Run(unsigned threads, unsigned slots, std::uint32_t count, WorkCall work, void* work_context, FinishCall finish,
+         void* finish_context);
 }  // namespace pieces_detail
 
 template <class Work, class Finish>
 void RunPieces(unsigned threads, unsigned slots, std::uint32_t count, Work& work, Finish& finish) {
   pieces_detail::Run(
       threads, slots, count,
-      [](void* context, unsigned slot, std::uint32_t piece) { (*static_cast<Work*>(context))(slot, piece); },
-      &work,
-      [](void* context, unsigned slot, std::uint32_t piece) {
-        return (*static_cast<Finish*>(context))(slot, piece);
-      },
+      [](void* context, unsigned slot, std::uint32_t piece) { (*static_cast<Work*>(context))(slot, piece); }, &work,
+      [](void* context, unsigned slot, std::uint32_t piece) { return (*static_cast<Finish*>(context))(slot, piece); },
       &finish);
 }
 

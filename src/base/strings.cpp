@@ -27,8 +27,7 @@ std::string_view SkipBlanks(std::string_view text) {
 }
 
 std::string& SqueezeBlanks(std::string& text) {
-  const auto end = std::unique(text.begin(), text.end(),
-                               [](char a, char b) { return a == ' ' && b == ' '; });
+  const auto end = std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; });
   text.erase(end, text.end());
   return text;
 }
