@@ -15,8 +15,7 @@ namespace {
 // and written in large pieces.
 class BatchAssembler {
  public:
-  BatchAssembler(uint16_t code_size, uint32_t address, std::ostream& out)
-      : target_{code_size, address, 0}, out_(out) {}
+  BatchAssembler(uint16_t code_size, uint32_t address, std::ostream& out) : target_{code_size, address, 0}, out_(out) {}
 
   void Line(std::string& text) {
     if (!text.empty() && text.back() == '\r') text.pop_back();

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/piece_pipeline.h"
+#include "batch/code_piece.h"
+#include "batch/dump_pieces.h"
 #include "disasm/code_line.h"
 #include "disasm/decoder.h"
 #include "files/file_buffer.h"
 #include "files/file_open.h"
-#include "base/piece_pipeline.h"
-#include "batch/code_piece.h"
-#include "batch/dump_pieces.h"
 
 namespace vorn {
 

@@ -5,18 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/file_status.h"
 #include "batch/dump_output.h"
 #include "batch/dump_window.h"
+#include "files/file_status.h"
 
 namespace vorn {
 
 // How a dump is cut into pieces.
 struct PiecePlan {
-  unsigned threads = 1;            // threads that decode pieces
-  unsigned slots = 1;              // pieces decoded and not yet written, at most
-  std::uint32_t piece_bytes = 0;   // file bytes a piece
-  std::size_t text_bytes = 0;      // room for a piece's lines
+  unsigned threads = 1;           // threads that decode pieces
+  unsigned slots = 1;             // pieces decoded and not yet written, at most
+  std::uint32_t piece_bytes = 0;  // file bytes a piece
+  std::size_t text_bytes = 0;     // room for a piece's lines
 };
 
 // The plan for a dump of bytes: a thread for each processor the program may

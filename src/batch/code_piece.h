@@ -8,19 +8,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "batch/dump_output.h"
 #include "disasm/code_line.h"
 #include "disasm/decoder.h"
 #include "files/file_status.h"
-#include "batch/dump_output.h"
 
 namespace vorn {
 
 // The line of the instruction at source, written at text (which has
 // kDumpLineRoom bytes of room) as the dump prints it, but for the newline.
 struct WrittenLine {
-  std::uint16_t length;     // the instruction's
+  std::uint16_t length;  // the instruction's
   std::size_t text_length;
-  bool plain;               // printable ASCII only
+  bool plain;  // printable ASCII only
 };
 inline WrittenLine WriteLine(disasm::DecoderState& state, disasm::InstructionLine& line,
                              const disasm::DecodeSource& source, char* text) {

@@ -1,5 +1,5 @@
-#include "base/printable.h"
 #include "batch/dump.h"
+#include "base/printable.h"
 
 #include <unistd.h>
 
@@ -8,14 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "console/exit.h"
-#include "files/file_buffer.h"
-#include "files/file_open.h"
 #include "batch/code_dump.h"
 #include "batch/dump_output.h"
 #include "batch/dump_window.h"
 #include "batch/hex_dump.h"
 #include "batch/hex_piece.h"
+#include "console/exit.h"
+#include "files/file_buffer.h"
+#include "files/file_open.h"
 
 namespace vorn {
 namespace {
@@ -33,8 +33,8 @@ int RunDump(const DumpRequest& request) {
   file.name = name;
   if (FileStatus s = OpenReadOnly(file); s != FileStatus::kOk) return Fail(name, s);
   std::uint32_t file_length = 0;
-  FileStatus status = QueryLength(file.handle, file_length) == FileStatus::kReadError ? FileStatus::kReadError
-                                                                                      : FileStatus::kOk;
+  FileStatus status =
+      QueryLength(file.handle, file_length) == FileStatus::kReadError ? FileStatus::kReadError : FileStatus::kOk;
   const std::uint64_t from = request.from;
   DumpRange range{from, std::min<std::uint64_t>(file_length, from + request.length)};
   const DumpKind kind = request.kind;

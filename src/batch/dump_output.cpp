@@ -52,7 +52,8 @@ std::size_t FirstNotPlain(std::string_view text) {
 }
 
 char* FinishLine(char* line, std::size_t length, bool plain) {
-  if (!plain) [[unlikely]] length = ToGlyphs(line, length);
+  if (!plain) [[unlikely]]
+    length = ToGlyphs(line, length);
   line[length] = '\n';
   return line + length + 1;
 }

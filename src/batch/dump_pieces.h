@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "files/file_buffer.h"
-#include "files/file_open.h"
-#include "files/file_status.h"
+#include "base/piece_pipeline.h"
 #include "batch/code_dump.h"
 #include "batch/dump_output.h"
 #include "batch/dump_window.h"
-#include "base/piece_pipeline.h"
+#include "files/file_buffer.h"
+#include "files/file_open.h"
+#include "files/file_status.h"
 
 namespace vorn {
 
@@ -23,8 +23,8 @@ namespace vorn {
 // new piece or nullptr when memory runs out; work(piece) makes the lines of
 // a piece just read, on any thread; join(piece) writes them in order.
 template <class Piece, class Make, class Work, class Join>
-FileStatus DumpPieces(int handle, std::uint32_t file_length, DumpRange& range, const PiecePlan& plan,
-                      DumpOutput& out, Make make, Work work, Join join) {
+FileStatus DumpPieces(int handle, std::uint32_t file_length, DumpRange& range, const PiecePlan& plan, DumpOutput& out,
+                      Make make, Work work, Join join) {
   const std::uint64_t from = range.from, end = range.end;
   const auto count = static_cast<std::uint32_t>((end - from + plan.piece_bytes - 1) / plan.piece_bytes);
   const unsigned slots = std::min(plan.slots, std::max(count, 1u));

@@ -10,8 +10,8 @@ namespace vorn {
 // What a dump covers and how it ended.
 struct DumpRange {
   std::uint64_t from;
-  std::uint64_t end;     // cut to the file's length when the file shrinks
-  bool shrunk = false;   // the file got shorter than the dump said it would go
+  std::uint64_t end;    // cut to the file's length when the file shrinks
+  bool shrunk = false;  // the file got shorter than the dump said it would go
 };
 
 // The file window of a dump, which keeps the bytes of [offset, offset + 16)
@@ -23,7 +23,8 @@ class DumpWindow {
   DumpWindow(FileBuffer& buffer, int handle, DumpRange& range) : buffer_(buffer), handle_(handle), range_(range) {}
 
   FileStatus Reach(std::uint32_t offset) {
-    if (offset >= buffer_.top && offset < ready_until_) [[likely]] return FileStatus::kOk;
+    if (offset >= buffer_.top && offset < ready_until_) [[likely]]
+      return FileStatus::kOk;
     return Refill(offset);
   }
   // Offsets from the one last reached up to this one need no refill.

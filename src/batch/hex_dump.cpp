@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "files/file_buffer.h"
 #include "batch/dump_pieces.h"
 #include "batch/hex_dump_line.h"
 #include "batch/hex_piece.h"
+#include "files/file_buffer.h"
 
 namespace vorn {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "files/file_status.h"
 #include "batch/code_dump.h"
 #include "batch/dump_output.h"
 #include "batch/dump_window.h"
+#include "files/file_status.h"
 
 namespace vorn {
 

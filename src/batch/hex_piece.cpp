@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "files/file_io.h"
 #include "batch/hex_dump_line.h"
+#include "files/file_io.h"
 
 namespace vorn {
 
@@ -23,8 +23,7 @@ PiecePlan PlanHexPieces(std::uint64_t bytes) {
 }
 
 HexPiece::HexPiece(std::uint32_t piece_bytes, std::size_t text_bytes)
-    : bytes_(new (std::nothrow) std::uint8_t[piece_bytes]),
-      text_(new (std::nothrow) char[text_bytes]) {}
+    : bytes_(new (std::nothrow) std::uint8_t[piece_bytes]), text_(new (std::nothrow) char[text_bytes]) {}
 
 void HexPiece::Read(int handle, std::uint64_t begin, std::uint64_t limit, std::uint32_t file_length) {
   begin_ = begin;

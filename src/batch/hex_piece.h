@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "files/file_status.h"
 #include "batch/code_dump.h"
 #include "batch/dump_output.h"
+#include "files/file_status.h"
 
 namespace vorn {
 
