@@ -13,10 +13,12 @@ case "${1:-test}" in
   build) ;;
   # tmux drives the real binary; binutils' objdump is the decoder's reference;
   # grub-pc-bin and seabios give real 16- and 32-bit code to its oracle test;
+  # grub-efi-amd64-bin and grub-efi-ia32-bin give the header views a real
+  # PE32+ and PE32 file;
   # nasm is the reference assembler of the assembler's differential test;
   # screen and python3 run the terminal end-to-end tests (also under GNU screen);
   # strace ends the real binary with SIGKILL at an exact system call.
-  test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin seabios nasm strace) ;;
+  test) want+=(libgtest-dev tmux screen python3 binutils grub-pc-bin grub-efi-amd64-bin grub-efi-ia32-bin seabios nasm strace) ;;
   # libcapstone-dev gives compare_dump.sh its third disassembler; xxd is
   # compare_hex_dump.sh's peer, hexedit the start's (bench/shell).
   bench) want+=(libbenchmark-dev python3 libcapstone-dev xxd hexedit) ;;
